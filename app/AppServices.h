@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+class QQmlApplicationEngine;
+
+namespace pavo::app {
+
+class DigitOnlyImeGuard;
+class LocalSettingsStore;
+struct FontPolicyResult;
+
+// The service objects the interface sees, created in a fixed order without
+// QObject parents, handed to each other, exposed to the shell engine, and
+// deleted in a fixed order at exit. GUI thread only.
+class AppServices
+{
+public:
+    AppServices();
+    ~AppServices();
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
+
+    // Creation, wiring and exposure; pumps events between the heavy steps so
+    // the splash keeps turning.
+    void create(QQmlApplicationEngine &engine, const FontPolicyResult &fonts);
+    // Clears the context properties first, so no binding that outlives the
+    // root objects can reach a deleted service, then deletes the services.
+    void teardown(QQmlApplicationEngine &engine);
+
+    LocalSettingsStore *settingsStore() const { return m_settingsStore.get(); }
+
+private:
+    std::unique_ptr<LocalSettingsStore> m_settingsStore;
+    std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;
+};
+
+} // namespace pavo::app

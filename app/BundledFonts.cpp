@@ -1,0 +1,174 @@
+#include "BundledFonts.h"
+
+#include "LogValue.h"
+
+#include <QDebug>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFontDatabase>
+#include <QRawFont>
+
+namespace pavo::app {
+namespace {
+
+// Digests of the files under fonts/, checked at every start so that a
+// damaged or swapped package font is caught before it draws a single text.
+// Regenerate with fonts/make-fonts.py and paste the values from SHA256SUMS.
+const FontAssetTable kBundledAssets{
+    {QStringLiteral("ko"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSansKR-Regular.ttf"),
+     QStringLiteral("PAVO Sans KR"),
+     QStringLiteral("abdbd2993e6148f4e913804f0253fd664699d47643d041450b15fdeff4afaad4")},
+    {QStringLiteral("en"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSans-Regular.ttf"),
+     QStringLiteral("PAVO Sans"),
+     QStringLiteral("79a53826cd1213a2736ea188f458083c3d1365aa99f47eb49cbb6f11a6d486a3")},
+    {QStringLiteral("ja"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSansJP-Regular.ttf"),
+     QStringLiteral("PAVO Sans JP"),
+     QStringLiteral("774df8f577cee395a1a35a1ce950cd31bd1953b093908d086d3714d400f2d56d")},
+    {QStringLiteral("ja"), QStringLiteral("rescue"), QStringLiteral(":/fonts/NotoSansJP-Rescue.ttf"),
+     QStringLiteral("PAVO Sans JP Rescue"),
+     QStringLiteral("37ed70e68fa7860a029a74e7211a3506eea4184943cecdb834dda5c25b692527")},
+};
+
+FontAssetLoadResult loadAsset(const QByteArray &bytes, const FontAsset &asset)
+{
+    return loadBundledFont(bytes, asset.language, asset.role, asset.resource,
+                           asset.expectedFamily, asset.expectedSha256);
+}
+
+void pumpIfSet(const FontLoadPump &pump)
+{
+    if (pump)
+        pump();
+}
+
+FontAssetLoadResult failed(const QString &language, const QString &role, const QString &stage,
+                           const QString &code, const QString &sha256 = QString())
+{
+    qWarning().noquote() << QStringLiteral("font-load-failed language=%1 role=%2 stage=%3 code=%4")
+                                .arg(language, role, stage, code);
+    return {QString(), sha256, stage};
+}
+
+QByteArray readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+const FontAssetTable &bundledFontAssets()
+{
+    return kBundledAssets;
+}
+
+FontAssetLoadResult loadBundledFont(const QByteArray &bytes, const QString &language,
+                                    const QString &role, const QString &resourcePath,
+                                    const QString &expectedFamily,
+                                    const QString &expectedSha256)
+{
+    qInfo().noquote() << QStringLiteral("font-load-start language=%1 role=%2 resource=%3 expectedFamily=%4")
+                             .arg(language, role, resourcePath, quoteLogValue(expectedFamily));
+
+    const QRawFont raw(bytes, 16, QFont::PreferDefaultHinting);
+    if (!raw.isValid())
+        return failed(language, role, QStringLiteral("qt-register"), QStringLiteral("FONT-PARSE-001"));
+    if (raw.familyName() != expectedFamily)
+        return failed(language, role, QStringLiteral("family-mismatch"), QStringLiteral("FONT-FAMILY-001"));
+
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    if (digest != expectedSha256)
+        return failed(language, role, QStringLiteral("sha256"), QStringLiteral("FONT-SHA-001"), digest);
+    qInfo().noquote() << QStringLiteral("font-integrity-ok language=%1 role=%2 sha256=%3")
+                             .arg(language, role, digest);
+
+    const int fontId = QFontDatabase::addApplicationFontFromData(bytes);
+    if (fontId < 0)
+        return failed(language, role, QStringLiteral("qt-register"), QStringLiteral("FONT-REGISTER-001"), digest);
+    if (!QFontDatabase::applicationFontFamilies(fontId).contains(expectedFamily)) {
+        QFontDatabase::removeApplicationFont(fontId);
+        return failed(language, role, QStringLiteral("family-mismatch"), QStringLiteral("FONT-FAMILY-002"), digest);
+    }
+
+    qInfo().noquote() << QStringLiteral("font-register-ok language=%1 role=%2 registeredFamily=%3")
+                             .arg(language, role, quoteLogValue(expectedFamily));
+    return {expectedFamily, digest, QString()};
+}
+
+FontPolicyResult resolveFontPolicy(const QByteArray &korean, const QByteArray &english,
+                                   const QByteArray &japanese, const QByteArray &japaneseRescue,
+                                   const FontLoadPump &pump, const FontAssetTable &assets)
+{
+    FontPolicyResult result;
+
+    const FontAssetLoadResult ko = loadAsset(korean, assets.korean);
+    pumpIfSet(pump);
+    const FontAssetLoadResult en = loadAsset(english, assets.english);
+    pumpIfSet(pump);
+    result.koFamily = ko.registeredFamily;
+    result.enFamily = en.registeredFamily;
+    result.koSha256 = ko.sha256;
+    result.enSha256 = en.sha256;
+
+    if (result.koFamily.isEmpty() || result.enFamily.isEmpty()) {
+        result.fatalCode = QStringLiteral("FONT-LOAD-001");
+        qCritical().noquote() << "font-policy-fatal code=FONT-LOAD-001";
+        return result;
+    }
+
+    // Japanese falls back from the primary to the rescue font and then to
+    // the system's general font; none of these steps is fatal.
+    const auto takeJapanese = [&result](const FontAssetLoadResult &load, int source) {
+        if (load.registeredFamily.isEmpty())
+            return false;
+        result.jaFamily = load.registeredFamily;
+        result.jaSha256 = load.sha256;
+        result.jaSource = source;
+        return true;
+    };
+    const FontAssetLoadResult primary = loadAsset(japanese, assets.japanese);
+    pumpIfSet(pump);
+    result.primaryStage = primary.failedStage;
+    if (!takeJapanese(primary, JaBundledPrimary)) {
+        qWarning().noquote()
+            << QStringLiteral("font-fallback-selected language=ja from=primary to=rescue reason=%1")
+                   .arg(result.primaryStage);
+        const FontAssetLoadResult rescue = loadAsset(japaneseRescue, assets.japaneseRescue);
+        pumpIfSet(pump);
+        result.rescueStage = rescue.failedStage;
+        if (!takeJapanese(rescue, JaBundledRescue)) {
+            result.jaFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+            result.jaSource = JaSystemFallback;
+            result.warningCode = QStringLiteral("FONT-JA-LOAD-001");
+            qWarning().noquote()
+                << QStringLiteral("font-policy-warning code=FONT-JA-LOAD-001 primaryStage=%1 rescueStage=%2 systemFamily=%3")
+                       .arg(result.primaryStage, result.rescueStage, quoteLogValue(result.jaFamily));
+        }
+    }
+
+    qInfo().noquote()
+        << QStringLiteral("font-policy-ready koFamily=%1 enFamily=%2 jaFamily=%3 jaSource=%4 noFontMerging=%5")
+               .arg(quoteLogValue(result.koFamily), quoteLogValue(result.enFamily),
+                    quoteLogValue(result.jaFamily), jaFontSourceName(result.jaSource),
+                    result.jaSource == JaSystemFallback ? QStringLiteral("false")
+                                                        : QStringLiteral("true"));
+    return result;
+}
+
+FontPolicyResult loadBundledFonts(const FontLoadPump &pump, const FontAssetTable &assets)
+{
+    const FontAsset *order[] = {&assets.korean, &assets.english, &assets.japanese,
+                                &assets.japaneseRescue};
+    std::array<QByteArray, 4> bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = readResource(order[i]->resource);
+        pumpIfSet(pump);
+    }
+    return resolveFontPolicy(bytes[0], bytes[1], bytes[2], bytes[3], pump, assets);
+}
+
+} // namespace pavo::app
+

@@ -1,0 +1,342 @@
+#include "Startup.h"
+
+#include "AppFolders.h"
+#include "AppServices.h"
+#include "DesktopIntegration.h"
+#include "FileLog.h"
+#include "FontDiagnostics.h"
+#include "FontPolicy.h"
+#include "RuntimeGate.h"
+#include "ShellWindows.h"
+#include "SingleInstanceGuard.h"
+
+#include <QDebug>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QThread>
+#include <QUrl>
+
+#include <gst/gst.h>
+
+#include <memory>
+
+namespace pavo::app {
+namespace {
+
+constexpr int kPumpMs = 16;
+constexpr int kWaitSliceMs = 50;
+constexpr qint64 kFirstFrameLimitMs = 4999;
+constexpr qint64 kMainLoadLimitMs = 14999;
+constexpr int kExitRefused = 64;
+
+const QString kModuleUrl = QStringLiteral("qrc:/qt/qml/PAVOCameraManager/qml/");
+
+void pump(int ms = kPumpMs)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
+
+QUrl componentUrl(const QString &name)
+{
+    return QUrl(kModuleUrl + name + QStringLiteral(".qml"));
+}
+
+// Every engine finds the interface module and the style in the resources.
+std::unique_ptr<QQmlApplicationEngine> createEngine()
+{
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral(":/styles"));
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    return engine;
+}
+
+QObject *firstRoot(QQmlApplicationEngine &engine)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : roots.first();
+}
+
+QQuickWindow *firstWindow(QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root))
+            return window;
+    }
+    return nullptr;
+}
+
+void setGateTexts(QObject *root, const RuntimeSupportVerdict &verdict)
+{
+    root->setProperty("gateTitle", verdict.title);
+    root->setProperty("gateMessage", verdict.message);
+    root->setProperty("gateConfirmLabel", verdict.confirmLabel);
+}
+
+// Plug-ins shipped beside the executable win over the system's, so a
+// packaged build plays the same on every desktop.
+void announceBundledGstPlugins()
+{
+    const QDir appDir(QCoreApplication::applicationDirPath());
+    QString candidate = appDir.filePath(QStringLiteral("lib/gstreamer-1.0"));
+    if (!QFileInfo(candidate).isDir())
+        candidate = appDir.filePath(QStringLiteral("../lib/gstreamer-1.0"));
+    if (!QFileInfo(candidate).isDir())
+        return;
+    const QByteArray path =
+        QDir::toNativeSeparators(QFileInfo(candidate).absoluteFilePath()).toUtf8();
+    qputenv("GST_PLUGIN_PATH", path);
+    qputenv("GST_PLUGIN_PATH_1_0", path);
+    qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", path);
+}
+
+// gst_init scans the plug-in registry, which can take seconds on a cold
+// cache; the GUI thread keeps the splash turning meanwhile.
+void initialiseGstreamerOffGuiThread()
+{
+    std::unique_ptr<QThread> thread(QThread::create([] { gst_init(nullptr, nullptr); }));
+    thread->start(QThread::InheritPriority);
+    while (!thread->wait(QDeadlineTimer(kPumpMs, Qt::CoarseTimer)))
+        pump();
+    thread.reset();
+    pump();
+}
+
+void logStartupTiming(const char *stage, const QElapsedTimer &sinceStart)
+{
+    qInfo().noquote() << QStringLiteral("startup-timing stage=%1 elapsedMs=%2")
+                             .arg(QLatin1String(stage), QString::number(sinceStart.elapsed()));
+}
+
+// Shows the splash and waits, pumping events, until its first frame is on
+// screen or five seconds have gone by.
+void showSplash(QQuickWindow *window, const QElapsedTimer &sinceStart)
+{
+    auto firstFrame = std::make_shared<bool>(false);
+    // frameSwapped comes from the render thread; the window as context makes
+    // the handler run on the GUI thread.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [firstFrame, &sinceStart] {
+            *firstFrame = true;
+            logStartupTiming("shell-first-frame", sinceStart);
+        },
+        Qt::SingleShotConnection);
+    if (!window->isVisible())
+        window->show();
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!*firstFrame) {
+        if (waited.elapsed() > kFirstFrameLimitMs) {
+            qWarning().noquote() << "AppShell first frame timed out; continuing startup";
+            break;
+        }
+        pump(kWaitSliceMs);
+    }
+}
+
+bool waitForMainPage(QObject *shellRoot)
+{
+    QMetaObject::invokeMethod(shellRoot, "loadMain");
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() <= kMainLoadLimitMs) {
+        if (shellRoot->property("mainLoaded").toBool())
+            return true;
+        pump(kWaitSliceMs);
+    }
+    return shellRoot->property("mainLoaded").toBool();
+}
+
+int runRefusalGate(QGuiApplication &app, const RuntimeSupportVerdict &verdict)
+{
+    auto gate = createEngine();
+    QObject::connect(
+        gate.get(), &QQmlApplicationEngine::objectCreationFailed, &app,
+        [&app] { app.exit(kExitRefused); }, Qt::QueuedConnection);
+    gate->load(componentUrl(QStringLiteral("CompatibilityGate")));
+    int code = kExitRefused;
+    if (QObject *root = firstRoot(*gate)) {
+        applyWindowIcons(*gate, appIcon());
+        setGateTexts(root, verdict);
+        code = app.exec();
+        if (code == 0)
+            code = kExitRefused;
+    } else {
+        qCritical().noquote() << "CompatibilityGate failed to load";
+    }
+    return code;
+}
+
+void runSupportWarning(const RuntimeSupportVerdict &verdict)
+{
+    auto warning = createEngine();
+    warning->load(componentUrl(QStringLiteral("SupportWarning")));
+    QObject *root = firstRoot(*warning);
+    if (!root) {
+        qWarning().noquote() << "SupportWarning failed to load; continuing with best-effort start";
+        return;
+    }
+    applyWindowIcons(*warning, appIcon());
+    setGateTexts(root, verdict);
+    QEventLoop loop;
+    QObject::connect(root, SIGNAL(continued()), &loop, SLOT(quit()));
+    loop.exec();
+}
+
+} // namespace
+
+int runApplication(int &argc, char **argv, const StartupOptions &options)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    // 1. Pre-flight, before any Qt object.
+    if (debianWrapperPreflight(argc, argv))
+        return 1;
+
+    // 2. Identity.
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("CameraManager"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QCoreApplication::setOrganizationName(QStringLiteral("PAVO"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("PAVO Camera Manager"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pavo-camera-manager"));
+    auto icon = std::make_unique<QIcon>(appIcon());
+    QGuiApplication::setWindowIcon(*icon);
+
+    // 3. Desktop integration.
+    auto executablePath = std::make_unique<QString>(resolveExecutablePath(argc > 0 ? argv[0] : nullptr));
+    {
+        const QString appImage = qEnvironmentVariable("APPIMAGE");
+        const InstallKind kind = !appImage.isEmpty()
+                                     ? InstallKind::AppImage
+                                     : detectInstallKind(*executablePath, isPackagedLauncherPresent());
+        integrateWithDesktop(kind, appImage, *executablePath);
+    }
+
+    // 4. Daily log.
+    FileLog::start();
+
+    // 5. Single instance.
+    auto guard = std::make_unique<SingleInstanceGuard>();
+    QObject::connect(guard.get(), &SingleInstanceGuard::raiseRequested, app.get(), &raiseAllWindows);
+    auto finish = [&](int code) {
+        guard.reset();
+        executablePath.reset();
+        icon.reset();
+        app.reset();
+        return code;
+    };
+    if (!guard->tryBecomePrimary()) {
+        FileLog::stop();
+        return finish(0);
+    }
+
+    // 6. Splash shell.
+    QQuickStyle::setStyle(QStringLiteral("PAVOStyle"));
+    QQuickStyle::setFallbackStyle(QStringLiteral("Basic"));
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    auto shell = createEngine();
+    QObject::connect(
+        shell.get(), &QQmlApplicationEngine::objectCreationFailed, app.get(),
+        [] { qWarning().noquote() << "AppShell failed to create"; }, Qt::QueuedConnection);
+    shell->load(componentUrl(QStringLiteral("AppShell")));
+    QQuickWindow *shellWindow = firstWindow(*shell);
+    QObject *shellRoot = firstRoot(*shell);
+    if (shellWindow) {
+        applyWindowIcons(*shell, *icon);
+        showSplash(shellWindow, sinceStart);
+    } else {
+        qWarning().noquote() << "AppShell failed to load; continuing without splash shell";
+    }
+
+    // 7. Fonts. The AppFonts instance is handed to QML engines, so it is
+    // destroyed only after the last of them.
+    auto fontResult = std::make_unique<FontPolicyResult>(
+        loadBundledFonts([] { pump(); }, options.fontAssets));
+    std::unique_ptr<FontPolicy> fontPolicy;
+    auto finishAfterShell = [&](int code) {
+        shell.reset();
+        fontPolicy.reset();
+        fontResult.reset();
+        return finish(code);
+    };
+    if (!isFontPolicyUsable(*fontResult)) {
+        deleteRootObjects(*shell);
+        FileLog::stop();
+        return finishAfterShell(1);
+    }
+    pump();
+    fontPolicy = std::make_unique<FontPolicy>(*fontResult);
+    qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", fontPolicy.get());
+    logFontEnvironment(*fontResult);
+    pump();
+
+    // 8. Test settings folder.
+    applyTestSettingsFolder();
+
+    // 9. Operating-system verdict.
+    const RuntimeEnvironment environment = detectRuntimeEnvironment();
+    const RuntimeSupportVerdict verdict = evaluateRuntimeEnvironment(environment);
+    qInfo().noquote() << verdict.logLine;
+
+    // 10. Operating-system gate.
+    if (!verdict.allowed) {
+        deleteRootObjects(*shell);
+        qWarning().noquote() << verdict.logLine;
+        return finishAfterShell(runRefusalGate(*app, verdict));
+    }
+    if (!shellRoot) {
+        qCritical().noquote() << "AppShell missing; cannot host UI";
+        deleteRootObjects(*shell);
+        FileLog::stop();
+        return finishAfterShell(1);
+    }
+    if (verdict.showWarning) {
+        qWarning().noquote() << verdict.logLine;
+        runSupportWarning(verdict);
+    }
+
+    // 11. GStreamer plug-in path; 12. GStreamer itself.
+    announceBundledGstPlugins();
+    pump();
+    initialiseGstreamerOffGuiThread();
+
+    // 13. Services.
+    auto services = std::make_unique<AppServices>();
+    services->create(*shell, *fontResult);
+
+    // 14. Main page; 16. event loop.
+    int code = 1;
+    if (waitForMainPage(shellRoot)) {
+        logStartupTiming("main-loaded", sinceStart);
+        QMetaObject::invokeMethod(shellRoot, "hideSplash");
+        pump(kWaitSliceMs);
+        applyWindowIcons(*shell, *icon);
+        code = app->exec();
+    } else {
+        qCritical().noquote() << "AppShell failed to load Main into Loader";
+    }
+
+    // Teardown of the normal end and of a main page that never loaded.
+    deleteRootObjects(*shell);
+    services->teardown(*shell);
+    services.reset();
+    shell.reset();
+    fontPolicy.reset();
+    fontResult.reset();
+    gst_deinit();
+    FileLog::stop();
+    return finish(code);
+}
+
+} // namespace pavo::app

@@ -1,0 +1,31 @@
+#include "FontPolicy.h"
+
+#include <QFontDatabase>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// Gives every test engine what start-up gives the shell engine: the module
+// and style import paths and an AppFonts built from the system font, so the
+// QML tests need no bundled font.
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral(":/styles"));
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qmlRegisterSingletonType<pavo::app::FontPolicy>(
+            "PAVOCameraManager", 1, 0, "AppFonts", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                pavo::app::FontPolicyResult fonts;
+                const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+                fonts.koFamily = fonts.enFamily = fonts.jaFamily = family;
+                fonts.jaSource = pavo::app::JaSystemFallback;
+                return new pavo::app::FontPolicy(fonts);
+            });
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(pavo_qml, QmlTestSetup)
+
+#include "main.moc"

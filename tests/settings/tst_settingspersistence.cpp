@@ -1,0 +1,293 @@
+#include "SettingsSandbox.h"
+#include "TestRegistry.h"
+
+#include "LocalSettingsStore.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using namespace pavo::app;
+
+namespace {
+
+QVariantMap wiredRecord(const QString &id)
+{
+    return {{"registeredCameraId", id}, {"type", "wired"}, {"displayName", "Cam " + id},
+            {"createdAt", "2025-01-01T00:00:00Z"}};
+}
+
+QStringList sortedKeys(const QStringList &keys)
+{
+    QStringList out = keys;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class SettingsPersistenceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartWritesBothFiles()
+    {
+        SettingsSandbox sandbox;
+        LocalSettingsStore store;
+        QSignalSpy status(&store, &LocalSettingsStore::statusChanged);
+        store.load();
+        QVERIFY(store.isLoaded());
+        QCOMPARE(status.size(), 0);
+        QCOMPARE((*pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager")))
+                     .value(QStringLiteral("settingsVersion")).toInt(), 11);
+        QCOMPARE(sandbox.json().value(QStringLiteral("settingsVersion")).toInt(), 11);
+    }
+
+    void roundTripThroughTheIniStore()
+    {
+        SettingsSandbox sandbox;
+        {
+            LocalSettingsStore store;
+            store.load();
+            store.setLanguage(QStringLiteral("ja"));
+            store.setLayout(QStringLiteral("dual"),
+                            {makeSlotAssignment("slot-1", "reg_a"), makeSlotAssignment("slot-2", "reg_b")});
+            store.setSelectedSlotId(QStringLiteral("slot-2"));
+            store.setSelectedRegisteredCameraId(QStringLiteral("reg_b"));
+            store.setRegisteredCameras({wiredRecord("reg_a"), wiredRecord("reg_b")});
+            store.setRecordingBasePath(QStringLiteral(" /rec "));
+            store.setRecordingSlotBasePath(2, QStringLiteral("/rec/two"));
+            store.setRecordingOutputProfileForSlot(1, QStringLiteral("720p30"));
+            store.setRecordingEncodingQualityForSlot(2, QStringLiteral("lossless"));
+            store.setRecordingOutputProfileForCamera(QStringLiteral("reg_a"), QStringLiteral("original"));
+            store.setFormatForCamera(QStringLiteral("reg_a"), {{"width", 1280}, {"height", 720}, {"fps", 30}, {"pixelFormat", "MJPG"}});
+            store.setPreviewOutputForCamera(QStringLiteral("reg_a"), {{"resolutionPreset", "720p"}, {"fpsPreset", "15"}});
+            store.setWiredImageSettingsForCamera(QStringLiteral("reg_a"), {{"flip", true}, {"portId", "/dev/ttyUSB0"}});
+            store.setLeftPanelCollapsed(true);
+            store.setLastRegisterPrefs(QStringLiteral("wireless"), QStringLiteral("ZQ4"));
+            store.setPendingWifiRejoin(QStringLiteral("reg_b"), QStringLiteral("TARK_B"));
+        }
+
+        auto iniStore = pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"));
+        QSettings &ini = *iniStore;
+        QCOMPARE(sortedKeys(ini.allKeys()),
+                 sortedKeys({"settingsVersion", "ui/language", "layout/mode", "layout/assignments", "selection/slotId",
+                             "selection/registeredCameraId", "cameras/registered", "cameras/formats",
+                             "cameras/previewOutputs", "cameras/wiredImageSettings", "ui/leftPanelCollapsed",
+                             "ui/lastRegisterConnectionType", "ui/lastRegisterCameraModel", "recording/basePath",
+                             "recording/slot/1/outputProfile", "recording/slot/1/encodingQualityPreset",
+                             "recording/slot/2/basePath", "recording/slot/2/outputProfile",
+                             "recording/slot/2/encodingQualityPreset", "recording/cameraOutputProfiles",
+                             "recording/cameraEncodingQuality", "recording/qualityPreset",
+                             "recording/encodingQualityPreset", "recording/outputProfile", "wifi/pendingRejoin"}));
+        QCOMPARE(ini.value(QStringLiteral("recording/basePath")).toString(), QStringLiteral("/rec"));
+        QCOMPARE(ini.value(QStringLiteral("recording/outputProfile")).toString(), QStringLiteral("720p30"));
+
+        // The INI store wins over a mirror that says otherwise.
+        QJsonObject json = sandbox.json();
+        json.insert(QStringLiteral("uiLanguage"), QStringLiteral("en"));
+        sandbox.writeJson(QJsonDocument(json).toJson());
+
+        LocalSettingsStore again;
+        again.load();
+        QCOMPARE(again.language(), QStringLiteral("ja"));
+        QCOMPARE(again.layoutMode(), QStringLiteral("dual"));
+        QCOMPARE(again.layoutSlots(),
+                 (QVariantList{makeSlotAssignment("slot-1", "reg_a"), makeSlotAssignment("slot-2", "reg_b")}));
+        QCOMPARE(again.selectedSlotId(), QStringLiteral("slot-2"));
+        QCOMPARE(again.selectedRegisteredCameraId(), QStringLiteral("reg_b"));
+        QCOMPARE(again.registeredCameras().size(), 2);
+        QCOMPARE(again.registeredCameras().first().toMap().value(QStringLiteral("physicalUnitId")).toString(), QString());
+        QCOMPARE(again.recordingBasePath(), QStringLiteral("/rec"));
+        QCOMPARE(again.recordingSlotBasePath(2), QStringLiteral("/rec/two"));
+        QCOMPARE(again.recordingOutputProfileForSlot(1), QStringLiteral("720p30"));
+        QCOMPARE(again.recordingEncodingQualityForSlot(2), QStringLiteral("lossless"));
+        QCOMPARE(again.recordingQualityPreset(), QStringLiteral("lossless"));
+        QCOMPARE(again.recordingOutputProfileForCamera(QStringLiteral("reg_a")), QStringLiteral("original"));
+        QCOMPARE(again.formatForCamera(QStringLiteral("reg_a")).value(QStringLiteral("pixelFormat")).toString(), QStringLiteral("MJPG"));
+        QCOMPARE(again.previewOutputForCamera(QStringLiteral("reg_a")).value(QStringLiteral("fpsPreset")).toString(), QStringLiteral("15"));
+        QCOMPARE(again.wiredImageSettingsForCamera(QStringLiteral("reg_a")).value(QStringLiteral("portId")).toString(), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(again.leftPanelCollapsed(), true);
+        QCOMPARE(again.lastRegisterConnectionType(), QStringLiteral("wireless"));
+        QCOMPARE(again.lastRegisterCameraModel(), QStringLiteral("ZQ4+"));
+        QCOMPARE(again.pendingWifiRejoin().value(QStringLiteral("targetSsid")).toString(), QStringLiteral("TARK_B"));
+    }
+
+    void roundTripThroughTheMirror()
+    {
+        SettingsSandbox sandbox;
+        {
+            LocalSettingsStore store;
+            store.load();
+            store.setLanguage(QStringLiteral("en"));
+            store.setRegisteredCameras({wiredRecord("reg_a")});
+            store.setLayoutSlots({makeSlotAssignment("slot-1", "reg_a")});
+            store.setRecordingEncodingQualityForCamera(QStringLiteral(" reg_a "), QStringLiteral("HIGH_PERFORMANCE"));
+            store.setRecordingOutputProfileForCamera(QStringLiteral("reg_a"), QStringLiteral("540p30"));
+            store.setWiredImageSettingsForCamera(QStringLiteral("reg_a"), {{"mirror", true}});
+        }
+        const QJsonObject json = sandbox.json();
+        QStringList members = json.keys();
+        QCOMPARE(sortedKeys(members),
+                 sortedKeys({"settingsVersion", "uiLanguage", "layoutMode", "recordingBasePath",
+                             "recordingSlotBasePaths", "recordingSlotOutputProfiles", "recordingSlotEncodingQuality",
+                             "recordingCameraOutputProfiles", "recordingCameraEncodingQuality",
+                             "recordingQualityPreset", "encodingQualityPreset", "recordingOutputProfile",
+                             "selectedSlotId", "selectedRegisteredCameraId", "leftPanelCollapsed",
+                             "lastRegisterConnectionType", "lastRegisterCameraModel", "slots", "registeredCameras",
+                             "cameraFormats", "previewOutputs", "wiredImageSettings"}));
+        QCOMPARE(json.value(QStringLiteral("recordingBasePath")).toString(QStringLiteral("x")), QString());
+        QCOMPARE(json.value(QStringLiteral("recordingSlotOutputProfiles")).toObject().value(QStringLiteral("2")).toString(),
+                 QStringLiteral("1080p30"));
+
+        QFile::remove(sandbox.iniPath());
+        LocalSettingsStore fromMirror;
+        fromMirror.load();
+        QCOMPARE(fromMirror.language(), QStringLiteral("en"));
+        QCOMPARE(fromMirror.registeredCameras().size(), 1);
+        QCOMPARE(fromMirror.recordingEncodingQualityForCamera(QStringLiteral("reg_a")), QStringLiteral("high_performance"));
+        QCOMPARE(fromMirror.wiredImageSettingsForCamera(QStringLiteral("reg_a")).value(QStringLiteral("mirror")).toBool(), true);
+        // Version 11 with nothing to normalise: the INI store is not rewritten.
+        QVERIFY(!QFile::exists(sandbox.iniPath()));
+    }
+
+    void unreadableMirrorIsKeptAside()
+    {
+        SettingsSandbox sandbox;
+        const QByteArray truncated = "{\"settingsVersion\": 11, \"registeredCameras\": [{\"registeredCameraId\": \"reg_";
+        sandbox.writeJson(truncated);
+        LocalSettingsStore store;
+        store.load();
+        QCOMPARE(store.statusMessage(), QStringLiteral("설정을 불러오지 못해 기본값으로 시작합니다."));
+        QCOMPARE(store.registeredCameras().size(), 0);
+
+        const QDir folder(QFileInfo(sandbox.jsonPath()).path());
+        const QStringList aside = folder.entryList({QStringLiteral("settings.json.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^settings\\.json\\.unreadable-\\d{8}-\\d{6}$")).match(aside.first()).hasMatch());
+        QFile kept(folder.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), truncated);
+        // The defaults are written fresh in both files.
+        QCOMPARE(sandbox.json().value(QStringLiteral("settingsVersion")).toInt(), 11);
+        QVERIFY(QFile::exists(sandbox.iniPath()));
+    }
+
+    void mirrorThatCannotBeMovedIsNeverOverwritten()
+    {
+        SettingsSandbox sandbox;
+        sandbox.writeJson("not json");
+        // A file under every name the rename may pick in the next seconds
+        // makes it fail.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 5; ++s) {
+            QFile blocker(sandbox.jsonPath() + QStringLiteral(".unreadable-")
+                          + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings-json-unreadable action=kept-unwritten")));
+        LocalSettingsStore store;
+        store.load();
+        store.setLanguage(QStringLiteral("en"));
+        QFile file(sandbox.jsonPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not json"));
+        QCOMPARE((*pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager")))
+                     .value(QStringLiteral("ui/language")).toString(), QStringLiteral("en"));
+    }
+
+    void writeFailuresAreReported()
+    {
+        SettingsSandbox sandbox;
+        LocalSettingsStore store;
+        store.load();
+        // settings.json's folder replaced by a file: the mirror cannot be written.
+        const QString folder = QFileInfo(sandbox.jsonPath()).path();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings-save-failed file= ")));
+        store.setLanguage(QStringLiteral("en"));
+        QCOMPARE(store.statusMessage(), QStringLiteral("설정을 저장하지 못했습니다."));
+    }
+
+    void layoutAndSelectionAreMadeWellFormed_data()
+    {
+        QTest::addColumn<QVariantList>("assignments");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QVariantList>("expectedSlots");
+        QTest::addColumn<QString>("expectedSelected");
+        const auto slot = [](const char *id, const char *camera) { return QVariant(makeSlotAssignment(id, camera)); };
+        QTest::newRow("same camera twice") << QVariantList{slot("slot-1", "a"), slot("slot-2", "a")} << "slot-3"
+                                           << QVariantList{slot("slot-1", "a"), slot("slot-2", "")} << "slot-1";
+        QTest::newRow("later entry wins") << QVariantList{slot("slot-1", "a"), slot("slot-1", "b")} << "slot-0"
+                                          << QVariantList{slot("slot-1", "b"), slot("slot-2", "")} << "slot-0";
+        QTest::newRow("unknown slot dropped") << QVariantList{slot("slot-3", "c")} << "slot-x"
+                                              << QVariantList{slot("slot-1", ""), slot("slot-2", "")} << "slot-x";
+        QTest::newRow("arbitrary selection kept") << QVariantList{} << "abc"
+                                                  << QVariantList{slot("slot-1", ""), slot("slot-2", "")} << "abc";
+        QTest::newRow("empty selection") << QVariantList{slot("slot-2", "b")} << ""
+                                         << QVariantList{slot("slot-1", ""), slot("slot-2", "b")} << "slot-1";
+    }
+
+    void layoutAndSelectionAreMadeWellFormed()
+    {
+        QFETCH(QVariantList, assignments);
+        QFETCH(QString, selected);
+        QFETCH(QVariantList, expectedSlots);
+        QFETCH(QString, expectedSelected);
+        SettingsSandbox sandbox;
+        sandbox.writeIni({{"settingsVersion", 11}, {"layout/mode", "single"}, {"layout/assignments", assignments},
+                          {"selection/slotId", selected}});
+        LocalSettingsStore store;
+        store.load();
+        QCOMPARE(store.layoutSlots(), expectedSlots);
+        QCOMPARE(store.selectedSlotId(), expectedSelected);
+    }
+
+    void legacyAndOddValuesOnLoad()
+    {
+        SettingsSandbox sandbox;
+        sandbox.writeIni({{"settingsVersion", 11},
+                          {"ui/devicePanelExpanded", true},
+                          {"recording/encodingQualityPreset", "Lossless"},
+                          {"wifi/pendingRejoin", QVariantMap{{"targetSsid", "TARK_X"}, {"registeredCameraId", " "}}},
+                          {"cameras/registered", QVariantList{QVariantMap{{"registeredCameraId", "reg_a"}, {"type", "wired"}}}},
+                          {"recording/slot/1/outputProfile", "720p30"},
+                          {"recording/slot/1/encodingQualityPreset", "lossless"}});
+        LocalSettingsStore store;
+        store.load();
+        QCOMPARE(store.leftPanelCollapsed(), false);
+        QVERIFY(store.pendingWifiRejoin().isEmpty());
+        QCOMPARE(store.registeredCameras().first().toMap().value(QStringLiteral("physicalUnitId")), QVariant(QString()));
+
+        store.setLeftPanelCollapsed(true);
+        auto iniStore = pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"));
+        QSettings &ini = *iniStore;
+        QVERIFY(!ini.contains(QStringLiteral("ui/devicePanelExpanded")));
+        QVERIFY(ini.value(QStringLiteral("ui/leftPanelCollapsed")).toBool());
+        QVERIFY(!ini.contains(QStringLiteral("wifi/pendingRejoin")));
+        QVERIFY(!ini.contains(QStringLiteral("recording/basePath")));
+        QVERIFY(!sandbox.json().contains(QStringLiteral("pendingWifiRejoin")));
+    }
+
+    void loadAnnouncesEverythingButSlotPrefsAndRejoin()
+    {
+        SettingsSandbox sandbox;
+        LocalSettingsStore store;
+        QSignalSpy language(&store, &LocalSettingsStore::languageChanged);
+        QSignalSpy cameras(&store, &LocalSettingsStore::camerasChanged);
+        QSignalSpy last(&store, &LocalSettingsStore::lastRegisterPrefsChanged);
+        QSignalSpy slotPrefs(&store, &LocalSettingsStore::recordingSlotPrefsChanged);
+        QSignalSpy rejoin(&store, &LocalSettingsStore::pendingWifiRejoinChanged);
+        store.load();
+        QCOMPARE(language.size(), 1);
+        QCOMPARE(cameras.size(), 1);
+        QCOMPARE(last.size(), 1);
+        QCOMPARE(slotPrefs.size(), 0);
+        QCOMPARE(rejoin.size(), 0);
+    }
+};
+
+PAVO_REGISTER_TEST(SettingsPersistenceTest);
+#include "tst_settingspersistence.moc"

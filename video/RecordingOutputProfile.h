@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace pavo::app {
+
+// One way of writing a recording: scaled and rated to a fixed size, or the
+// source unchanged.
+struct RecordingOutputProfile
+{
+    QString id;
+    int width = 0;
+    int height = 0;
+    int fps = 0;
+    bool preserveSource = false;
+};
+
+// The fixed table, in the order that breaks ties when choosing a profile.
+const QList<RecordingOutputProfile> &recordingOutputProfileTable();
+RecordingOutputProfile defaultRecordingOutputProfile();
+RecordingOutputProfile findRecordingOutputProfile(const QString &profileId);
+
+// Every stored or requested id becomes one of the table's; never empty.
+QString normalizeOutputProfileId(const QString &profileId);
+// "standard", "lossless" or "high_performance"; never empty.
+QString normalizeQualityPreset(const QString &preset);
+
+} // namespace pavo::app
