@@ -322,7 +322,16 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
         QMetaObject::invokeMethod(shellRoot, "hideSplash");
         pump(kWaitSliceMs);
         applyWindowIcons(*shell, *icon);
-        code = app->exec();
+        // Closing the splash while start-up pumps events happens before the
+        // event loop runs, so the quit that the last window's close asks for
+        // is lost; without this the process would run on with no window,
+        // holding the single-instance lock.
+        if (shellWindow && !shellWindow->isVisible()) {
+            qInfo().noquote() << "AppShell closed during start-up; ending";
+            code = 0;
+        } else {
+            code = app->exec();
+        }
     } else {
         qCritical().noquote() << "AppShell failed to load Main into Loader";
     }

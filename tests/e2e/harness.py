@@ -7,6 +7,7 @@ Standard library plus python3-xlib only; the end-to-end tests and the start-up
 benchmark both import it.
 """
 
+import ctypes
 import datetime
 import glob
 import os
@@ -41,9 +42,10 @@ try:
     import Xlib.error
     import Xlib.protocol.event
     from Xlib import X, Xatom
-except ImportError:
+except ImportError as error:
     _reexec_with_system_python()
-    raise
+    raise ImportError("the end-to-end harness needs python3-xlib (Debian package python3-xlib): %s"
+                      % error) from None
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO_ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -51,7 +53,6 @@ FIXTURES = os.path.join(HERE, "fixtures")
 
 SKIP_EXIT_CODE = 77
 MAIN_WINDOW_TITLE = "PAVO Camera Manager"
-SOCKET_NAME = "PAVO-CameraManager"
 
 # Variables of the calling session that would steer Qt or the app away from
 # the display and folders a test gives it.
@@ -75,6 +76,17 @@ class Unavailable(HarnessError):
 
 class WaitTimeout(AssertionError):
     """An awaited condition did not come; reported as a test failure."""
+
+
+def _die_with_parent():
+    """Runs in the child before exec: if the harness is killed (a ctest
+    timeout, say) before its clean-up runs, Xvfb and the app go with it
+    rather than linger. Kept across exec, so the app inherits it from sh."""
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(1, signal.SIGKILL, 0, 0, 0)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
 
 
 def fixture(name):
@@ -196,7 +208,8 @@ class Xvfb:
                 ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                  "-screen", "0", self.geometry],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=self._stderr, start_new_session=True)
+                stdout=subprocess.DEVNULL, stderr=self._stderr, start_new_session=True,
+                preexec_fn=_die_with_parent)
         finally:
             os.close(write_end)
         try:
@@ -615,7 +628,7 @@ class AppProcess:
         self.process = subprocess.Popen(
             command, env=sandbox.environment(display_name, env),
             stdin=subprocess.DEVNULL, stdout=self._output, stderr=subprocess.STDOUT,
-            cwd=sandbox.home, start_new_session=True)
+            cwd=sandbox.home, start_new_session=True, preexec_fn=_die_with_parent)
         self.pid = self.process.pid
 
     @property

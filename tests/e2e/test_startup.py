@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up of the real binary on an X display: the supported path, the
-single-instance hand-over, the refusal gate and the best-effort warning.
+"""Start-up of the real binary on an X display: the supported path, closing
+the splash early, the single-instance hand-over, the refusal gate and the
+best-effort warning.
 
     python3 tests/e2e/test_startup.py --binary build/bin/pavo-camera-manager
 
@@ -18,17 +19,18 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 
 BINARY = None
 
 # Software GL under Xvfb on a busy CI machine, plus a cold GStreamer
-# registry in every fresh home, make start-up slow at times; these bound a
-# hang, they do not measure anything.
-START_TIMEOUT = 60.0
-WINDOW_TIMEOUT = 45.0
-EXIT_TIMEOUT = 20.0
+# registry in every fresh home, make start-up slow at times (about a second
+# when idle); these bound a hang, they do not measure anything.
+START_TIMEOUT = 30.0
+WINDOW_TIMEOUT = 30.0
+EXIT_TIMEOUT = 15.0
 # A second instance only hands over and leaves; it must not linger.
 SECOND_INSTANCE_EXIT_TIMEOUT = 10.0
 # How long the best-effort warning is left open to see that start-up waits.
@@ -84,7 +86,18 @@ class StartupTestCase(unittest.TestCase):
 
     def close_and_wait(self, process, window, expected_code):
         self.screen.close_window(window)
-        code = process.wait_exit(EXIT_TIMEOUT)
+        try:
+            code = process.wait_exit(EXIT_TIMEOUT)
+        except h.WaitTimeout:
+            still_shown = [w for w in self.screen.windows() if w.id == window.id]
+            if still_shown:
+                raise
+            # The worst outcome for a user: no window left to close, and the
+            # process (holding the single-instance lock) runs on unseen.
+            raise h.WaitTimeout(
+                "window %r was closed and is gone, but the process is still running "
+                "after %.0f s (was the close handled before the event loop ran?)\n%s"
+                % (window.title, EXIT_TIMEOUT, process.report())) from None
         self.assertEqual(code, expected_code, process.report())
 
     def assert_single_window(self, process, title, expected_id=None):
@@ -139,6 +152,41 @@ class SupportedStartTest(StartupTestCase):
         stages = [(m.group(1), int(m.group(2))) for m in stages if m]
         self.assertEqual([name for name, _ in stages], ["shell-first-frame", "main-loaded"])
         self.assertLessEqual(stages[0][1], stages[1][1])
+
+    def test_closing_the_splash_never_leaves_a_hidden_process(self):
+        # The user may give up while the spinner turns. Ending there or
+        # carrying on to the main page are both fine; running on with no
+        # window (and the single-instance lock held) is not.
+        app = self.launch("os-release-ubuntu-24.04")
+        app.wait_for_log("startup-timing stage=shell-first-frame", START_TIMEOUT)
+        splash = self.screen.wait_for_window(h.MAIN_WINDOW_TITLE, WINDOW_TIMEOUT, app, pid=app.pid)
+        self.screen.close_window(splash)
+
+        def exited_or_loaded():
+            if app.returncode is not None:
+                return "exited"
+            return "loaded" if any("stage=main-loaded" in m for m in self.messages()) else None
+
+        def exited_or_shown():
+            if app.returncode is not None:
+                return "exited"
+            shown = [w for w in self.screen.windows(h.MAIN_WINDOW_TITLE) if w.pid == app.pid]
+            return "shown" if shown else None
+
+        h.poll_until(exited_or_loaded, START_TIMEOUT, "exit or main-loaded after closing the splash",
+                     context=app.report)
+        try:
+            outcome = h.poll_until(exited_or_shown, EXIT_TIMEOUT, "exit or a main window")
+        except h.WaitTimeout:
+            outcome = None
+        if outcome is None:
+            self.fail("closing the splash left the process running without a window for %.0f s "
+                      "after main-loaded\n%s" % (EXIT_TIMEOUT, app.report()))
+        if outcome == "exited":
+            self.assertEqual(app.returncode, 0, app.report())
+            self.assertEqual(self.messages()[-1], "session end")
+        else:
+            self.close_and_wait(app, self.assert_single_window(app, h.MAIN_WINDOW_TITLE), 0)
 
     def test_forced_version_decides_the_verdict(self):
         # PAVO_FORCE_OS_VERSION wins over VERSION_ID of the release file.

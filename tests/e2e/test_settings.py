@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Settings of the real binary across restarts: an older settings.json is
+migrated into both files on the first start and read back from the INI
+store on the next, and the interface comes up in the stored language.
+
+    python3 tests/e2e/test_settings.py --binary build/bin/pavo-camera-manager
+"""
+
+import json
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+import test_startup as startup  # noqa: E402
+
+LTS = "os-release-ubuntu-24.04"
+
+
+class SettingsAcrossRestartsTest(startup.StartupTestCase):
+    def config_path(self, *parts):
+        return os.path.join(self.sandbox.config, "PAVO", *parts)
+
+    def write_mirror(self, content):
+        os.makedirs(self.config_path("CameraManager"), exist_ok=True)
+        with open(self.config_path("CameraManager", "settings.json"), "w", encoding="utf-8") as handle:
+            json.dump(content, handle)
+
+    def run_once(self, state):
+        app = self.launch(LTS, name=state)
+        app.wait_for_log("startup-timing stage=main-loaded", startup.START_TIMEOUT)
+        window = self.screen.wait_for_window(h.MAIN_WINDOW_TITLE, startup.WINDOW_TIMEOUT, app, pid=app.pid)
+        self.screen.wait_settled(window)
+        self.shot(state, window)
+        self.close_and_wait(app, window, 0)
+        return app
+
+    def ini_text(self):
+        with open(self.config_path("CameraManager.conf"), encoding="utf-8") as handle:
+            return handle.read()
+
+    def translation_lines(self):
+        return [m for m in self.messages() if m.startswith("translation-load ")]
+
+    def test_older_mirror_is_migrated_and_read_back_after_a_restart(self):
+        self.write_mirror({
+            "settingsVersion": 5,
+            "uiLanguage": "ja",
+            "layoutMode": "dual",
+            "devicePanelExpanded": False,
+            "registeredCameras": [
+                {"registeredCameraId": "reg_wired001", "type": "wired", "displayName": "Line A"},
+            ],
+            "wirelessEndpoints": [
+                {"rtspUrl": "rtsp://cam.local/live", "displayName": "Gate", "createdAt": "2024-01-01T00:00:00Z"},
+            ],
+        })
+        self.run_once("first-start")
+        self.assertTrue(any(re.match(r"translation-load language=ja source=qrc "
+                                     r"resource=pavocameramanager_ja\.qm .* loaded=true$", line)
+                            for line in self.translation_lines()), self.translation_lines())
+
+        ini = self.ini_text()
+        self.assertRegex(ini, r"(?m)^settingsVersion=11$")
+        self.assertRegex(ini, r"(?m)^language=ja$")
+        self.assertRegex(ini, r"(?m)^leftPanelCollapsed=true$")
+        with open(self.config_path("CameraManager", "settings.json"), encoding="utf-8") as handle:
+            mirror = json.load(handle)
+        self.assertEqual(mirror["settingsVersion"], 11)
+        self.assertEqual(mirror["layoutMode"], "dual")
+        self.assertNotIn("wirelessEndpoints", mirror)
+        cameras = {c["registeredCameraId"]: c for c in mirror["registeredCameras"]}
+        self.assertIn("reg_wired001", cameras)
+        promoted = [c for c in cameras.values() if c.get("type") == "wireless"]
+        self.assertEqual([c["displayName"] for c in promoted], ["Gate"])
+
+        # The second start reads the INI store (the mirror is ignored once
+        # the INI store has keys) and writes nothing new.
+        self.write_mirror({"settingsVersion": 11, "uiLanguage": "en"})
+        before = self.ini_text()
+        self.run_once("second-start")
+        lines = self.translation_lines()
+        self.assertTrue(lines[-1].startswith("translation-load language=ja "), lines)
+        self.assertEqual(self.ini_text(), before)
+
+    def test_each_interface_language_starts_in_its_font(self):
+        # For people to look at: the minimal page in every language.
+        for language in ("ko", "en", "ja"):
+            with self.subTest(language=language):
+                self.write_mirror({"settingsVersion": 11, "uiLanguage": language})
+                if os.path.exists(self.config_path("CameraManager.conf")):
+                    os.remove(self.config_path("CameraManager.conf"))
+                self.run_once("language-" + language)
+                self.assertTrue(self.translation_lines()[-1].startswith(
+                    "translation-load language=%s " % language), self.translation_lines())
+
+
+if __name__ == "__main__":
+    sys.exit(startup.main())
