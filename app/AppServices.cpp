@@ -1,19 +1,26 @@
 #include "AppServices.h"
 
+#include "CameraRegistry.h"
 #include "DigitOnlyImeGuard.h"
 #include "FontDiagnostics.h"
 #include "FontPolicy.h"
 #include "LocalSettingsStore.h"
+#include "LogValue.h"
+#include "SlotLayoutController.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace pavo::app {
 namespace {
 
 // In the order the interface expects them to be set and cleared.
-const char *const kContextProperties[] = {"settingsStore", "digitOnlyIme"};
+const char *const kContextProperties[] = {"settingsStore", "registry", "layout", "digitOnlyIme"};
 
 void pump()
 {
@@ -32,11 +39,24 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     m_settingsStore->load();
     pump();
 
+    m_registry = std::make_unique<CameraRegistry>(m_settingsStore.get());
+    m_layout = std::make_unique<SlotLayoutController>(m_settingsStore.get(), m_registry.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
     pump();
 
+    // The layout loads after the registry, so a slot naming a camera that is
+    // gone is emptied; it hears about registrations only from then on.
+    m_registry->loadFromSettingsStore();
+    m_layout->loadFromSettings();
+    seedDummyCamerasFromEnvironment();
+    QObject::connect(m_registry.get(), &CameraRegistry::cameraRegistered, m_layout.get(),
+                     &SlotLayoutController::onCameraRegistered);
+    QObject::connect(m_registry.get(), &CameraRegistry::cameraUnregistered, m_layout.get(),
+                     &SlotLayoutController::onCameraUnregistered);
+
     m_settingsStore->setQmlEngine(&engine);
     m_settingsStore->applyCurrentLanguage();
+    m_registry->onLanguageChanged();
     // The handler keeps its own copy of the font outcome; it lives as long
     // as the connection, that is as long as the store.
     LocalSettingsStore *store = m_settingsStore.get();
@@ -46,6 +66,8 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
 
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("settingsStore"), m_settingsStore.get());
+    context->setContextProperty(QStringLiteral("registry"), m_registry.get());
+    context->setContextProperty(QStringLiteral("layout"), m_layout.get());
     context->setContextProperty(QStringLiteral("digitOnlyIme"), m_imeGuard.get());
 }
 
@@ -54,8 +76,24 @@ void AppServices::teardown(QQmlApplicationEngine &engine)
     QQmlContext *context = engine.rootContext();
     for (const char *name : kContextProperties)
         context->setContextProperty(QLatin1String(name), nullptr);
+    m_layout.reset();
+    m_registry.reset();
     m_settingsStore.reset();
     m_imeGuard.reset();
+}
+
+void AppServices::seedDummyCamerasFromEnvironment()
+{
+    // C notation, as strtol with base 0 reads it: 12, 0x0c and 014 alike.
+    const QByteArray text = qgetenv("PAVO_SEED_DUMMY_CAMERAS");
+    char *end = nullptr;
+    const long requested = text.isEmpty() ? 0 : std::strtol(text.constData(), &end, 0);
+    if (requested <= 0 || (end && *end != '\0'))
+        return;
+    const int count = int(std::min<long>(requested, 1000));
+    const int added = m_registry->seedDummyCameras(count);
+    qInfo().noquote() << logParts({QStringLiteral("PAVO_SEED_DUMMY_CAMERAS wired="), QString::number(count),
+                                   QStringLiteral("added="), QString::number(added)});
 }
 
 } // namespace pavo::app

@@ -6,8 +6,10 @@ class QQmlApplicationEngine;
 
 namespace pavo::app {
 
+class CameraRegistry;
 class DigitOnlyImeGuard;
 class LocalSettingsStore;
+class SlotLayoutController;
 struct FontPolicyResult;
 
 // The service objects the interface sees, created in a fixed order without
@@ -29,9 +31,17 @@ public:
     void teardown(QQmlApplicationEngine &engine);
 
     LocalSettingsStore *settingsStore() const { return m_settingsStore.get(); }
+    CameraRegistry *registry() const { return m_registry.get(); }
+    SlotLayoutController *layout() const { return m_layout.get(); }
 
 private:
+    void seedDummyCamerasFromEnvironment();
+
+    // Declared in creation order; teardown deletes them explicitly in the
+    // order the services depend on each other.
     std::unique_ptr<LocalSettingsStore> m_settingsStore;
+    std::unique_ptr<CameraRegistry> m_registry;
+    std::unique_ptr<SlotLayoutController> m_layout;
     std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;
 };
 

@@ -73,7 +73,7 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         cameras = {c["registeredCameraId"]: c for c in mirror["registeredCameras"]}
         self.assertIn("reg_wired001", cameras)
         promoted = [c for c in cameras.values() if c.get("type") == "wireless"]
-        self.assertEqual([c["displayName"] for c in promoted], ["Gate"])
+        self.assertEqual([c["rtspUrl"] for c in promoted], ["rtsp://cam.local/live"])
 
         # The second start reads the INI store (the mirror is ignored once
         # the INI store has keys) and writes nothing new.

@@ -2,14 +2,24 @@
 
 #include <QFontDatabase>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QtQuickTest>
 
-// Gives every test engine what start-up gives the shell engine: the module
-// and style import paths and an AppFonts built from the system font, so the
-// QML tests need no bundled font.
+// Gives every test engine what start-up gives the shell engine: the style,
+// the module and style import paths and an AppFonts built from the system
+// font, so the QML tests need no bundled font.
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
+public:
+    QmlTestSetup()
+    {
+        // Before any engine exists, as at start-up: the style is fixed once
+        // QtQuick.Controls is first imported.
+        QQuickStyle::setStyle(QStringLiteral("PAVOStyle"));
+        QQuickStyle::setFallbackStyle(QStringLiteral("Basic"));
+    }
+
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {

@@ -92,6 +92,33 @@ QtObject {
     readonly property int closeIconButtonSize: 32
     readonly property int closeIconGlyphSize: 14
 
+    // Dialog chrome: header band, footer band around a 36 px button row,
+    // and the two fixed dialog widths.
+    readonly property int dialogHeaderHeight: 52
+    readonly property int dialogButtonHeight: 36
+    readonly property int dialogFooterHeight: dialogButtonHeight + 2 * spacingMd
+    readonly property int dialogButtonMinWidth: 88
+    readonly property int dialogPrimaryButtonMinWidth: 96
+    readonly property int dialogWidthNarrow: 360
+    readonly property int dialogWidth: 420
+
+    // Segmented control: track height and the inset and gap of its segments
+    readonly property int segmentedControlHeight: 38
+    readonly property int segmentGap: 3
+    readonly property int segmentIconSize: 14
+
+    // Tooltip of the application style
+    readonly property int toolTipPaddingVertical: 6
+    readonly property int toolTipPaddingHorizontal: 10
+    readonly property int toolTipMargin: 8
+    readonly property int toolTipOffset: 8
+
+    // Badges, list card and empty-slot icon
+    readonly property int connectionBadgeSize: 30
+    readonly property int connectionBadgeIconSize: 14
+    readonly property int listCardMinHeight: 56
+    readonly property int emptySlotIconSize: 48
+
     // Layout metrics
     readonly property int topBarHeight: 56
     readonly property int scrollbarWidth: 6

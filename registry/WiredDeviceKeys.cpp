@@ -1,0 +1,96 @@
+// Text rules of wired device keys and cable serials.
+#include "WiredDeviceKeys.h"
+
+#include "CameraRegistry.h"
+#include "DeviceIdentity.h"
+#include "RegisteredCameraRecord.h"
+
+#include <QRegularExpression>
+
+namespace pavo::app {
+
+using namespace record;
+
+namespace {
+
+const QString kMfUsbSerialPrefix = QStringLiteral("mf-usb-serial:");
+
+} // namespace
+
+bool isProvisionalDeviceName(const QString &name)
+{
+    static const QRegularExpression kPattern(QStringLiteral("^[0-9A-Fa-f]{1,4}\\s*\\(\\s*V4L2\\s*\\)$"));
+    return kPattern.match(name.trimmed()).hasMatch();
+}
+
+QString cableSerialFromStableKey(const QString &stableKey)
+{
+    const QString key = stableKey.trimmed();
+    if (!key.startsWith(kMfUsbSerialPrefix, Qt::CaseInsensitive))
+        return {};
+    const QString tail = normalizeCableSerial(key.mid(kMfUsbSerialPrefix.size()));
+    return tail.isEmpty() || isWindowsInstanceSerial(tail) ? QString() : tail;
+}
+
+QString CameraRegistry::recordWiredCableSerial(const QVariantMap &record)
+{
+    const QString stored = normalizeCableSerial(text(record, kWiredCableSerial));
+    if (!stored.isEmpty())
+        return stored;
+    const QString fromKey = cableSerialFromStableKey(text(record, kStableKey));
+    if (!fromKey.isEmpty())
+        return fromKey;
+    return normalizeCableSerial(text(record, kLastWiredCableSerial));
+}
+
+bool CameraRegistry::isUnboundWiredStableKey(const QString &stableKey)
+{
+    return stableKey.trimmed().startsWith(kUnboundWiredPrefix);
+}
+
+bool CameraRegistry::usbVidPidFromStableKey(const QString &stableKey, QString *usbVid, QString *usbPid)
+{
+    static const QRegularExpression kPattern(QStringLiteral("vid[_:]([0-9a-f]{4}).{0,24}pid[_:]([0-9a-f]{4})"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kPattern.match(stableKey);
+    if (!match.hasMatch())
+        return false;
+    if (usbVid)
+        *usbVid = match.captured(1).toUpper();
+    if (usbPid)
+        *usbPid = match.captured(2).toUpper();
+    return true;
+}
+
+QString CameraRegistry::canonicalWindowsDevicePath(const QString &path)
+{
+    QString p = path.trimmed();
+    if (p.isEmpty())
+        return {};
+    if (p.startsWith(QLatin1String("//?/")) || p.startsWith(QLatin1String("//./"))
+        || p.startsWith(QLatin1String("\\\\.\\")))
+        p = QStringLiteral("\\\\?\\") + p.mid(4);
+    p = p.toLower();
+    const qsizetype suffix = p.lastIndexOf(QLatin1String("#{"));
+    if (suffix > 0)
+        p.truncate(suffix);
+    if (p.endsWith(QLatin1String("\\global")))
+        p.chop(7);
+    return p;
+}
+
+bool CameraRegistry::isSameWiredDeviceKey(const QString &recordKey, const QString &deviceKey)
+{
+    const QString a = recordKey.trimmed();
+    const QString b = deviceKey.trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a.startsWith(kUnboundWiredPrefix) || isCapsFallbackStableKey(b) || b.startsWith(kUnboundWiredPrefix))
+        return false;
+    if (a == b)
+        return true;
+    return isWindowsDevicePath(a) && isWindowsDevicePath(b)
+        && canonicalWindowsDevicePath(a) == canonicalWindowsDevicePath(b);
+}
+
+} // namespace pavo::app

@@ -1,0 +1,155 @@
+#include "TestRegistry.h"
+
+#include "CameraRegistry.h"
+
+#include <QTest>
+
+using namespace pavo::app;
+
+class WirelessNamesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void canonicalNetworkName_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("prefixed") << "TARK_Camera01" << "TARK_Camera01";
+        QTest::newRow("unprefixed") << "Camera01" << "TARK_Camera01";
+        QTest::newRow("suffix too short") << "Cam01" << "";
+        QTest::newRow("placeholder any case") << "MYNETWORK" << "";
+        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("bare prefix") << "TARK_" << "TARK_";
+        QTest::newRow("prefixed 21") << "TARK_abcdefghijklmnopqrstu" << "";
+        QTest::newRow("prefixed 20") << "TARK_abcdefghijklmnopqrst" << "TARK_abcdefghijklmnopqrst";
+        QTest::newRow("prefixed blank kept") << "TARK_ab cd" << "TARK_ab cd";
+        QTest::newRow("unprefixed blank") << "ab cd12345" << "";
+        QTest::newRow("lower-case prefix") << "tark_cam123" << "TARK_tark_cam123";
+        QTest::newRow("percent in suffix") << "TARK_%41bc12345" << "TARK_Abc12345";
+        QTest::newRow("percent in prefix") << "%54ARK_Abc12345" << "TARK_Abc12345";
+        QTest::newRow("percent to nothing") << "%20" << "";
+    }
+    void canonicalNetworkName()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(CameraRegistry::canonicalWirelessSsid(input), expected);
+    }
+
+    void configurableNetworkName_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("eight") << "TARK_abcdefgh" << true;
+        QTest::newRow("seven") << "TARK_abcdefg" << false;
+        QTest::newRow("twenty-one") << "TARK_abcdefghijklmnopqrstu" << false;
+        QTest::newRow("dot") << "TARK_abc.defgh" << false;
+        QTest::newRow("blanks around") << "  TARK_abc-def_1  " << true;
+        QTest::newRow("no prefix") << "abcdefghij" << false;
+    }
+    void configurableNetworkName()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, valid);
+        QCOMPARE(CameraRegistry::isValidConfigurableWifiSsid(input), valid);
+        QCOMPARE(CameraRegistry::configurableWifiSsidSuffix(input).isEmpty(), !valid);
+    }
+
+    void networkNameFromCameraJson_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank first key") << QByteArray(R"({"ssid":"  ","SSID":"TARK_Cam12345"})") << "TARK_Cam12345";
+        QTest::newRow("decoded") << QByteArray(R"({"wifiSsid":"TARK_%41bc"})") << "TARK_Abc";
+        QTest::newRow("array") << QByteArray(R"(["TARK_Cam12345"])") << "";
+        QTest::newRow("not json") << QByteArray("ssid=TARK_x") << "";
+    }
+    void networkNameFromCameraJson()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QCOMPARE(CameraRegistry::ssidFromCameraJson(body), expected);
+    }
+
+    void rtspAndHttpAddresses_data()
+    {
+        QTest::addColumn<QString>("rtsp");
+        QTest::addColumn<QString>("normalized");
+        QTest::addColumn<QString>("http");
+        QTest::newRow("upper case, fragment") << "RTSP://CAM.Local/a/../live#frag" << "rtsp://cam.local/live"
+                                              << "http://cam.local/httpapi/system";
+        QTest::newRow("port carried over") << "rtsp://h:8554/live" << "rtsp://h:8554/live"
+                                           << "http://h:8554/httpapi/system";
+        QTest::newRow("other scheme") << "http://cam/live" << ""
+                                      << CameraRegistry::defaultSystemUrl().toString();
+        QTest::newRow("no host") << "rtsp:///live" << "" << CameraRegistry::defaultSystemUrl().toString();
+        QTest::newRow("empty") << "" << "" << CameraRegistry::defaultSystemUrl().toString();
+    }
+    void rtspAndHttpAddresses()
+    {
+        QFETCH(QString, rtsp);
+        QFETCH(QString, normalized);
+        QFETCH(QString, http);
+        QCOMPARE(CameraRegistry::normalizeRtspUrl(rtsp), normalized);
+        QCOMPARE(CameraRegistry::wirelessRegisterUrl(rtsp).toString(), http);
+        QCOMPARE(CameraRegistry::wirelessDeviceId(rtsp), normalized.isEmpty() ? QString() : "wireless:" + normalized);
+    }
+
+    void defaultAddressesShareTheAccessPoint()
+    {
+        const QUrl rtsp(CameraRegistry::defaultRtspUrl());
+        QCOMPARE(rtsp.scheme(), QStringLiteral("rtsp"));
+        QCOMPARE(rtsp.path(), QStringLiteral("/live"));
+        QCOMPARE(CameraRegistry::defaultSystemUrl().host(), rtsp.host());
+        QCOMPARE(CameraRegistry::wirelessRegisterUrl(QString()).port(), -1);
+        QCOMPARE(CameraRegistry::defaultWirelessDeviceId(), QStringLiteral("wireless:") + rtsp.toString());
+    }
+
+    void models_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("wirelessCapable");
+        QTest::newRow("zq4 alias") << " zq4 " << "ZQ4+" << true;
+        QTest::newRow("krt510") << "krt510" << "KRT510" << true;
+        QTest::newRow("krt310") << "KRT310" << "KRT310" << false;
+        QTest::newRow("krt31") << "KRT31" << "" << false;
+        QTest::newRow("krt51") << "KRT51" << "" << false;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+    void models()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QFETCH(bool, wirelessCapable);
+        QCOMPARE(CameraRegistry::normalizeCameraModel(input), expected);
+        QCOMPARE(CameraRegistry::isKnownCameraModel(input), !expected.isEmpty());
+        QCOMPARE(CameraRegistry::isWirelessCapableModel(input), wirelessCapable);
+    }
+
+    void stableKeysAndNames()
+    {
+        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Camera01"), QStringLiteral(" 12 ")),
+                 QStringLiteral("wireless:ssid:TARK_Camera01#sn:12"));
+        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Camera01"), QStringLiteral(" ")), QString());
+        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Cam"), QStringLiteral("12")), QString());
+        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("wireless:ssid: TARK_A1234567 #sn:12")),
+                 QStringLiteral("TARK_A1234567"));
+        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("wireless:ssid:TARK_A1234567")),
+                 QStringLiteral("TARK_A1234567"));
+        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("Wireless:ssid:TARK_A")), QString());
+        QCOMPARE(CameraRegistry::wirelessDisplayNameForSsid(QStringLiteral("Camera01")), QStringLiteral("TARK_Camera01"));
+        QCOMPARE(CameraRegistry::wirelessDisplayNameForSsid(QStringLiteral("x")), QStringLiteral("무선 카메라"));
+        QCOMPARE(CameraRegistry::formatWiredDiscoveryName(0), CameraRegistry::formatWiredDiscoveryName(1));
+        QCOMPARE(CameraRegistry::formatWiredDiscoveryName(12), QStringLiteral("유선 카메라 12"));
+        QVERIFY(CameraRegistry::shouldPrefillWirelessRename(true, QStringLiteral("TARK_Camera01")));
+        QVERIFY(!CameraRegistry::shouldPrefillWirelessRename(false, QStringLiteral(" TARK_Camera01")));
+        QVERIFY(CameraRegistry::shouldPrefillWirelessRename(false, QStringLiteral("Front")));
+        QVERIFY(CameraRegistry::containsWhitespace(QStringLiteral("a\u00a0b")));
+        QVERIFY(CameraRegistry::containsWhitespace(QStringLiteral("a\u2029b")));
+        QVERIFY(!CameraRegistry::containsWhitespace(QStringLiteral("ab")));
+    }
+};
+
+PAVO_REGISTER_TEST(WirelessNamesTest);
+#include "tst_wirelessnames.moc"

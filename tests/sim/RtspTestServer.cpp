@@ -1,0 +1,127 @@
+#include "RtspTestServer.h"
+
+#include <gst/rtsp-server/rtsp-server.h>
+
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <thread>
+
+namespace pavo::test {
+
+struct RtspTestServer::Impl
+{
+    GMainContext *context = nullptr;
+    GMainLoop *loop = nullptr;
+    GstRTSPServer *server = nullptr;
+    guint sourceId = 0;
+    int port = 0;
+    QString error;
+    std::thread thread;
+};
+
+namespace {
+
+GstRTSPFilterResult removeClient(GstRTSPServer *, GstRTSPClient *, gpointer)
+{
+    return GST_RTSP_FILTER_REMOVE;
+}
+
+} // namespace
+
+RtspTestServer::RtspTestServer() : m_impl(std::make_unique<Impl>()) {}
+
+RtspTestServer::~RtspTestServer()
+{
+    if (m_impl->loop) {
+        stopStreaming();
+        g_main_loop_quit(m_impl->loop);
+        if (m_impl->thread.joinable())
+            m_impl->thread.join();
+        g_main_loop_unref(m_impl->loop);
+    }
+    if (m_impl->server)
+        g_object_unref(m_impl->server);
+    if (m_impl->context)
+        g_main_context_unref(m_impl->context);
+}
+
+QString RtspTestServer::missingFactory()
+{
+    for (const char *name : {"videotestsrc", "x264enc", "rtph264pay"}) {
+        GstElementFactory *factory = gst_element_factory_find(name);
+        if (!factory)
+            return QLatin1String(name);
+        gst_object_unref(factory);
+    }
+    return QString();
+}
+
+bool RtspTestServer::start(const Stream &stream)
+{
+    if (const QString missing = missingFactory(); !missing.isEmpty()) {
+        m_impl->error = QStringLiteral("GStreamer element '%1' is not installed").arg(missing);
+        return false;
+    }
+    m_impl->context = g_main_context_new();
+    m_impl->server = gst_rtsp_server_new();
+    gst_rtsp_server_set_address(m_impl->server, "127.0.0.1");
+    gst_rtsp_server_set_service(m_impl->server, "0");
+
+    GstRTSPMediaFactory *factory = gst_rtsp_media_factory_new();
+    const QByteArray launch =
+        QStringLiteral("( videotestsrc is-live=true pattern=ball ! video/x-raw,width=%1,height=%2,framerate=%3/1 "
+                       "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=%3 "
+                       "! rtph264pay name=pay0 pt=96 config-interval=1 )")
+            .arg(stream.width)
+            .arg(stream.height)
+            .arg(stream.fps)
+            .toUtf8();
+    gst_rtsp_media_factory_set_launch(factory, launch.constData());
+    gst_rtsp_media_factory_set_shared(factory, TRUE);
+    GstRTSPMountPoints *mounts = gst_rtsp_server_get_mount_points(m_impl->server);
+    gst_rtsp_mount_points_add_factory(mounts, "/live", factory);
+    g_object_unref(mounts);
+
+    GError *error = nullptr;
+    GSource *source = gst_rtsp_server_create_source(m_impl->server, nullptr, &error);
+    if (!source) {
+        m_impl->error = QString::fromUtf8(error ? error->message : "cannot create the server source");
+        g_clear_error(&error);
+        return false;
+    }
+    m_impl->sourceId = g_source_attach(source, m_impl->context);
+    g_source_unref(source);
+    m_impl->port = gst_rtsp_server_get_bound_port(m_impl->server);
+
+    m_impl->loop = g_main_loop_new(m_impl->context, FALSE);
+    m_impl->thread = std::thread([impl = m_impl.get()] {
+        g_main_context_push_thread_default(impl->context);
+        g_main_loop_run(impl->loop);
+        g_main_context_pop_thread_default(impl->context);
+    });
+    return true;
+}
+
+void RtspTestServer::stopStreaming()
+{
+    if (!m_impl->server)
+        return;
+    if (m_impl->sourceId) {
+        if (GSource *source = g_main_context_find_source_by_id(m_impl->context, m_impl->sourceId))
+            g_source_destroy(source);
+        m_impl->sourceId = 0;
+    }
+    gst_rtsp_server_client_filter(m_impl->server, removeClient, nullptr);
+}
+
+int RtspTestServer::port() const { return m_impl->port; }
+
+QString RtspTestServer::url() const
+{
+    return QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_impl->port);
+}
+
+QString RtspTestServer::errorString() const { return m_impl->error; }
+
+} // namespace pavo::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace pavo::test {
+
+// A gst-rtsp-server on 127.0.0.1 serving an H.264 test picture at "/live" on
+// a free port. Its GLib main loop runs on a thread of its own.
+class RtspTestServer
+{
+public:
+    struct Stream
+    {
+        int width = 320;
+        int height = 240;
+        int fps = 30;
+    };
+
+    RtspTestServer();
+    ~RtspTestServer();
+    RtspTestServer(const RtspTestServer &) = delete;
+    RtspTestServer &operator=(const RtspTestServer &) = delete;
+
+    // False, with errorString() set, when an element is missing or the
+    // server cannot bind.
+    bool start(const Stream &stream);
+    bool start() { return start(Stream()); }
+    // Closes every client connection and stops accepting new ones: the
+    // stream ends mid-play for whoever is watching.
+    void stopStreaming();
+
+    int port() const;
+    QString url() const;
+    QString errorString() const;
+    // The element factories the stream needs, the first missing one, if any.
+    static QString missingFactory();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace pavo::test

@@ -1,0 +1,278 @@
+// A GStreamer plug-in that plays wired cameras for tests: a device provider
+// whose devices look like the V4L2 devices the player reads, and a source
+// element that produces their frames, registered as "pavotestcamsrc" and,
+// above the real one, as "v4l2src". Devices are added and removed at run time
+// through the provider's action signals "add-device" (path, name, caps) and
+// "remove-device" (path). A device under "/dev/pavo-stalled" never delivers.
+#include <gst/gst.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// Device node -> the caps its frames have. Written by the provider's action
+// signals (the test thread), read by the source at READY (any thread).
+std::mutex &tableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<std::string, std::string> &deviceCaps()
+{
+    static std::map<std::string, std::string> table;
+    return table;
+}
+
+// ---- source element -------------------------------------------------------
+
+struct PavoTestCamSrc
+{
+    GstBin parent;
+    gchar *device;
+    gint ioMode;
+    GstPad *ghost;
+    GstElement *chain;
+};
+struct PavoTestCamSrcClass
+{
+    GstBinClass parent;
+};
+
+enum { kPropDevice = 1, kPropIoMode };
+
+G_DEFINE_TYPE(PavoTestCamSrc, pavo_test_cam_src, GST_TYPE_BIN)
+
+void srcSetProperty(GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+    auto *self = reinterpret_cast<PavoTestCamSrc *>(object);
+    if (id == kPropDevice) {
+        g_free(self->device);
+        self->device = g_value_dup_string(value);
+    } else if (id == kPropIoMode) {
+        self->ioMode = g_value_get_int(value);
+    } else {
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+    }
+}
+
+void srcGetProperty(GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+    auto *self = reinterpret_cast<PavoTestCamSrc *>(object);
+    if (id == kPropDevice)
+        g_value_set_string(value, self->device);
+    else if (id == kPropIoMode)
+        g_value_set_int(value, self->ioMode);
+    else
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+}
+
+void srcFinalize(GObject *object)
+{
+    g_free(reinterpret_cast<PavoTestCamSrc *>(object)->device);
+    G_OBJECT_CLASS(pavo_test_cam_src_parent_class)->finalize(object);
+}
+
+// Builds videotestsrc ! capsfilter [! jpegenc] for the device's caps.
+bool buildChain(PavoTestCamSrc *self)
+{
+    if (self->chain)
+        return true;
+    std::string caps;
+    {
+        std::lock_guard<std::mutex> lock(tableMutex());
+        const auto it = deviceCaps().find(self->device ? self->device : "");
+        if (it == deviceCaps().end()) {
+            GST_ELEMENT_ERROR(self, RESOURCE, NOT_FOUND, ("Cannot identify device '%s'.", self->device ? self->device : ""),
+                              ("no test camera at this path"));
+            return false;
+        }
+        caps = it->second;
+    }
+    const bool jpeg = caps.rfind("image/jpeg", 0) == 0;
+    std::string raw = caps;
+    if (jpeg)
+        raw = "video/x-raw,format=I420" + caps.substr(std::string("image/jpeg").size());
+    // A device under "/dev/pavo-stalled" opens but never delivers a frame.
+    const bool stalled = std::string(self->device).rfind("/dev/pavo-stalled", 0) == 0;
+    const std::string description =
+        stalled ? "appsrc is-live=false format=time caps=\"" + raw + "\""
+                : "videotestsrc is-live=true pattern=smpte ! capsfilter caps=\"" + raw + "\"" + (jpeg ? " ! jpegenc" : "");
+    GError *error = nullptr;
+    GstElement *chain = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
+    if (!chain) {
+        GST_ELEMENT_ERROR(self, CORE, FAILED, ("Cannot build test camera"), ("%s", error ? error->message : ""));
+        g_clear_error(&error);
+        return false;
+    }
+    gst_bin_add(GST_BIN(self), chain);
+    GstPad *inner = gst_element_get_static_pad(chain, "src");
+    gst_ghost_pad_set_target(GST_GHOST_PAD(self->ghost), inner);
+    gst_object_unref(inner);
+    gst_element_sync_state_with_parent(chain);
+    self->chain = chain;
+    return true;
+}
+
+GstStateChangeReturn srcChangeState(GstElement *element, GstStateChange transition)
+{
+    auto *self = reinterpret_cast<PavoTestCamSrc *>(element);
+    if (transition == GST_STATE_CHANGE_NULL_TO_READY && !buildChain(self))
+        return GST_STATE_CHANGE_FAILURE;
+    return GST_ELEMENT_CLASS(pavo_test_cam_src_parent_class)->change_state(element, transition);
+}
+
+GstStaticPadTemplate kSrcTemplate =
+    GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-raw; image/jpeg"));
+
+void pavo_test_cam_src_class_init(PavoTestCamSrcClass *klass)
+{
+    GObjectClass *objectClass = G_OBJECT_CLASS(klass);
+    objectClass->set_property = srcSetProperty;
+    objectClass->get_property = srcGetProperty;
+    objectClass->finalize = srcFinalize;
+    g_object_class_install_property(objectClass, kPropDevice,
+                                    g_param_spec_string("device", "Device", "Device node", nullptr, G_PARAM_READWRITE));
+    g_object_class_install_property(objectClass, kPropIoMode,
+                                    g_param_spec_int("io-mode", "I/O mode", "Accepted and ignored", 0, 5, 0,
+                                                     G_PARAM_READWRITE));
+    GstElementClass *elementClass = GST_ELEMENT_CLASS(klass);
+    elementClass->change_state = srcChangeState;
+    gst_element_class_add_static_pad_template(elementClass, &kSrcTemplate);
+    gst_element_class_set_static_metadata(elementClass, "PAVO test camera source", "Source/Video",
+                                          "Frames of a simulated wired camera", "PAVO");
+}
+
+void pavo_test_cam_src_init(PavoTestCamSrc *self)
+{
+    self->ghost = gst_ghost_pad_new_no_target_from_template("src", gst_static_pad_template_get(&kSrcTemplate));
+    gst_element_add_pad(GST_ELEMENT(self), self->ghost);
+    GST_OBJECT_FLAG_SET(self, GST_ELEMENT_FLAG_SOURCE);
+}
+
+// ---- device ---------------------------------------------------------------
+
+struct PavoTestCamDevice
+{
+    GstDevice parent;
+    gchar *path;
+};
+struct PavoTestCamDeviceClass
+{
+    GstDeviceClass parent;
+};
+
+G_DEFINE_TYPE(PavoTestCamDevice, pavo_test_cam_device, GST_TYPE_DEVICE)
+
+GstElement *deviceCreateElement(GstDevice *device, const gchar *name)
+{
+    GstElement *element = gst_element_factory_make("pavotestcamsrc", name);
+    if (element)
+        g_object_set(element, "device", reinterpret_cast<PavoTestCamDevice *>(device)->path, nullptr);
+    return element;
+}
+
+void deviceFinalize(GObject *object)
+{
+    g_free(reinterpret_cast<PavoTestCamDevice *>(object)->path);
+    G_OBJECT_CLASS(pavo_test_cam_device_parent_class)->finalize(object);
+}
+
+void pavo_test_cam_device_class_init(PavoTestCamDeviceClass *klass)
+{
+    GST_DEVICE_CLASS(klass)->create_element = deviceCreateElement;
+    G_OBJECT_CLASS(klass)->finalize = deviceFinalize;
+}
+
+void pavo_test_cam_device_init(PavoTestCamDevice *) {}
+
+GstDevice *newDevice(const gchar *path, const gchar *name, const gchar *capsText, const gchar *api)
+{
+    GstCaps *caps = gst_caps_from_string(capsText);
+    const std::string objectPath = std::string("v4l2:") + path;
+    GstStructure *properties = gst_structure_new("v4l2deviceprovider", "device.api", G_TYPE_STRING, api,
+                                                 "api.v4l2.path", G_TYPE_STRING, path, "device.path", G_TYPE_STRING,
+                                                 path, "object.path", G_TYPE_STRING, objectPath.c_str(), nullptr);
+    auto *device = static_cast<PavoTestCamDevice *>(g_object_new(pavo_test_cam_device_get_type(), "display-name", name,
+                                                                 "device-class", "Video/Source", "caps", caps,
+                                                                 "properties", properties, nullptr));
+    device->path = g_strdup(path);
+    gst_caps_unref(caps);
+    gst_structure_free(properties);
+    return GST_DEVICE(device);
+}
+
+// ---- device provider ------------------------------------------------------
+
+struct PavoTestCamProvider
+{
+    GstDeviceProvider parent;
+};
+struct PavoTestCamProviderClass
+{
+    GstDeviceProviderClass parent;
+};
+
+G_DEFINE_TYPE(PavoTestCamProvider, pavo_test_cam_provider, GST_TYPE_DEVICE_PROVIDER)
+
+void providerAddDevice(GstDeviceProvider *provider, const gchar *path, const gchar *name, const gchar *caps,
+                       const gchar *api)
+{
+    {
+        std::lock_guard<std::mutex> lock(tableMutex());
+        deviceCaps()[path] = caps;
+    }
+    gst_device_provider_device_add(provider, newDevice(path, name, caps, api && *api ? api : "v4l2"));
+}
+
+void providerRemoveDevice(GstDeviceProvider *provider, const gchar *path)
+{
+    {
+        std::lock_guard<std::mutex> lock(tableMutex());
+        deviceCaps().erase(path);
+    }
+    GList *devices = gst_device_provider_get_devices(provider);
+    for (GList *item = devices; item; item = item->next) {
+        auto *device = static_cast<PavoTestCamDevice *>(item->data);
+        if (g_strcmp0(device->path, path) == 0)
+            gst_device_provider_device_remove(provider, GST_DEVICE(device));
+    }
+    g_list_free_full(devices, gst_object_unref);
+}
+
+gboolean providerStart(GstDeviceProvider *) { return TRUE; }
+void providerStop(GstDeviceProvider *) {}
+
+void pavo_test_cam_provider_class_init(PavoTestCamProviderClass *klass)
+{
+    GstDeviceProviderClass *providerClass = GST_DEVICE_PROVIDER_CLASS(klass);
+    providerClass->start = providerStart;
+    providerClass->stop = providerStop;
+    gst_device_provider_class_set_static_metadata(providerClass, "PAVO test camera provider", "Video/Source",
+                                                  "Simulated wired cameras", "PAVO");
+    g_signal_new_class_handler("add-device", G_TYPE_FROM_CLASS(klass),
+                               GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION), G_CALLBACK(providerAddDevice),
+                               nullptr, nullptr, nullptr, G_TYPE_NONE, 4, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING,
+                               G_TYPE_STRING);
+    g_signal_new_class_handler("remove-device", G_TYPE_FROM_CLASS(klass),
+                               GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION), G_CALLBACK(providerRemoveDevice),
+                               nullptr, nullptr, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
+}
+
+void pavo_test_cam_provider_init(PavoTestCamProvider *) {}
+
+gboolean pluginInit(GstPlugin *plugin)
+{
+    const GType source = pavo_test_cam_src_get_type();
+    return gst_element_register(plugin, "pavotestcamsrc", GST_RANK_NONE, source)
+           && gst_element_register(plugin, "v4l2src", GST_RANK_PRIMARY + 1, source)
+           && gst_device_provider_register(plugin, "pavotestcamprovider", GST_RANK_PRIMARY,
+                                           pavo_test_cam_provider_get_type());
+}
+
+} // namespace
+
+#define PACKAGE "pavo-tests"
+GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, pavotestcam, "Simulated wired cameras for tests", pluginInit,
+                  "0.1.0", "LGPL", "PAVO tests", "https://localhost/")

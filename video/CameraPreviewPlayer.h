@@ -1,0 +1,180 @@
+#pragma once
+
+#include "GstOwnership.h"
+#include "PlayTransition.h"
+#include "PreviewSharedState.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <gst/app/gstappsink.h>
+
+class QTimer;
+
+namespace pavo::video {
+
+class VideoImageProvider;
+
+// Long waits of the player; tests shorten them.
+struct PreviewPlayerTimings
+{
+    int playWaitMs = 30000;
+    int nullWaitMs = 5000;
+    int statsIntervalMs = 10000;
+    int recordingStopWaitMs = 11000;
+};
+
+// The live preview of one active camera. GUI thread only; its pipelines run on
+// GStreamer streaming threads and its blocking state changes on the global
+// thread pool, which reach it only through PreviewSharedState.
+class CameraPreviewPlayer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString cameraId READ cameraId CONSTANT)
+    Q_PROPERTY(QString lastError READ lastError)
+
+public:
+    using SourceFormatRecord = QVariantMap;
+
+    CameraPreviewPlayer(VideoImageProvider *provider, const QString &cameraId, QObject *parent = nullptr);
+    ~CameraPreviewPlayer() override;
+
+    QString cameraId() const { return m_shared->cameraId; }
+    QString lastError() const { return m_lastError; }
+
+    bool startUsbPreview(GstDevice *device, const QString &sourceCaps);
+    bool startRtspPreview(const QString &url, int timeoutMs);
+    Q_INVOKABLE void stop();
+
+    SourceFormatRecord sourceFormat() const { return m_sourceFormat; }
+    void setPreviewOutputLimits(int maxWidth, int maxHeight, int targetFps, bool preserveSourceSize,
+                                bool preserveSourceFps);
+
+    bool isPlayTransitionPending() const { return m_shared->playTransitionPending.load(); }
+    bool isPlayWorkerActive() const { return m_shared->playWorkerActive.load(); }
+
+    int previewDeliveredFrames() const { return m_shared->deliveredFrames.load(); }
+    int previewSkippedFrames() const { return m_shared->skippedFrames.load(); }
+    int previewStallCount() const { return m_shared->stallCount.load(); }
+    int pipelineWarningCount() const { return m_shared->warningCount.load(); }
+    int rtspLatencyMs() const { return m_rtspLatencyMs; }
+    bool dropOnLatency() const { return m_dropOnLatency; }
+    QString jitterProfileName() const;
+    QString decoderName() const { return m_decoderName; }
+    QString sourceCameraType() const { return m_sourceCameraType; }
+    quint64 recordingQueueDrops() const { return m_shared->recordingQueueDropsTotal.load(); }
+
+    void logRtspStats(const QString &reason);
+
+    // Recording side; it completes these.
+    bool startRecording(const QString &outputPath, const QString &outputProfileId, const QString &qualityPreset,
+                        int activeCameraCount, int runningRecordingCount);
+    void requestRecordingStop(const QString &reason);
+    void finalizeRecordingIfActive(const QString &reason, const QString &message);
+    void finalizeRecording(bool fromError, const QString &reason, bool keepPartial, const QString &message);
+    void cancelStopConfirmTimer();
+    void cancelBranchClosePollTimer();
+    void onRecordingSinkEos(quint64 recordingSession);
+    void onRecordingBusError(const QString &message);
+    bool isRecording() const { return m_shared->recordingRunning.load(); }
+    bool isRecordingBusy() const { return m_shared->recordingBusy.load(); }
+    QString recordingStatus() const { return m_recordingStatus; }
+
+    // Borrowed; the recording branch and tests look into the running pipeline.
+    GstElement *pipeline() const { return m_pipeline.get(); }
+    void setTimings(const PreviewPlayerTimings &timings) { m_timings = timings; }
+
+signals:
+    void frameReady(const QString &cameraId);
+    void sourceFrameReceived(const QString &cameraId, qlonglong monotonicMs);
+    void streaming(const QString &cameraId);
+    void errorOccurred(const QString &cameraId, const QString &message);
+    void recordingChanged(const QString &cameraId, bool recording);
+    void recordingStatusChanged(const QString &cameraId, const QString &status);
+    void recordingReady(const QString &cameraId, qulonglong session);
+    void recordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
+    void recordingBusyChanged(const QString &cameraId, bool busy);
+    void recordingStopRequested(const QString &cameraId, const QString &reason);
+    void playTransitionFinished(const QString &cameraId, bool ok);
+
+private:
+    friend class PreviewBus;
+    friend class PreviewFrames;
+    friend void runPlayWorker(PreviewSharedPtr, GstPtr<GstElement>, quint64, int, int);
+
+    bool finishAndPlay();
+    void beginStart(PreviewSourceKind kind);
+    bool failStart(const QString &fallbackError);
+    void onPlaySucceeded(quint64 session);
+    void onPlayFailed(quint64 session, GstStateChangeReturn waitRet);
+    void onPlayAbandoned();
+    void onPreviewBusError(const QString &message, quint64 session);
+    void reportPipelineError(const QString &message);
+    void onConnectTimeout();
+    void onFrameWatchdog();
+    void stopTimer(QTimer *&timer);
+    void drainBusMessages();
+
+    void setupAppSink(GstElement *appSink);
+    void onFirstFrame();
+    void parseSourceCaps(GstPad *pad);
+    void applyPreviewCaps();
+    void installPreviewProbes();
+    void removePreviewProbes();
+    void startRtspStatsTimer();
+    void stopRtspStatsTimer();
+    void configurePreviewQueue(GstElement *queue, bool rtsp);
+    void connectPadAdded(GstElement *element, GstElement *target);
+    void clearElements();
+
+    const PreviewSharedPtr m_shared;
+    PreviewPlayerTimings m_timings;
+    QString m_lastError;
+    GstPtr<GstElement> m_pipeline;
+    // Borrowed from the pipeline, which owns them; valid while m_pipeline is.
+    GstElement *m_tee = nullptr;
+    GstElement *m_rawTee = nullptr;
+    GstElement *m_sourceCaps = nullptr;
+    GstElement *m_previewScale = nullptr;
+    GstElement *m_previewRate = nullptr;
+    GstElement *m_bgra = nullptr;
+    GstElement *m_appSink = nullptr;
+    PadProbeGuard m_sourceFrameProbe;
+    PadProbeGuard m_rateProbe;
+
+    bool m_preserveSourceSize = true;
+    bool m_preserveSourceFps = true;
+    int m_maxWidth = 0;
+    int m_maxHeight = 0;
+    int m_targetFps = 0;
+    SourceFormatRecord m_sourceFormat;
+
+    QTimer *m_connectTimer = nullptr;
+    QTimer *m_statsTimer = nullptr;
+    int m_rtspLatencyMs = 0;
+    bool m_dropOnLatency = true;
+    QString m_decoderName;
+    QElapsedTimer m_playStartTimer;
+    int m_baselineDelivered = 0;
+    int m_baselineWarnings = 0;
+    int m_baselineOverruns = 0;
+    int m_baselineStalls = 0;
+    QString m_sourceCameraType;
+
+    // GUI-side twin of previewErrorReported: set by the first report of a
+    // session, so a failed PLAYING after a bus error is not reported twice.
+    bool m_errorReportedThisSession = false;
+    int m_rtspTimeoutMs = 0;
+    QTimer *m_frameWatchdog = nullptr;
+
+    QString m_recordingStatus = QStringLiteral("idle");
+    QString m_recordingStopReason;
+};
+
+// True when the trimmed, lower-cased text reports a full disk.
+bool isDiskFullMessage(const QString &text);
+
+} // namespace pavo::video

@@ -1,0 +1,242 @@
+#include "PreviewBus.h"
+
+#include "CameraPreviewPlayer.h"
+#include "GstText.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace pavo::video {
+
+namespace {
+
+constexpr int kShownDebugChars = 240;
+
+QString sourceName(GstMessage *message)
+{
+    if (!GST_MESSAGE_SRC(message))
+        return QString();
+    return gstTextToQString(GST_OBJECT_NAME(GST_MESSAGE_SRC(message)));
+}
+
+struct ParsedMessage
+{
+    GErrorPtr error;
+    QString text;
+    QString debug;
+};
+
+ParsedMessage parse(GstMessage *message, bool warning)
+{
+    GError *error = nullptr;
+    gchar *debug = nullptr;
+    if (warning)
+        gst_message_parse_warning(message, &error, &debug);
+    else
+        gst_message_parse_error(message, &error, &debug);
+    ParsedMessage parsed{GErrorPtr(error), QString(), gstTextToQString(debug)};
+    g_free(debug);
+    if (error)
+        parsed.text = gstTextToQString(error->message);
+    return parsed;
+}
+
+// Runs on the posting thread. Nothing pops this bus while the handler is
+// installed (there is no bus watch), so a passed message would only pile up
+// for the pipeline's whole life: handled messages are dropped here. During
+// stop's recording wait the handler is detached and the queue is drained.
+GstBusSyncReply busSyncHandler(GstBus *, GstMessage *message, gpointer data)
+{
+    if (auto *shared = static_cast<PreviewSharedPtr *>(data))
+        PreviewBus::handleShared(**shared, message);
+    // A dropped message is the handler's to release.
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+void deleteShared(gpointer data)
+{
+    delete static_cast<PreviewSharedPtr *>(data);
+}
+
+} // namespace
+
+void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
+{
+    const QString src = sourceName(message);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_WARNING: {
+        if (PreviewSourceKind(shared.sourceKind.load()) != PreviewSourceKind::Rtsp || shared.stopping.load())
+            return;
+        const ParsedMessage parsed = parse(message, true);
+        if (isRtspPipelineWarning(src, parsed.text) || isRtspPipelineWarning(src, parsed.debug)) {
+            const int count = ++shared.warningCount;
+            if (count == 1 || count % 25 == 0) {
+                qWarning().noquote() << QStringLiteral("rtsp-pipeline-warning camera=%1 count=%2 src=%3 msg=%4")
+                                            .arg(shared.cameraId)
+                                            .arg(count)
+                                            .arg(src, parsed.text.isEmpty() ? parsed.debug : parsed.text);
+            }
+        }
+        return;
+    }
+    case GST_MESSAGE_ELEMENT: {
+        const GstStructure *structure = gst_message_get_structure(message);
+        if (!structure || !gst_structure_has_name(structure, "GstBinForwarded"))
+            return;
+        GstMessage *inner = nullptr;
+        gst_structure_get(structure, "message", GST_TYPE_MESSAGE, &inner, nullptr);
+        const GstPtr<GstMessage> forwarded(inner);
+        // The recording branch has no file sink until the recording side
+        // builds one; it takes over the forwarded end-of-stream then.
+        return;
+    }
+    case GST_MESSAGE_ERROR: {
+        if (shared.stopping.load())
+            return;
+        const ParsedMessage parsed = parse(message, false);
+        QString text = parsed.text.isEmpty()
+                           ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
+                           : parsed.text;
+        text = previewErrorMessage(text, parsed.debug);
+        const QString domain =
+            parsed.error ? QString::fromLatin1(g_quark_to_string(parsed.error->domain)) : QString();
+        const int code = parsed.error ? parsed.error->code : -1;
+
+        if ((shared.recordingRunning.load() || shared.recordingBusy.load())
+            && (src.startsWith(QLatin1String("q_rec")) || src.startsWith(QLatin1String("rec_")))) {
+            qWarning().noquote() << QStringLiteral("recording-bus-error camera=%1 src=%2 streamCopy=%3 encoder=%4 msg=%5 dbg=%6")
+                                        .arg(shared.cameraId, src, QStringLiteral("false"), QString(), text,
+                                             parsed.debug);
+            shared.post([text](CameraPreviewPlayer &player) { player.onRecordingBusError(text); });
+            return;
+        }
+
+        const quint64 session = shared.previewSession.load();
+        bool expected = false;
+        if (shared.previewErrorReported.compare_exchange_strong(expected, true)) {
+            qWarning().noquote() << QStringLiteral("preview-bus-error camera=%1 session=%2 src=%3 domain=%4 code=%5 msg=%6 dbg=%7")
+                                        .arg(shared.cameraId)
+                                        .arg(session)
+                                        .arg(src, domain)
+                                        .arg(code)
+                                        .arg(text, shortenedDebugText(parsed.debug));
+            shared.post([text, session](CameraPreviewPlayer &player) { player.onPreviewBusError(text, session); });
+        } else {
+            qInfo().noquote() << QStringLiteral("preview-bus-error-suppressed camera=%1 session=%2 src=%3 domain=%4 code=%5")
+                                     .arg(shared.cameraId)
+                                     .arg(session)
+                                     .arg(src, domain)
+                                     .arg(code);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+bool isRtspPipelineWarning(const QString &source, const QString &text)
+{
+    const QString s = source.toLower();
+    for (const char *word : {"rtp", "rtsp", "depay", "decoder", "h264"}) {
+        if (s.contains(QLatin1String(word)))
+            return true;
+    }
+    const QString t = text.toLower();
+    for (const char *word : {"late", "jitter", "timestamp", "discont", "corrupt"}) {
+        if (t.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+QString previewErrorMessage(const QString &errorText, const QString &debugText)
+{
+    if (debugText.isEmpty())
+        return errorText;
+    if (errorText.contains(QLatin1String("Internal data stream error"), Qt::CaseInsensitive))
+        return debugText;
+    const auto mentions403 = [](const QString &t) {
+        return t.contains(QLatin1String("Forbidden"), Qt::CaseInsensitive) || t.contains(QLatin1String("403"));
+    };
+    if (!mentions403(errorText) && mentions403(debugText))
+        return errorText + QStringLiteral(" Forbidden (403)");
+    return errorText;
+}
+
+QString shortenedDebugText(const QString &debugText)
+{
+    return debugText.size() > kShownDebugChars ? debugText.left(kShownDebugChars) + QStringLiteral("...") : debugText;
+}
+
+void PreviewBus::install(CameraPreviewPlayer &player)
+{
+    const GstPtr<GstBus> bus = adopt(gst_element_get_bus(player.m_pipeline.get()));
+    if (bus)
+        gst_bus_set_sync_handler(bus.get(), busSyncHandler, new PreviewSharedPtr(player.m_shared), deleteShared);
+}
+
+void PreviewBus::remove(CameraPreviewPlayer &player)
+{
+    const GstPtr<GstBus> bus = adopt(gst_element_get_bus(player.m_pipeline.get()));
+    if (bus)
+        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+}
+
+void PreviewBus::handle(CameraPreviewPlayer &player, GstMessage *message)
+{
+    handleShared(*player.m_shared, message);
+}
+
+void CameraPreviewPlayer::drainBusMessages()
+{
+    if (!m_pipeline)
+        return;
+    const GstPtr<GstBus> bus = adopt(gst_element_get_bus(m_pipeline.get()));
+    if (!bus)
+        return;
+    while (GstPtr<GstMessage> message = adopt(gst_bus_pop(bus.get())))
+        PreviewBus::handle(*this, message.get());
+}
+
+void CameraPreviewPlayer::onPreviewBusError(const QString &message, quint64 session)
+{
+    if (m_shared->stopping.load() || m_shared->previewSession.load() != session)
+        return;
+    reportPipelineError(message);
+}
+
+void CameraPreviewPlayer::reportPipelineError(const QString &message)
+{
+    if (m_shared->stopping.load())
+        return;
+    m_shared->previewErrorReported = true;
+    if (m_connectTimer)
+        m_connectTimer->stop();
+    if (m_frameWatchdog)
+        m_frameWatchdog->stop();
+    if (m_errorReportedThisSession) {
+        qInfo().noquote() << QStringLiteral("preview-error-suppressed camera=%1 session=%2 msg=%3")
+                                 .arg(cameraId())
+                                 .arg(m_shared->previewSession.load())
+                                 .arg(message);
+        return;
+    }
+    m_errorReportedThisSession = true;
+    m_lastError = message;
+    if (!isRecording() && !isRecordingBusy()) {
+        emit errorOccurred(cameraId(), message);
+        return;
+    }
+    if (!isDiskFullMessage(message) && m_recordingStopReason != QLatin1String("disk_full")) {
+        finalizeRecording(true, QStringLiteral("pipeline_error"), false, message);
+        emit errorOccurred(cameraId(), message);
+        return;
+    }
+    if (isRecording() && !isRecordingBusy())
+        requestRecordingStop(QStringLiteral("disk_full"));
+}
+
+} // namespace pavo::video

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <QString>
+
+namespace pavo::video {
+
+class CameraPreviewPlayer;
+class PreviewSharedState;
+
+bool isRtspPipelineWarning(const QString &source, const QString &text);
+
+// The text a preview error is reported with, from the error's text and its
+// debug text.
+QString previewErrorMessage(const QString &errorText, const QString &debugText);
+
+// The debug text as the "preview-bus-error" log shows it.
+QString shortenedDebugText(const QString &debugText);
+
+// The pipeline bus of a player: the sync handler runs on whichever thread
+// posts (usually a streaming thread) and holds only the player's shared state.
+class PreviewBus
+{
+public:
+    static void install(CameraPreviewPlayer &player);
+    static void remove(CameraPreviewPlayer &player);
+    // The sync handler's work for one message; also used by the recording
+    // wait of stop on the GUI thread for messages popped from the bus.
+    static void handle(CameraPreviewPlayer &player, GstMessage *message);
+    static void handleShared(PreviewSharedState &shared, GstMessage *message);
+};
+
+} // namespace pavo::video
