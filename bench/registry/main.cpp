@@ -3,6 +3,7 @@
 // registration), against a plain QVariantList walk over the same records
 // (duplicate checks, number search, matching, copies without run-time keys).
 #include "AppFolders.h"
+#include "BenchSupport.h"
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
 
@@ -101,25 +102,14 @@ double runBaseline(const QVariantList &found, QVariantList *sink)
     return double(timer.nsecsElapsed()) / kCameras / 1000.0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("PAVO_TEST_SETTINGS_DIR", dir.filePath(QStringLiteral("ini")).toUtf8());
+    pavo::bench::isolateSettings(dir);
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("PAVO"));
-    QCoreApplication::setApplicationName(QStringLiteral("CameraManager"));
-    pavo::app::applyTestSettingsFolder();
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    pavo::bench::setUpApplication();
 
     pavo::app::LocalSettingsStore store;
     store.load();
@@ -133,9 +123,9 @@ int main(int argc, char **argv)
         inMemory.push_back(runRegistry(nullptr, found));
         baseline.push_back(runBaseline(found, &sink));
     }
-    const double p = median(project);
-    const double m = median(inMemory);
-    const double b = median(baseline);
+    const double p = pavo::bench::median(project);
+    const double m = pavo::bench::median(inMemory);
+    const double b = pavo::bench::median(baseline);
     std::printf("%d wired cameras, %d rounds; per camera: registry without a store %.1f us (ratio %.1f)\n", kCameras,
                 kRounds, m, m / b);
     std::printf("registry-40-wired: ratio %.2f (project %.0f us, baseline %.0f us)\n", p / b, p, b);

@@ -2,6 +2,7 @@
 // (normalise, compare, signal, write the INI store and settings.json) against
 // writing the same two files' bytes with QSaveFile alone.
 #include "AppFolders.h"
+#include "BenchSupport.h"
 #include "LocalSettingsStore.h"
 
 #include <QCoreApplication>
@@ -55,25 +56,14 @@ void writeWithSaveFile(const QString &path, const QByteArray &bytes)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("PAVO_TEST_SETTINGS_DIR", dir.filePath(QStringLiteral("ini")).toUtf8());
+    pavo::bench::isolateSettings(dir);
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("PAVO"));
-    QCoreApplication::setApplicationName(QStringLiteral("CameraManager"));
-    pavo::app::applyTestSettingsFolder();
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    pavo::bench::setUpApplication();
 
     pavo::app::LocalSettingsStore store;
     store.load();
@@ -107,8 +97,8 @@ int main(int argc, char **argv)
         baseline.push_back(double(timer.nsecsElapsed()) / kSavesPerRound / 1000.0);
     }
 
-    const double p = median(project);
-    const double b = median(baseline);
+    const double p = pavo::bench::median(project);
+    const double b = pavo::bench::median(baseline);
     std::printf("settings files: %lld + %lld bytes, %d cameras, %d saves per round, %d rounds\n",
                 static_cast<long long>(iniBytes.size()), static_cast<long long>(jsonBytes.size()),
                 kCameras, kSavesPerRound, kRounds);

@@ -45,7 +45,17 @@ private slots:
         QVERIFY2(f.player->startUsbPreview(device.get(), caps), qPrintable(f.player->lastError()));
         QCOMPARE(log.events(QStringLiteral("wired-source")),
                  QStringList{QStringLiteral("wired-source v4l2src device=/dev/video42 io-mode=mmap")});
-        QCOMPARE(elementFactory(f.player->pipeline(), "camsrc"), QStringLiteral("v4l2src"));
+        // "v4l2src" is the stand-in here, whose type carries its own factory name.
+        QCOMPARE(elementFactory(f.player->pipeline(), "camsrc"), QStringLiteral("pavotestcamsrc"));
+        {
+            const auto source = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "camsrc"));
+            gchar *path = nullptr;
+            int ioMode = 0;
+            g_object_get(source.get(), "device", &path, "io-mode", &ioMode, nullptr);
+            QCOMPARE(QString::fromUtf8(path), QStringLiteral("/dev/video42"));
+            QCOMPARE(ioMode, 2);
+            g_free(path);
+        }
         QCOMPARE(elementFactory(f.player->pipeline(), "src_caps"), QStringLiteral("capsfilter"));
         QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 10000);
         QCOMPARE(f.transitions.value(0).value(1).toBool(), true);
