@@ -49,6 +49,8 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
             "uiLanguage": "ja",
             "layoutMode": "dual",
             "devicePanelExpanded": False,
+            "slots": [{"slotId": "slot-1", "registeredCameraId": "reg_wired001"},
+                      {"slotId": "slot-2", "registeredCameraId": "reg_gone0001"}],
             "registeredCameras": [
                 {"registeredCameraId": "reg_wired001", "type": "wired", "displayName": "Line A"},
             ],
@@ -69,6 +71,7 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
             mirror = json.load(handle)
         self.assertEqual(mirror["settingsVersion"], 11)
         self.assertEqual(mirror["layoutMode"], "dual")
+        self.assertEqual(mirror["slots"][0], {"slotId": "slot-1", "registeredCameraId": "reg_wired001"})
         self.assertNotIn("wirelessEndpoints", mirror)
         cameras = {c["registeredCameraId"]: c for c in mirror["registeredCameras"]}
         self.assertIn("reg_wired001", cameras)

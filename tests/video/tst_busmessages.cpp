@@ -1,0 +1,94 @@
+#include "LogCapture.h"
+#include "PlayerFixture.h"
+#include "RtspTestServer.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using pavo::test::PlayerFixture;
+using pavo::test::RtspTestServer;
+
+// Warnings and errors posted into a playing RTSP preview, as its elements
+// would post them from their streaming threads.
+class BusMessagesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RtspTestServer> m_server;
+    std::unique_ptr<PlayerFixture> m_f;
+
+    void post(const char *elementName, bool error, const char *text, const char *debug)
+    {
+        const auto element = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(m_f->player->pipeline()), elementName));
+        QVERIFY(element);
+        GError *gerror = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED, text);
+        GstMessage *message = error ? gst_message_new_error(GST_OBJECT(element.get()), gerror, debug)
+                                    : gst_message_new_warning(GST_OBJECT(element.get()), gerror, debug);
+        g_error_free(gerror);
+        gst_element_post_message(element.get(), message);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString missing = RtspTestServer::missingFactory(); !missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (gstreamer1.0-plugins-ugly / -good)").arg(missing)));
+        m_server = std::make_unique<RtspTestServer>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    }
+    void init()
+    {
+        m_f = std::make_unique<PlayerFixture>();
+        QVERIFY(m_f->player->startRtspPreview(m_server->url(), 8000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->streaming.count(), 1, 10000);
+    }
+    void cleanup()
+    {
+        m_f.reset();
+        QVERIFY(PlayerFixture::poolIdle());
+    }
+    void cleanupTestCase() { m_server.reset(); }
+
+    void warningsCountedAndSampled()
+    {
+        pavo::test::LogCapture log;
+        for (int i = 0; i < 50; ++i)
+            post("q_preview", false, "jitter buffer overrun", "");
+        post("q_preview", false, "something else", "");
+        QCOMPARE(m_f->player->pipelineWarningCount(), 50);
+        const QStringList logged = log.events(QStringLiteral("rtsp-pipeline-warning"));
+        QCOMPARE(logged.size(), 3);
+        QVERIFY(logged.at(0).contains(QStringLiteral(" count=1 src=q_preview msg=jitter buffer overrun")));
+        QVERIFY(logged.at(1).contains(QStringLiteral(" count=25 ")));
+        QVERIFY(logged.at(2).contains(QStringLiteral(" count=50 ")));
+    }
+
+    void firstErrorOfSessionReported()
+    {
+        pavo::test::LogCapture log;
+        const QByteArray debug(300, 'x');
+        post("decoder", true, "Internal data stream error.", "streaming stopped, reason not-negotiated (-4)");
+        post("depay", true, "second failure", debug.constData());
+        QTRY_COMPARE(m_f->errors.count(), 1);
+        QCOMPARE(m_f->errorText(), QStringLiteral("streaming stopped, reason not-negotiated (-4)"));
+        QCOMPARE(m_f->player->lastError(), m_f->errorText());
+        QCOMPARE(log.events(QStringLiteral("preview-bus-error camera=")).size(), 1);
+        QCOMPARE(log.events(QStringLiteral("preview-bus-error-suppressed")).size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_f->errors.count(), 1);
+    }
+
+    void errorWhileStoppingIgnored()
+    {
+        const auto depay = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(m_f->player->pipeline()), "depay"));
+        m_f->player->stop();
+        GError *gerror = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED, "late");
+        gst_element_post_message(depay.get(), gst_message_new_error(GST_OBJECT(depay.get()), gerror, nullptr));
+        g_error_free(gerror);
+        QTest::qWait(100);
+        QVERIFY(m_f->errors.isEmpty());
+    }
+};
+
+PAVO_REGISTER_TEST(BusMessagesTest);
+#include "tst_busmessages.moc"
