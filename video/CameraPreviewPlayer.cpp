@@ -166,7 +166,6 @@ void CameraPreviewPlayer::stop()
     removePreviewProbes();
 
     if (GstPtr<GstElement> pipeline = std::move(m_pipeline)) {
-        clearElements();
         if (!wasPending) {
             runWithPipeline(std::move(pipeline), [id = cameraId(), waitMs = m_timings.nullWaitMs](GstPtr<GstElement> p) {
                 setPipelineNullBlocking(std::move(p), id, waitMs);
