@@ -7,6 +7,7 @@
 #include "LocalSettingsStore.h"
 #include "LogValue.h"
 #include "SlotLayoutController.h"
+#include "VideoImageProvider.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -35,6 +36,7 @@ AppServices::~AppServices() = default;
 
 void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &fonts)
 {
+    m_imageProvider = std::make_unique<video::VideoImageProvider>();
     m_settingsStore = std::make_unique<LocalSettingsStore>();
     m_settingsStore->load();
     pump();
@@ -63,6 +65,9 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     QObject::connect(store, &LocalSettingsStore::languageChanged, QCoreApplication::instance(),
                      [fonts, store] { logFontLanguageSnapshot(fonts, store->language()); });
     pump();
+
+    // The engine owns the provider from here on and deletes it with itself.
+    engine.addImageProvider(QStringLiteral("preview"), m_imageProvider.release());
 
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("settingsStore"), m_settingsStore.get());

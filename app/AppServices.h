@@ -4,6 +4,10 @@
 
 class QQmlApplicationEngine;
 
+namespace pavo::video {
+class VideoImageProvider;
+}
+
 namespace pavo::app {
 
 class CameraRegistry;
@@ -39,6 +43,8 @@ private:
 
     // Declared in creation order; teardown deletes them explicitly in the
     // order the services depend on each other.
+    // Owned here only until the shell engine takes it over.
+    std::unique_ptr<video::VideoImageProvider> m_imageProvider;
     std::unique_ptr<LocalSettingsStore> m_settingsStore;
     std::unique_ptr<CameraRegistry> m_registry;
     std::unique_ptr<SlotLayoutController> m_layout;
