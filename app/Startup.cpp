@@ -22,6 +22,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gst/gst.h>
@@ -343,6 +344,9 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     shell.reset();
     fontPolicy.reset();
     fontResult.reset();
+    // Pipelines still going to NULL on the global pool hold GStreamer
+    // objects; de-initialising under them would pull the rug out.
+    QThreadPool::globalInstance()->waitForDone();
     gst_deinit();
     FileLog::stop();
     return finish(code);

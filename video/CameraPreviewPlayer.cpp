@@ -189,6 +189,7 @@ void CameraPreviewPlayer::stop()
     m_maxHeight = 0;
     m_targetFps = 0;
     shared.sourceKind = int(PreviewSourceKind::None);
+    shared.releaseFrames();
     if (shared.provider)
         shared.provider->removeCamera(cameraId());
 }

@@ -57,12 +57,14 @@ QString previewCapsText(const PreviewLimits &limits, int sourceWidth, int source
     return QStringLiteral("video/x-raw,format=BGRA,width=%1,height=%2").arg(fitted.width()).arg(fitted.height());
 }
 
-QImage imageFromBgra(const uchar *data, int width, int height, int stride)
+QImage imageFromBgra(const uchar *data, int width, int height, int stride, QImage spare)
 {
     if (!data || width < 1 || width > kMaxFrameSide || height < 1 || height > kMaxFrameSide
         || std::abs(qint64(stride)) < qint64(width) * 4)
         return QImage();
-    QImage image(width, height, QImage::Format_ARGB32);
+    const bool reusable = spare.size() == QSize(width, height) && spare.format() == QImage::Format_ARGB32
+                          && spare.isDetached();
+    QImage image = reusable ? std::move(spare) : QImage(width, height, QImage::Format_ARGB32);
     if (image.isNull())
         return image;
     const int rows = std::min(image.height(), height);

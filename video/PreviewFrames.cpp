@@ -54,10 +54,12 @@ public:
             return;
         const QImage image = imageFromBgra(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                                            GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                                           GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+                                           GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), shared.takeSpareFrame());
         gst_video_frame_unmap(&frame);
-        if (!image.isNull() && !shared.stopping.load())
+        if (!image.isNull() && !shared.stopping.load()) {
             shared.provider->setFrame(shared.cameraId, image);
+            shared.keepDeliveredFrame(image);
+        }
 
         if (!shared.stopping.load() && !shared.firstFrameSeen.exchange(true))
             shared.post([](CameraPreviewPlayer &player) { player.onFirstFrame(); });

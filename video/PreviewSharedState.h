@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace pavo::video {
 
@@ -69,6 +71,27 @@ public:
     std::atomic<bool> recordingBusy{false};
     std::atomic<quint64> recordingSession{0};
 
+    // The two frames delivered last (streaming thread only, under its own
+    // mutex): the older one is written again once the provider and QML have
+    // let go of it.
+    QImage takeSpareFrame()
+    {
+        QMutexLocker lock(&m_frameMutex);
+        return std::exchange(m_olderFrame, QImage());
+    }
+    void keepDeliveredFrame(const QImage &frame)
+    {
+        QMutexLocker lock(&m_frameMutex);
+        m_olderFrame = std::exchange(m_lastFrame, frame);
+    }
+
+    void releaseFrames()
+    {
+        QMutexLocker lock(&m_frameMutex);
+        m_lastFrame = QImage();
+        m_olderFrame = QImage();
+    }
+
     QString jitterProfile() const
     {
         QMutexLocker lock(&m_mutex);
@@ -82,6 +105,9 @@ public:
 
 private:
     mutable QMutex m_mutex;
+    QMutex m_frameMutex;
+    QImage m_lastFrame;
+    QImage m_olderFrame;
     std::atomic<bool> m_alive{true};
     // Guarded by m_mutex for post(); written on the GUI thread only.
     CameraPreviewPlayer *m_player = nullptr;

@@ -89,6 +89,36 @@ private slots:
         QCOMPARE(f.player->previewStallCount(), 0);
     }
 
+    // Buffers held 250 ms on their way to the sink look like a stalling
+    // network to the player.
+    void stallsCountedAndLogSpaced()
+    {
+        requireStreamElements();
+        RtspTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        PlayerFixture f;
+        QVERIFY(f.player->startRtspPreview(server.url(), 8000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 10000);
+        pavo::test::LogCapture log;
+        const auto bgra = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "bgra"));
+        GstPad *pad = gst_element_get_static_pad(bgra.get(), "sink");
+        const gulong id = gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad *, GstPadProbeInfo *, gpointer) {
+                g_usleep(250 * 1000);
+                return GST_PAD_PROBE_OK;
+            },
+            nullptr, nullptr);
+        pavo::video::PadProbeGuard hold(pavo::video::adopt(pad), id);
+        QTRY_VERIFY_WITH_TIMEOUT(f.player->previewStallCount() >= 6, 10000);
+        hold.reset();
+        const int stalls = f.player->previewStallCount();
+        const int logged = log.events(QStringLiteral("rtsp-preview-stall")).size();
+        // One log per 500 ms at most: about every second 250 ms gap.
+        QVERIFY2(logged >= 2 && logged <= stalls / 2 + 1, qPrintable(QStringLiteral("%1 of %2").arg(logged).arg(stalls)));
+        QVERIFY(log.events(QStringLiteral("rtsp-preview-stall")).first().contains(QStringLiteral(" thresholdMs=200 ")));
+    }
+
     void errorTexts_data()
     {
         QTest::addColumn<int>("behaviour");

@@ -3,6 +3,7 @@
 #include "TestCameras.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using pavo::test::PlayerFixture;
@@ -65,6 +66,11 @@ private slots:
         QCOMPARE(format.value(QStringLiteral("fps")).toInt(), 30);
         QCOMPARE(f.player->sourceCameraType(), QStringLiteral("wired"));
         QTRY_VERIFY(sourceFrames.count() >= 3);
+        // Source times are on the monotonic clock, as QElapsedTimer's.
+        const qint64 sourceMs = sourceFrames.last().value(1).toLongLong();
+        QElapsedTimer now;
+        now.start();
+        QVERIFY(qAbs(now.msecsSinceReference() - sourceMs) < 5000);
 
         // Size limits apply to a source whose format is known.
         f.player->setPreviewOutputLimits(320, 180, 0, false, true);
