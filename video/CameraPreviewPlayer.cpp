@@ -112,7 +112,10 @@ void CameraPreviewPlayer::onPlayAbandoned()
 void CameraPreviewPlayer::stop()
 {
     PreviewSharedState &shared = *m_shared;
-    shared.stopping = true;
+    {
+        QMutexLocker lock(&shared.deliveryMutex);
+        shared.stopping = true;
+    }
     const quint64 old = shared.previewSession++;
     shared.previewErrorReported = false;
     const bool wasPending = shared.playTransitionPending.exchange(false);

@@ -32,6 +32,7 @@ public:
     static GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
     {
         PreviewSharedState &shared = **static_cast<PreviewSharedPtr *>(data);
+        QMutexLocker lock(&shared.deliveryMutex);
         if (!shared.stopping.load())
             onPreviewSample(shared, sink);
         return GST_FLOW_OK;
@@ -62,7 +63,7 @@ public:
         }
 
         if (!shared.stopping.load() && !shared.firstFrameSeen.exchange(true))
-            shared.post([](CameraPreviewPlayer &player) { player.onFirstFrame(); });
+            shared.postInSession([](CameraPreviewPlayer &player) { player.onFirstFrame(); });
 
         const int delivered = ++shared.deliveredFrames;
         const int offered = shared.rateInputFrames.load();
@@ -77,7 +78,7 @@ public:
         if (lastNotified != 0 && now - lastNotified < kFrameReadySpacingMs)
             return;
         if (!shared.stopping.load() && shared.lastFrameReadyMs.compare_exchange_strong(lastNotified, now)) {
-            shared.post([](CameraPreviewPlayer &player) { emit player.frameReady(player.cameraId()); });
+            shared.postInSession([](CameraPreviewPlayer &player) { emit player.frameReady(player.cameraId()); });
         }
     }
 

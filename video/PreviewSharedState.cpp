@@ -22,6 +22,15 @@ void PreviewSharedState::post(std::function<void(CameraPreviewPlayer &)> fn)
         Qt::QueuedConnection);
 }
 
+void PreviewSharedState::postInSession(std::function<void(CameraPreviewPlayer &)> fn)
+{
+    const quint64 session = previewSession.load();
+    post([this, session, fn = std::move(fn)](CameraPreviewPlayer &player) {
+        if (!stopping.load() && previewSession.load() == session)
+            fn(player);
+    });
+}
+
 void PreviewSharedState::detachPlayer()
 {
     QMutexLocker lock(&m_mutex);

@@ -31,6 +31,10 @@ public:
     // Queues fn onto the GUI thread with the player as context. Any thread.
     // Dropped when the player is gone before or by the time it runs.
     void post(std::function<void(CameraPreviewPlayer &)> fn);
+    // As post, but also dropped when the preview session that was current
+    // at posting has been stopped by the time it runs: a frame notice queued
+    // just before stop() must not reach the GUI after it.
+    void postInSession(std::function<void(CameraPreviewPlayer &)> fn);
     bool playerAlive() const { return m_alive.load(); }
     // GUI thread, from the player's destructor.
     void detachPlayer();
@@ -42,6 +46,10 @@ public:
     VideoImageProvider *const provider;
     const QString cameraId;
 
+    // Held by the app-sink callback for one whole delivery and by stop()
+    // while it raises `stopping`, so that once stop() has raised it no frame
+    // is half-way into the provider or the counters.
+    QMutex deliveryMutex;
     std::atomic<bool> stopping{false};
     std::atomic<quint64> previewSession{0};
     std::atomic<bool> previewErrorReported{false};

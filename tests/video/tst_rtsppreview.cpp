@@ -33,6 +33,9 @@ private slots:
         pavo::test::LogCapture log;
         QVERIFY2(f.player->startRtspPreview(server.url(), 8000), qPrintable(f.player->lastError()));
         QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 10000);
+        // The first frame (streaming thread) and the worker's report come
+        // through separate queued calls; either may arrive first.
+        QTRY_COMPARE_WITH_TIMEOUT(f.transitions.count(), 1, 10000);
         QCOMPARE(f.transitions.value(0), (QVariantList{f.player->cameraId(), true}));
         QVERIFY(f.frames.count() >= 1);
         QCOMPARE(f.provider.frameSize(f.player->cameraId() + QStringLiteral("?1")), QSize(320, 240));

@@ -59,6 +59,8 @@ private slots:
         }
         QCOMPARE(elementFactory(f.player->pipeline(), "src_caps"), QStringLiteral("capsfilter"));
         QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 10000);
+        // First frame and worker report arrive through separate queued calls.
+        QTRY_COMPARE_WITH_TIMEOUT(f.transitions.count(), 1, 10000);
         QCOMPARE(f.transitions.value(0).value(1).toBool(), true);
         QCOMPARE(f.provider.frameSize(QStringLiteral("cam_00000000aaaa?3")), QSize(640, 480));
         const QVariantMap format = f.player->sourceFormat();
