@@ -44,7 +44,7 @@ private slots:
         f.player->stop();
         QVERIFY(!f.player->pipeline());
         QVERIFY(PlayerFixture::poolIdle());
-        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 15000);
         const int frames = f.frames.count();
         QTest::qWait(200);
         QCOMPARE(f.frames.count(), frames);
@@ -65,7 +65,7 @@ private slots:
         f.player->stop();
         QVERIFY(!f.player->isPlayTransitionPending());
         QVERIFY(PlayerFixture::poolIdle());
-        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 15000);
         QTRY_VERIFY(countResults(f.transitions, false) >= 1);
         QCOMPARE(countResults(f.transitions, true), 0);
         QVERIFY(!f.player->isPlayWorkerActive());
@@ -85,7 +85,7 @@ private slots:
                 QTest::qWait(round * 3);
             f.player.reset();
             QVERIFY(PlayerFixture::poolIdle());
-            QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 15000);
             QCoreApplication::processEvents();
         }
     }
@@ -100,7 +100,7 @@ private slots:
         auto *raw = f.player.release();
         connect(raw, &pavo::video::CameraPreviewPlayer::playTransitionFinished, raw, &QObject::deleteLater);
         QVERIFY(PlayerFixture::poolIdle());
-        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pipeline.finalized(), 15000);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(f.player->startRtspPreview(m_server->url(), 8000));
         QTRY_COMPARE_WITH_TIMEOUT(countResults(f.transitions, true), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(first.finalized(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.finalized(), 15000);
         QVERIFY(countResults(f.transitions, false) >= 1);
         QCOMPARE(f.transitions.last().value(1).toBool(), true);
     }

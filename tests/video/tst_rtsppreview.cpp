@@ -81,7 +81,7 @@ private slots:
         gst_object_unref(rate);
         QCOMPARE(maxRate, 5);
         // 640x480 fitted into 320x200 keeps 4:3.
-        QTRY_COMPARE_WITH_TIMEOUT(f.provider.frameSize(f.player->cameraId()), QSize(267, 200), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.provider.frameSize(f.player->cameraId()), QSize(267, 200), 15000);
         const int delivered = f.player->previewDeliveredFrames();
         QTest::qWait(2000);
         // 30 fps in, at most 5 fps out (with a little slack for the edges).

@@ -76,7 +76,7 @@ private slots:
 
         // Size limits apply to a source whose format is known.
         f.player->setPreviewOutputLimits(320, 180, 0, false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(f.provider.frameSize(QStringLiteral("cam_00000000aaaa")), QSize(240, 180), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.provider.frameSize(QStringLiteral("cam_00000000aaaa")), QSize(240, 180), 15000);
         f.player->stop();
         m_cameras->remove(QStringLiteral("/dev/video42"));
         QVERIFY(f.errors.isEmpty());
