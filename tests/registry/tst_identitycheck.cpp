@@ -171,15 +171,18 @@ private slots:
 
     void cancelWhileWaitingForTheRetry()
     {
+        // A pause long enough that a loaded machine still cancels inside it.
+        constexpr int pauseMs = 400;
         CheckFixture check;
+        check.fixture.registry->setWirelessRegisterTiming(kTimeoutMs, pauseMs);
         check.camera.setReply(kSystem, CameraHttpApi::Reply::withStatus(500));
         QSignalSpy pending(check.fixture.registry.get(), &CameraRegistry::wirelessRegisterPendingChanged);
+        LogCapture lines;
         QVERIFY(check.begin());
-        QTRY_COMPARE(check.camera.requestCount(kSystem), 1);
-        QTest::qWait(20);
+        QTRY_COMPARE(lines.events(QStringLiteral("wireless-register-http-retry")).size(), 1);
         check.fixture.registry->cancelWirelessRegisterRequest();
         QVERIFY(!check.fixture.registry->wirelessRegisterPending());
-        QTest::qWait(kRetryMs * 4);
+        QTest::qWait(pauseMs * 2);
         QCOMPARE(check.camera.requestCount(kSystem), 1);
         QCOMPARE(check.spy.size(), 0);
         QCOMPARE(pending.size(), 2);
