@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "CameraManager.h"
 #include "CameraRegistry.h"
 #include "DigitOnlyImeGuard.h"
 #include "FontDiagnostics.h"
@@ -21,7 +22,7 @@ namespace pavo::app {
 namespace {
 
 // In the order the interface expects them to be set and cleared.
-const char *const kContextProperties[] = {"settingsStore", "registry", "layout", "digitOnlyIme"};
+const char *const kContextProperties[] = {"settingsStore", "registry", "camera", "layout", "digitOnlyIme"};
 
 void pump()
 {
@@ -40,10 +41,12 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     m_settingsStore = std::make_unique<LocalSettingsStore>();
     m_settingsStore->load();
     pump();
+    m_cameraManager = std::make_unique<CameraManager>(m_imageProvider.get());
 
     m_registry = std::make_unique<CameraRegistry>(m_settingsStore.get());
     m_layout = std::make_unique<SlotLayoutController>(m_settingsStore.get(), m_registry.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
+    m_cameraManager->setLocalSettingsStore(m_settingsStore.get());
     pump();
 
     // The layout loads after the registry, so a slot naming a camera that is
@@ -55,6 +58,8 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                      &SlotLayoutController::onCameraRegistered);
     QObject::connect(m_registry.get(), &CameraRegistry::cameraUnregistered, m_layout.get(),
                      &SlotLayoutController::onCameraUnregistered);
+    m_cameraManager->setRegistry(m_registry.get());
+    m_cameraManager->setSlotLayoutController(m_layout.get());
 
     m_settingsStore->setQmlEngine(&engine);
     m_settingsStore->applyCurrentLanguage();
@@ -72,6 +77,7 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("settingsStore"), m_settingsStore.get());
     context->setContextProperty(QStringLiteral("registry"), m_registry.get());
+    context->setContextProperty(QStringLiteral("camera"), m_cameraManager.get());
     context->setContextProperty(QStringLiteral("layout"), m_layout.get());
     context->setContextProperty(QStringLiteral("digitOnlyIme"), m_imeGuard.get());
 }
@@ -81,6 +87,7 @@ void AppServices::teardown(QQmlApplicationEngine &engine)
     QQmlContext *context = engine.rootContext();
     for (const char *name : kContextProperties)
         context->setContextProperty(QLatin1String(name), nullptr);
+    m_cameraManager.reset();
     m_layout.reset();
     m_registry.reset();
     m_settingsStore.reset();
@@ -99,6 +106,11 @@ void AppServices::seedDummyCamerasFromEnvironment()
     const int added = m_registry->seedDummyCameras(count);
     qInfo().noquote() << logParts({QStringLiteral("PAVO_SEED_DUMMY_CAMERAS wired="), QString::number(count),
                                    QStringLiteral("added="), QString::number(added)});
+}
+
+void AppServices::startInitialDeviceScan()
+{
+    m_cameraManager->refreshDevices(false);
 }
 
 } // namespace pavo::app

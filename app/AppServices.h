@@ -10,6 +10,7 @@ class VideoImageProvider;
 
 namespace pavo::app {
 
+class CameraManager;
 class CameraRegistry;
 class DigitOnlyImeGuard;
 class LocalSettingsStore;
@@ -37,6 +38,10 @@ public:
     LocalSettingsStore *settingsStore() const { return m_settingsStore.get(); }
     CameraRegistry *registry() const { return m_registry.get(); }
     SlotLayoutController *layout() const { return m_layout.get(); }
+    CameraManager *cameraManager() const { return m_cameraManager.get(); }
+
+    // The first device scan, once the main page has been drawn.
+    void startInitialDeviceScan();
 
 private:
     void seedDummyCamerasFromEnvironment();
@@ -46,6 +51,7 @@ private:
     // Owned here only until the shell engine takes it over.
     std::unique_ptr<video::VideoImageProvider> m_imageProvider;
     std::unique_ptr<LocalSettingsStore> m_settingsStore;
+    std::unique_ptr<CameraManager> m_cameraManager;
     std::unique_ptr<CameraRegistry> m_registry;
     std::unique_ptr<SlotLayoutController> m_layout;
     std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;

@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "AppServices.h"
+#include "CameraManager.h"
 #include "DesktopIntegration.h"
 #include "FileLog.h"
 #include "FontDiagnostics.h"
@@ -23,6 +24,7 @@
 #include <QQuickWindow>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <gst/gst.h>
@@ -331,6 +333,16 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
             qInfo().noquote() << "AppShell closed during start-up; ending";
             code = 0;
         } else {
+            // 15. The first device scan, after the first frame of the page.
+            AppServices *owner = services.get();
+            if (shellWindow) {
+                QObject::connect(
+                    shellWindow, &QQuickWindow::frameSwapped, owner->cameraManager(),
+                    [owner] { owner->startInitialDeviceScan(); },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            } else {
+                QTimer::singleShot(0, owner->cameraManager(), [owner] { owner->startInitialDeviceScan(); });
+            }
             code = app->exec();
         }
     } else {

@@ -189,4 +189,444 @@
         <translation>Wired</translation>
     </message>
 </context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>PAVO Camera Manager</source>
+        <translation>PAVO Camera Manager</translation>
+    </message>
+    <message>
+        <source>S/N %1</source>
+        <translation>S/N %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>Select recording folder</translation>
+    </message>
+    <message>
+        <source>PAVO</source>
+        <translation>PAVO</translation>
+    </message>
+    <message>
+        <source>Camera Manager</source>
+        <translation>Camera Manager</translation>
+    </message>
+    <message>
+        <source>1분할</source>
+        <translation>Single view</translation>
+    </message>
+    <message>
+        <source>2분할</source>
+        <translation>Dual view</translation>
+    </message>
+    <message>
+        <source>언어 선택</source>
+        <translation>Select language</translation>
+    </message>
+    <message>
+        <source>카메라</source>
+        <translation>Cameras</translation>
+    </message>
+    <message>
+        <source>재연결</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>인식된 USB 카메라를 S/N로 재연결</source>
+        <translation>Reconnect recognized USB cameras by serial number</translation>
+    </message>
+    <message>
+        <source>재연결할 카메라가 없습니다</source>
+        <translation>No cameras available to reconnect</translation>
+    </message>
+    <message>
+        <source>등록</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>카메라 등록</source>
+        <translation>Register camera</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택해 카메라를 등록합니다</source>
+        <translation>Choose connection type and model to register a camera</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>해제</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>녹화 저장 경로</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>폴더 변경</source>
+        <translation>Change folder</translation>
+    </message>
+    <message>
+        <source>탐색된 장치를 등록하세요</source>
+        <translation>Register a discovered device</translation>
+    </message>
+    <message>
+        <source>연결된 카메라가 없습니다</source>
+        <translation>No cameras connected</translation>
+    </message>
+    <message>
+        <source>왼쪽 [등록]에서 연결 방식과 모델을 선택하세요.</source>
+        <translation>Use Register on the left to choose connection type and model.</translation>
+    </message>
+    <message>
+        <source>장치 패널 접기</source>
+        <translation>Collapse device panel</translation>
+    </message>
+    <message>
+        <source>장치 패널 펼치기</source>
+        <translation>Expand device panel</translation>
+    </message>
+</context>
+<context>
+    <name>VideoGrid</name>
+    <message>
+        <source>(비어 있음)</source>
+        <translation>(Empty)</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>Wireless</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>Wired</translation>
+    </message>
+    <message>
+        <source>화면 축소</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>화면 확대/축소 초기화</source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message>
+        <source>화면 확대</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>슬롯 위치 바꾸기</source>
+        <translation>Swap slots</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작</source>
+        <translation>Start all recording</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료</source>
+        <translation>Stop all recording</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯 전부 시작</source>
+        <translation>Start recording on all eligible slots</translation>
+    </message>
+    <message>
+        <source>녹화 중인 슬롯 전부 종료</source>
+        <translation>Stop recording on all slots</translation>
+    </message>
+    <message>
+        <source>빈 슬롯</source>
+        <translation>Empty slot</translation>
+    </message>
+    <message>
+        <source>카메라를 배정하세요</source>
+        <translation>Assign a camera</translation>
+    </message>
+    <message>
+        <source>연결 실패</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>카메라 연결 상태를 확인하세요</source>
+        <translation>Check camera connection</translation>
+    </message>
+</context>
+<context>
+    <name>CameraTile</name>
+    <message>
+        <source>연결 실패</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>연결 중…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>이 PC가 카메라 Wi-Fi에 연결되어 있지 않습니다</source>
+        <translation>This PC is not connected to the camera Wi-Fi</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi에 연결</source>
+        <translation>Connect to camera Wi-Fi</translation>
+    </message>
+    <message>
+        <source>REC 경고</source>
+        <translation>REC warning</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>슬롯에서 제거</source>
+        <translation>Remove from slot</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>Wireless</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>Wired</translation>
+    </message>
+    <message>
+        <source>녹화 중지</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>녹화 시작</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>카메라 설정 열기</source>
+        <translation>Open camera settings</translation>
+    </message>
+    <message>
+        <source>전체화면 해제</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>전체화면</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>2분할에서만 전체화면을 사용할 수 있습니다</source>
+        <translation>Full screen is available in dual view only</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::app::CameraManager</name>
+    <message>
+        <source>장치를 찾을 수 없습니다</source>
+        <translation>Device not found</translation>
+    </message>
+    <message>
+        <source>최대 %1대까지 표시할 수 있습니다</source>
+        <translation>Up to %1 cameras can be shown</translation>
+    </message>
+    <message>
+        <source>미리보기 시작 실패: %1</source>
+        <translation>Failed to start preview: %1</translation>
+    </message>
+    <message>
+        <source>%1 연결 중</source>
+        <translation>Connecting %1</translation>
+    </message>
+    <message>
+        <source>카메라 재연결 중…</source>
+        <translation>Reconnecting camera…</translation>
+    </message>
+    <message>
+        <source>연결되었습니다</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>카메라 재시작 중…</source>
+        <translation>Restarting camera…</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요</source>
+        <translation>Turn on the PC's Wi-Fi</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 해상도/FPS를 변경할 수 없습니다</source>
+        <translation>The resolution/FPS of a wireless camera cannot be changed</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요.</source>
+        <translation>The camera input mode cannot be changed while recording. Stop the recording.</translation>
+    </message>
+    <message>
+        <source>지원하지 않는 해상도/FPS 조합입니다</source>
+        <translation>Unsupported resolution/FPS combination</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 중: %1</source>
+        <translation>Applying camera input mode: %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 시작 실패 — 이전 모드로 복구</source>
+        <translation>Camera input mode failed to start — restored previous mode</translation>
+    </message>
+    <message>
+        <source>타임스탬프 불연속 — 이전 모드로 복구</source>
+        <translation>Timestamp discontinuity — restored previous mode</translation>
+    </message>
+    <message>
+        <source>첫 프레임 수신 시간 초과 — 이전 모드로 복구</source>
+        <translation>First frame timed out — restored previous mode</translation>
+    </message>
+    <message>
+        <source>실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구</source>
+        <translation>Measured FPS too low (%1 fps, requested %2) — restored previous mode</translation>
+    </message>
+    <message>
+        <source>협상값 불일치 — 이전 모드로 복구</source>
+        <translation>Negotiated values differ — restored previous mode</translation>
+    </message>
+    <message>
+        <source>적용됨 (성능 저하): %1</source>
+        <translation>Applied (reduced performance): %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 완료: %1</source>
+        <translation>Camera input mode applied: %1</translation>
+    </message>
+    <message>
+        <source>실측 FPS 검증 중 (3초): %1</source>
+        <translation>Verifying measured FPS (3 s): %1</translation>
+    </message>
+    <message>
+        <source>슬롯 이동: 진행 중이던 녹화를 종료했습니다</source>
+        <translation>Slot change: the recording in progress was stopped</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열 수 없습니다</source>
+        <translation>Cannot open recording folder</translation>
+    </message>
+    <message>
+        <source>탐색기를 열지 못했습니다</source>
+        <translation>Could not open File Explorer</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열었습니다</source>
+        <translation>Opened recording folder</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 비어 있습니다</source>
+        <translation>Recording path is empty</translation>
+    </message>
+    <message>
+        <source>녹화 경로 변경 실패</source>
+        <translation>Failed to change recording path</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 설정되어 있습니다</source>
+        <translation>Recording path is already set</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 변경되었습니다</source>
+        <translation>Recording path changed</translation>
+    </message>
+    <message>
+        <source>잘못된 슬롯입니다</source>
+        <translation>Invalid slot</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로가 변경되었습니다</source>
+        <translation>Recording path of slot %1 changed</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로를 기본값으로 되돌렸습니다</source>
+        <translation>Recording path of slot %1 reset to default</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작: %1대</source>
+        <translation>Started recording on %1 camera(s)</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯이 없습니다</source>
+        <translation>No slots are eligible to start recording</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료: %1대</source>
+        <translation>Stopped recording on %1 camera(s)</translation>
+    </message>
+    <message>
+        <source>종료할 녹화가 없습니다</source>
+        <translation>No recordings to stop</translation>
+    </message>
+    <message>
+        <source>녹화할 카메라가 없습니다</source>
+        <translation>No camera to record</translation>
+    </message>
+    <message>
+        <source>이전 녹화 종료가 아직 진행 중입니다</source>
+        <translation>The previous recording is still stopping</translation>
+    </message>
+    <message>
+        <source>스트리밍 중인 카메라만 녹화할 수 있습니다</source>
+        <translation>Only streaming cameras can be recorded</translation>
+    </message>
+    <message>
+        <source>이미 녹화 중입니다</source>
+        <translation>Already recording</translation>
+    </message>
+    <message>
+        <source>녹화 시작 실패: %1</source>
+        <translation>Failed to start recording: %1</translation>
+    </message>
+    <message>
+        <source>녹화 시작: %1</source>
+        <translation>Recording started: %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 중…</source>
+        <translation>Saving recording…</translation>
+    </message>
+    <message>
+        <source>%1: 녹화 중 일부 프레임이 누락되었습니다</source>
+        <translation>%1: some frames were dropped while recording</translation>
+    </message>
+    <message>
+        <source>녹화 저장 완료: %1</source>
+        <translation>Recording saved: %1</translation>
+    </message>
+    <message>
+        <source>녹화 종료: %1</source>
+        <translation>Recording stopped: %1</translation>
+    </message>
+    <message>
+        <source>녹화 파일이 비어 있습니다</source>
+        <translation>The recording file is empty</translation>
+    </message>
+    <message>
+        <source>녹화 저장 시간 초과 — 파일이 비어 있습니다</source>
+        <translation>Saving the recording timed out — the file is empty</translation>
+    </message>
+    <message>
+        <source>경로가 비어 있습니다</source>
+        <translation>Path is empty</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다</source>
+        <translation>Cannot create folder</translation>
+    </message>
+    <message>
+        <source>쓰기 권한이 없습니다</source>
+        <translation>No write permission</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>Select recording folder</translation>
+    </message>
+</context>
 </TS>

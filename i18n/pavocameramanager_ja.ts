@@ -189,4 +189,444 @@
         <translation>有線</translation>
     </message>
 </context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>PAVO Camera Manager</source>
+        <translation>PAVO Camera Manager</translation>
+    </message>
+    <message>
+        <source>S/N %1</source>
+        <translation>S/N %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>録画保存フォルダを選択</translation>
+    </message>
+    <message>
+        <source>PAVO</source>
+        <translation>PAVO</translation>
+    </message>
+    <message>
+        <source>Camera Manager</source>
+        <translation>Camera Manager</translation>
+    </message>
+    <message>
+        <source>1분할</source>
+        <translation>1分割</translation>
+    </message>
+    <message>
+        <source>2분할</source>
+        <translation>2分割</translation>
+    </message>
+    <message>
+        <source>언어 선택</source>
+        <translation>言語選択</translation>
+    </message>
+    <message>
+        <source>카메라</source>
+        <translation>カメラ</translation>
+    </message>
+    <message>
+        <source>재연결</source>
+        <translation>再接続</translation>
+    </message>
+    <message>
+        <source>인식된 USB 카메라를 S/N로 재연결</source>
+        <translation>認識されたUSBカメラをS/Nで再接続</translation>
+    </message>
+    <message>
+        <source>재연결할 카메라가 없습니다</source>
+        <translation>再接続できるカメラがありません</translation>
+    </message>
+    <message>
+        <source>등록</source>
+        <translation>登録</translation>
+    </message>
+    <message>
+        <source>카메라 등록</source>
+        <translation>カメラ登録</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택해 카메라를 등록합니다</source>
+        <translation>接続方式とモデルを選択してカメラを登録します</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>해제</source>
+        <translation>解除</translation>
+    </message>
+    <message>
+        <source>녹화 저장 경로</source>
+        <translation>録画保存パス</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>폴더 변경</source>
+        <translation>フォルダを変更</translation>
+    </message>
+    <message>
+        <source>탐색된 장치를 등록하세요</source>
+        <translation>検出したデバイスを登録してください</translation>
+    </message>
+    <message>
+        <source>연결된 카메라가 없습니다</source>
+        <translation>接続されたカメラがありません</translation>
+    </message>
+    <message>
+        <source>왼쪽 [등록]에서 연결 방식과 모델을 선택하세요.</source>
+        <translation>左側の［登録］から接続方式とモデルを選択してください。</translation>
+    </message>
+    <message>
+        <source>장치 패널 접기</source>
+        <translation>デバイスパネルを折りたたむ</translation>
+    </message>
+    <message>
+        <source>장치 패널 펼치기</source>
+        <translation>デバイスパネルを展開する</translation>
+    </message>
+</context>
+<context>
+    <name>VideoGrid</name>
+    <message>
+        <source>(비어 있음)</source>
+        <translation>(空き)</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>無線</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>有線</translation>
+    </message>
+    <message>
+        <source>화면 축소</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>화면 확대/축소 초기화</source>
+        <translation>拡大/縮小をリセット</translation>
+    </message>
+    <message>
+        <source>화면 확대</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>슬롯 위치 바꾸기</source>
+        <translation>スロット入れ替え</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작</source>
+        <translation>すべての録画を開始</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료</source>
+        <translation>すべての録画を停止</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯 전부 시작</source>
+        <translation>録画可能なスロットをすべて開始</translation>
+    </message>
+    <message>
+        <source>녹화 중인 슬롯 전부 종료</source>
+        <translation>録画中のスロットをすべて停止</translation>
+    </message>
+    <message>
+        <source>빈 슬롯</source>
+        <translation>空きスロット</translation>
+    </message>
+    <message>
+        <source>카메라를 배정하세요</source>
+        <translation>カメラを割り当ててください</translation>
+    </message>
+    <message>
+        <source>연결 실패</source>
+        <translation>接続失敗</translation>
+    </message>
+    <message>
+        <source>카메라 연결 상태를 확인하세요</source>
+        <translation>カメラ接続を確認してください</translation>
+    </message>
+</context>
+<context>
+    <name>CameraTile</name>
+    <message>
+        <source>연결 실패</source>
+        <translation>接続失敗</translation>
+    </message>
+    <message>
+        <source>연결 중…</source>
+        <translation>接続中…</translation>
+    </message>
+    <message>
+        <source>이 PC가 카메라 Wi-Fi에 연결되어 있지 않습니다</source>
+        <translation>このPCはカメラのWi-Fiに接続されていません</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi에 연결</source>
+        <translation>カメラのWi-Fiに接続</translation>
+    </message>
+    <message>
+        <source>REC 경고</source>
+        <translation>REC 警告</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>슬롯에서 제거</source>
+        <translation>スロットから削除</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>無線</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>有線</translation>
+    </message>
+    <message>
+        <source>녹화 중지</source>
+        <translation>録画停止</translation>
+    </message>
+    <message>
+        <source>녹화 시작</source>
+        <translation>録画開始</translation>
+    </message>
+    <message>
+        <source>카메라 설정 열기</source>
+        <translation>カメラ設定を開く</translation>
+    </message>
+    <message>
+        <source>전체화면 해제</source>
+        <translation>全画面を解除</translation>
+    </message>
+    <message>
+        <source>전체화면</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>2분할에서만 전체화면을 사용할 수 있습니다</source>
+        <translation>全画面は2分割表示でのみ使用できます</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::app::CameraManager</name>
+    <message>
+        <source>장치를 찾을 수 없습니다</source>
+        <translation>デバイスが見つかりません</translation>
+    </message>
+    <message>
+        <source>최대 %1대까지 표시할 수 있습니다</source>
+        <translation>最大%1台まで表示できます</translation>
+    </message>
+    <message>
+        <source>미리보기 시작 실패: %1</source>
+        <translation>プレビューの開始に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>%1 연결 중</source>
+        <translation>%1 に接続中</translation>
+    </message>
+    <message>
+        <source>카메라 재연결 중…</source>
+        <translation>カメラを再接続中…</translation>
+    </message>
+    <message>
+        <source>연결되었습니다</source>
+        <translation>接続しました</translation>
+    </message>
+    <message>
+        <source>카메라 재시작 중…</source>
+        <translation>カメラを再起動中…</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요</source>
+        <translation>PCのWi-Fiをオンにしてください</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 해상도/FPS를 변경할 수 없습니다</source>
+        <translation>ワイヤレスカメラの解像度/FPSは変更できません</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요.</source>
+        <translation>録画中はカメラ入力モードを変更できません。録画を停止してください。</translation>
+    </message>
+    <message>
+        <source>지원하지 않는 해상도/FPS 조합입니다</source>
+        <translation>サポートされていない解像度/FPSの組み合わせです</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 중: %1</source>
+        <translation>カメラ入力モードを適用中: %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 시작 실패 — 이전 모드로 복구</source>
+        <translation>カメラ入力モードの開始に失敗 — 以前のモードに戻しました</translation>
+    </message>
+    <message>
+        <source>타임스탬프 불연속 — 이전 모드로 복구</source>
+        <translation>タイムスタンプ不連続 — 以前のモードに戻しました</translation>
+    </message>
+    <message>
+        <source>첫 프레임 수신 시간 초과 — 이전 모드로 복구</source>
+        <translation>最初のフレームの受信がタイムアウト — 以前のモードに戻しました</translation>
+    </message>
+    <message>
+        <source>실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구</source>
+        <translation>実測FPS不足 (%1 fps、要求 %2) — 以前のモードに戻しました</translation>
+    </message>
+    <message>
+        <source>협상값 불일치 — 이전 모드로 복구</source>
+        <translation>ネゴシエーション値の不一致 — 以前のモードに戻しました</translation>
+    </message>
+    <message>
+        <source>적용됨 (성능 저하): %1</source>
+        <translation>適用済み (性能低下): %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 완료: %1</source>
+        <translation>カメラ入力モードを適用しました: %1</translation>
+    </message>
+    <message>
+        <source>실측 FPS 검증 중 (3초): %1</source>
+        <translation>実測FPSを検証中 (3秒): %1</translation>
+    </message>
+    <message>
+        <source>슬롯 이동: 진행 중이던 녹화를 종료했습니다</source>
+        <translation>スロット移動: 進行中の録画を終了しました</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열 수 없습니다</source>
+        <translation>録画フォルダを開けません</translation>
+    </message>
+    <message>
+        <source>탐색기를 열지 못했습니다</source>
+        <translation>エクスプローラーを開けませんでした</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열었습니다</source>
+        <translation>録画フォルダを開きました</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 비어 있습니다</source>
+        <translation>録画パスが空です</translation>
+    </message>
+    <message>
+        <source>녹화 경로 변경 실패</source>
+        <translation>録画パスの変更に失敗しました</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 설정되어 있습니다</source>
+        <translation>録画パスが設定されています</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 변경되었습니다</source>
+        <translation>録画パスが変更されました</translation>
+    </message>
+    <message>
+        <source>잘못된 슬롯입니다</source>
+        <translation>無効なスロットです</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로가 변경되었습니다</source>
+        <translation>スロット%1の録画パスが変更されました</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로를 기본값으로 되돌렸습니다</source>
+        <translation>スロット%1の録画パスを既定値に戻しました</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작: %1대</source>
+        <translation>一括録画開始: %1台</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯이 없습니다</source>
+        <translation>録画できるスロットがありません</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료: %1대</source>
+        <translation>一括録画終了: %1台</translation>
+    </message>
+    <message>
+        <source>종료할 녹화가 없습니다</source>
+        <translation>終了する録画がありません</translation>
+    </message>
+    <message>
+        <source>녹화할 카메라가 없습니다</source>
+        <translation>録画するカメラがありません</translation>
+    </message>
+    <message>
+        <source>이전 녹화 종료가 아직 진행 중입니다</source>
+        <translation>前の録画の終了処理がまだ進行中です</translation>
+    </message>
+    <message>
+        <source>스트리밍 중인 카메라만 녹화할 수 있습니다</source>
+        <translation>ストリーミング中のカメラのみ録画できます</translation>
+    </message>
+    <message>
+        <source>이미 녹화 중입니다</source>
+        <translation>すでに録画中です</translation>
+    </message>
+    <message>
+        <source>녹화 시작 실패: %1</source>
+        <translation>録画の開始に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>녹화 시작: %1</source>
+        <translation>録画開始: %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 중…</source>
+        <translation>録画を保存中…</translation>
+    </message>
+    <message>
+        <source>%1: 녹화 중 일부 프레임이 누락되었습니다</source>
+        <translation>%1: 録画中に一部のフレームが欠落しました</translation>
+    </message>
+    <message>
+        <source>녹화 저장 완료: %1</source>
+        <translation>録画を保存しました: %1</translation>
+    </message>
+    <message>
+        <source>녹화 종료: %1</source>
+        <translation>録画終了: %1</translation>
+    </message>
+    <message>
+        <source>녹화 파일이 비어 있습니다</source>
+        <translation>録画ファイルが空です</translation>
+    </message>
+    <message>
+        <source>녹화 저장 시간 초과 — 파일이 비어 있습니다</source>
+        <translation>録画の保存がタイムアウト — ファイルが空です</translation>
+    </message>
+    <message>
+        <source>경로가 비어 있습니다</source>
+        <translation>パスが空です</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다</source>
+        <translation>フォルダを作成できません</translation>
+    </message>
+    <message>
+        <source>쓰기 권한이 없습니다</source>
+        <translation>書き込み権限がありません</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>録画保存フォルダの選択</translation>
+    </message>
+</context>
 </TS>

@@ -189,4 +189,444 @@
         <translation>유선</translation>
     </message>
 </context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>PAVO Camera Manager</source>
+        <translation>PAVO Camera Manager</translation>
+    </message>
+    <message>
+        <source>S/N %1</source>
+        <translation>S/N %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>녹화 저장 폴더 선택</translation>
+    </message>
+    <message>
+        <source>PAVO</source>
+        <translation>PAVO</translation>
+    </message>
+    <message>
+        <source>Camera Manager</source>
+        <translation>Camera Manager</translation>
+    </message>
+    <message>
+        <source>1분할</source>
+        <translation>1분할</translation>
+    </message>
+    <message>
+        <source>2분할</source>
+        <translation>2분할</translation>
+    </message>
+    <message>
+        <source>언어 선택</source>
+        <translation>언어 선택</translation>
+    </message>
+    <message>
+        <source>카메라</source>
+        <translation>카메라</translation>
+    </message>
+    <message>
+        <source>재연결</source>
+        <translation>재연결</translation>
+    </message>
+    <message>
+        <source>인식된 USB 카메라를 S/N로 재연결</source>
+        <translation>인식된 USB 카메라를 S/N로 재연결</translation>
+    </message>
+    <message>
+        <source>재연결할 카메라가 없습니다</source>
+        <translation>재연결할 카메라가 없습니다</translation>
+    </message>
+    <message>
+        <source>등록</source>
+        <translation>등록</translation>
+    </message>
+    <message>
+        <source>카메라 등록</source>
+        <translation>카메라 등록</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택해 카메라를 등록합니다</source>
+        <translation>연결 방식과 모델을 선택해 카메라를 등록합니다</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>해제</source>
+        <translation>해제</translation>
+    </message>
+    <message>
+        <source>녹화 저장 경로</source>
+        <translation>녹화 저장 경로</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>폴더 열기</translation>
+    </message>
+    <message>
+        <source>폴더 변경</source>
+        <translation>폴더 변경</translation>
+    </message>
+    <message>
+        <source>탐색된 장치를 등록하세요</source>
+        <translation>탐색된 장치를 등록하세요</translation>
+    </message>
+    <message>
+        <source>연결된 카메라가 없습니다</source>
+        <translation>연결된 카메라가 없습니다</translation>
+    </message>
+    <message>
+        <source>왼쪽 [등록]에서 연결 방식과 모델을 선택하세요.</source>
+        <translation>왼쪽 [등록]에서 연결 방식과 모델을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>장치 패널 접기</source>
+        <translation>장치 패널 접기</translation>
+    </message>
+    <message>
+        <source>장치 패널 펼치기</source>
+        <translation>장치 패널 펼치기</translation>
+    </message>
+</context>
+<context>
+    <name>VideoGrid</name>
+    <message>
+        <source>(비어 있음)</source>
+        <translation>(비어 있음)</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>무선</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>유선</translation>
+    </message>
+    <message>
+        <source>화면 축소</source>
+        <translation>화면 축소</translation>
+    </message>
+    <message>
+        <source>화면 확대/축소 초기화</source>
+        <translation>화면 확대/축소 초기화</translation>
+    </message>
+    <message>
+        <source>화면 확대</source>
+        <translation>화면 확대</translation>
+    </message>
+    <message>
+        <source>슬롯 위치 바꾸기</source>
+        <translation>슬롯 위치 바꾸기</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작</source>
+        <translation>전체 녹화 시작</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료</source>
+        <translation>전체 녹화 종료</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯 전부 시작</source>
+        <translation>녹화 가능한 슬롯 전부 시작</translation>
+    </message>
+    <message>
+        <source>녹화 중인 슬롯 전부 종료</source>
+        <translation>녹화 중인 슬롯 전부 종료</translation>
+    </message>
+    <message>
+        <source>빈 슬롯</source>
+        <translation>빈 슬롯</translation>
+    </message>
+    <message>
+        <source>카메라를 배정하세요</source>
+        <translation>카메라를 배정하세요</translation>
+    </message>
+    <message>
+        <source>연결 실패</source>
+        <translation>연결 실패</translation>
+    </message>
+    <message>
+        <source>카메라 연결 상태를 확인하세요</source>
+        <translation>카메라 연결 상태를 확인하세요</translation>
+    </message>
+</context>
+<context>
+    <name>CameraTile</name>
+    <message>
+        <source>연결 실패</source>
+        <translation>연결 실패</translation>
+    </message>
+    <message>
+        <source>연결 중…</source>
+        <translation>연결 중…</translation>
+    </message>
+    <message>
+        <source>이 PC가 카메라 Wi-Fi에 연결되어 있지 않습니다</source>
+        <translation>이 PC가 카메라 Wi-Fi에 연결되어 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi에 연결</source>
+        <translation>카메라 Wi-Fi에 연결</translation>
+    </message>
+    <message>
+        <source>REC 경고</source>
+        <translation>REC 경고</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>슬롯에서 제거</source>
+        <translation>슬롯에서 제거</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>무선</translation>
+    </message>
+    <message>
+        <source>유선</source>
+        <translation>유선</translation>
+    </message>
+    <message>
+        <source>녹화 중지</source>
+        <translation>녹화 중지</translation>
+    </message>
+    <message>
+        <source>녹화 시작</source>
+        <translation>녹화 시작</translation>
+    </message>
+    <message>
+        <source>카메라 설정 열기</source>
+        <translation>카메라 설정 열기</translation>
+    </message>
+    <message>
+        <source>전체화면 해제</source>
+        <translation>전체화면 해제</translation>
+    </message>
+    <message>
+        <source>전체화면</source>
+        <translation>전체화면</translation>
+    </message>
+    <message>
+        <source>2분할에서만 전체화면을 사용할 수 있습니다</source>
+        <translation>2분할에서만 전체화면을 사용할 수 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::app::CameraManager</name>
+    <message>
+        <source>장치를 찾을 수 없습니다</source>
+        <translation>장치를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>최대 %1대까지 표시할 수 있습니다</source>
+        <translation>최대 %1대까지 표시할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>미리보기 시작 실패: %1</source>
+        <translation>미리보기 시작 실패: %1</translation>
+    </message>
+    <message>
+        <source>%1 연결 중</source>
+        <translation>%1 연결 중</translation>
+    </message>
+    <message>
+        <source>카메라 재연결 중…</source>
+        <translation>카메라 재연결 중…</translation>
+    </message>
+    <message>
+        <source>연결되었습니다</source>
+        <translation>연결되었습니다</translation>
+    </message>
+    <message>
+        <source>카메라 재시작 중…</source>
+        <translation>카메라 재시작 중…</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요</source>
+        <translation>PC에서 Wi-Fi를 켜세요</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 해상도/FPS를 변경할 수 없습니다</source>
+        <translation>무선 카메라는 해상도/FPS를 변경할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요.</source>
+        <translation>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요.</translation>
+    </message>
+    <message>
+        <source>지원하지 않는 해상도/FPS 조합입니다</source>
+        <translation>지원하지 않는 해상도/FPS 조합입니다</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 중: %1</source>
+        <translation>카메라 입력 모드 적용 중: %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 시작 실패 — 이전 모드로 복구</source>
+        <translation>카메라 입력 모드 시작 실패 — 이전 모드로 복구</translation>
+    </message>
+    <message>
+        <source>타임스탬프 불연속 — 이전 모드로 복구</source>
+        <translation>타임스탬프 불연속 — 이전 모드로 복구</translation>
+    </message>
+    <message>
+        <source>첫 프레임 수신 시간 초과 — 이전 모드로 복구</source>
+        <translation>첫 프레임 수신 시간 초과 — 이전 모드로 복구</translation>
+    </message>
+    <message>
+        <source>실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구</source>
+        <translation>실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구</translation>
+    </message>
+    <message>
+        <source>협상값 불일치 — 이전 모드로 복구</source>
+        <translation>협상값 불일치 — 이전 모드로 복구</translation>
+    </message>
+    <message>
+        <source>적용됨 (성능 저하): %1</source>
+        <translation>적용됨 (성능 저하): %1</translation>
+    </message>
+    <message>
+        <source>카메라 입력 모드 적용 완료: %1</source>
+        <translation>카메라 입력 모드 적용 완료: %1</translation>
+    </message>
+    <message>
+        <source>실측 FPS 검증 중 (3초): %1</source>
+        <translation>실측 FPS 검증 중 (3초): %1</translation>
+    </message>
+    <message>
+        <source>슬롯 이동: 진행 중이던 녹화를 종료했습니다</source>
+        <translation>슬롯 이동: 진행 중이던 녹화를 종료했습니다</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열 수 없습니다</source>
+        <translation>녹화 폴더를 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>탐색기를 열지 못했습니다</source>
+        <translation>탐색기를 열지 못했습니다</translation>
+    </message>
+    <message>
+        <source>녹화 폴더를 열었습니다</source>
+        <translation>녹화 폴더를 열었습니다</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 비어 있습니다</source>
+        <translation>녹화 경로가 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>녹화 경로 변경 실패</source>
+        <translation>녹화 경로 변경 실패</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 설정되어 있습니다</source>
+        <translation>녹화 경로가 설정되어 있습니다</translation>
+    </message>
+    <message>
+        <source>녹화 경로가 변경되었습니다</source>
+        <translation>녹화 경로가 변경되었습니다</translation>
+    </message>
+    <message>
+        <source>잘못된 슬롯입니다</source>
+        <translation>잘못된 슬롯입니다</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로가 변경되었습니다</source>
+        <translation>슬롯 %1 녹화 경로가 변경되었습니다</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 녹화 경로를 기본값으로 되돌렸습니다</source>
+        <translation>슬롯 %1 녹화 경로를 기본값으로 되돌렸습니다</translation>
+    </message>
+    <message>
+        <source>전체 녹화 시작: %1대</source>
+        <translation>전체 녹화 시작: %1대</translation>
+    </message>
+    <message>
+        <source>녹화 가능한 슬롯이 없습니다</source>
+        <translation>녹화 가능한 슬롯이 없습니다</translation>
+    </message>
+    <message>
+        <source>전체 녹화 종료: %1대</source>
+        <translation>전체 녹화 종료: %1대</translation>
+    </message>
+    <message>
+        <source>종료할 녹화가 없습니다</source>
+        <translation>종료할 녹화가 없습니다</translation>
+    </message>
+    <message>
+        <source>녹화할 카메라가 없습니다</source>
+        <translation>녹화할 카메라가 없습니다</translation>
+    </message>
+    <message>
+        <source>이전 녹화 종료가 아직 진행 중입니다</source>
+        <translation>이전 녹화 종료가 아직 진행 중입니다</translation>
+    </message>
+    <message>
+        <source>스트리밍 중인 카메라만 녹화할 수 있습니다</source>
+        <translation>스트리밍 중인 카메라만 녹화할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>이미 녹화 중입니다</source>
+        <translation>이미 녹화 중입니다</translation>
+    </message>
+    <message>
+        <source>녹화 시작 실패: %1</source>
+        <translation>녹화 시작 실패: %1</translation>
+    </message>
+    <message>
+        <source>녹화 시작: %1</source>
+        <translation>녹화 시작: %1</translation>
+    </message>
+    <message>
+        <source>녹화 저장 중…</source>
+        <translation>녹화 저장 중…</translation>
+    </message>
+    <message>
+        <source>%1: 녹화 중 일부 프레임이 누락되었습니다</source>
+        <translation>%1: 녹화 중 일부 프레임이 누락되었습니다</translation>
+    </message>
+    <message>
+        <source>녹화 저장 완료: %1</source>
+        <translation>녹화 저장 완료: %1</translation>
+    </message>
+    <message>
+        <source>녹화 종료: %1</source>
+        <translation>녹화 종료: %1</translation>
+    </message>
+    <message>
+        <source>녹화 파일이 비어 있습니다</source>
+        <translation>녹화 파일이 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>녹화 저장 시간 초과 — 파일이 비어 있습니다</source>
+        <translation>녹화 저장 시간 초과 — 파일이 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>경로가 비어 있습니다</source>
+        <translation>경로가 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다</source>
+        <translation>폴더를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>쓰기 권한이 없습니다</source>
+        <translation>쓰기 권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>녹화 저장 폴더 선택</source>
+        <translation>녹화 저장 폴더 선택</translation>
+    </message>
+</context>
 </TS>

@@ -61,6 +61,82 @@ QString normalizeVideoDevicePath(const QString &text)
     return {};
 }
 
+QString v4l2PathKey(const QString &path)
+{
+    const QString node = normalizeVideoDevicePath(path);
+    if (!node.isEmpty())
+        return QStringLiteral("v4l2:") + node.toLower();
+    QString key = path.trimmed().toLower();
+    const qsizetype interfaceClass = key.lastIndexOf(QLatin1String("#{"));
+    if (interfaceClass > 0)
+        key.truncate(interfaceClass);
+    return key;
+}
+
+QString v4l2LinkNameFor(const QString &devicePath, const QString &folder)
+{
+    QString node = normalizeVideoDevicePath(devicePath);
+    if (node.isEmpty())
+        node = devicePath.trimmed();
+    const QString target = QFileInfo(node).canonicalFilePath();
+    if (target.isEmpty())
+        return {};
+    const QString folderPath = folder.trimmed();
+    const QDir dir(folderPath);
+    if (folderPath.isEmpty() || !dir.exists())
+        return {};
+    // udev's links point at character devices, which only the System filter
+    // lists; broken links are listed too and fail the canonical-path test.
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    QString firstMatch;
+    for (const QString &name : std::as_const(names)) {
+        if (QFileInfo(dir.filePath(name)).canonicalFilePath() != target)
+            continue;
+        if (name.contains(QLatin1String("-video-index0")))
+            return name;
+        if (firstMatch.isEmpty())
+            firstMatch = name;
+    }
+    return firstMatch;
+}
+
+QString stableKeyKind(const QString &stableKey)
+{
+    const QString key = stableKey.trimmed();
+    if (key.isEmpty())
+        return QStringLiteral("empty");
+    if (key.startsWith(QLatin1String("unbound-wired:")))
+        return QStringLiteral("unbound-wired");
+    if (key.startsWith(QLatin1String("v4l2-by-path:")))
+        return QStringLiteral("v4l2-by-path");
+    if (key.startsWith(QLatin1String("v4l2-by-id:")))
+        return QStringLiteral("v4l2-by-id");
+    if (!normalizeVideoDevicePath(key).isEmpty())
+        return QStringLiteral("v4l2-path");
+    if (startsWithAnyCase(key, QLatin1String("mf-usb-serial:")))
+        return QStringLiteral("mf-usb-serial");
+    if (isWindowsDevicePath(key))
+        return QStringLiteral("win-device-path");
+    if (isCapsFallbackStableKey(key))
+        return QStringLiteral("caps-fallback");
+    return QStringLiteral("other");
+}
+
+void parseUsbVidPid(const QString &text, QString *vid, QString *pid)
+{
+    static const QRegularExpression kPattern(QStringLiteral("vid[_:]([0-9a-f]{4}).{0,24}pid[_:]([0-9a-f]{4})"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kPattern.match(text);
+    if (!match.hasMatch())
+        return;
+    if (vid)
+        *vid = match.captured(1).toUpper();
+    if (pid)
+        *pid = match.captured(2).toUpper();
+}
+
 QString normalizeUsbId(const QString &text)
 {
     QString t = text.trimmed();
@@ -180,6 +256,12 @@ bool isUsbHostControllerName(const QString &lowerText)
             return true;
     }
     return false;
+}
+
+bool isV4l2PlaceholderName(const QString &name)
+{
+    static const QRegularExpression kPattern(QStringLiteral("^[0-9A-Fa-f]{1,4}\\s*\\(\\s*V4L2\\s*\\)$"));
+    return kPattern.match(name.trimmed()).hasMatch();
 }
 
 bool isWindowsInstanceSerial(const QString &text)

@@ -5,8 +5,6 @@
 #include "DeviceIdentity.h"
 #include "RegisteredCameraRecord.h"
 
-#include <QRegularExpression>
-
 namespace pavo::app {
 
 using namespace record;
@@ -19,8 +17,7 @@ const QString kMfUsbSerialPrefix = QStringLiteral("mf-usb-serial:");
 
 bool isProvisionalDeviceName(const QString &name)
 {
-    static const QRegularExpression kPattern(QStringLiteral("^[0-9A-Fa-f]{1,4}\\s*\\(\\s*V4L2\\s*\\)$"));
-    return kPattern.match(name.trimmed()).hasMatch();
+    return isV4l2PlaceholderName(name);
 }
 
 QString cableSerialFromStableKey(const QString &stableKey)
@@ -50,15 +47,15 @@ bool CameraRegistry::isUnboundWiredStableKey(const QString &stableKey)
 
 bool CameraRegistry::usbVidPidFromStableKey(const QString &stableKey, QString *usbVid, QString *usbPid)
 {
-    static const QRegularExpression kPattern(QStringLiteral("vid[_:]([0-9a-f]{4}).{0,24}pid[_:]([0-9a-f]{4})"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = kPattern.match(stableKey);
-    if (!match.hasMatch())
+    QString vid;
+    QString pid;
+    parseUsbVidPid(stableKey, &vid, &pid);
+    if (vid.isEmpty())
         return false;
     if (usbVid)
-        *usbVid = match.captured(1).toUpper();
+        *usbVid = vid;
     if (usbPid)
-        *usbPid = match.captured(2).toUpper();
+        *usbPid = pid;
     return true;
 }
 

@@ -1,51 +1,13 @@
 #include "TestRegistry.h"
 
 #include "DeviceIdentity.h"
+#include "DeviceTree.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pavo::app;
 
-namespace {
-
-// A device tree shaped like the kernel's: the class link points into the
-// device folders, the video interface's "device" link to the USB
-// interface, whose parent is the USB device with the attribute files.
-class SysfsFixture
-{
-public:
-    explicit SysfsFixture(int extraLevels = 0)
-    {
-        m_usbDevice = root() + QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2");
-        QString interface = m_usbDevice;
-        for (int i = 0; i < extraLevels; ++i)
-            interface += QStringLiteral("/nested%1").arg(i);
-        interface += QStringLiteral("/1-2:1.0");
-        const QString node = interface + QStringLiteral("/video4linux/video2");
-        QDir().mkpath(node);
-        QDir().mkpath(root() + QStringLiteral("/sys/class/video4linux"));
-        QFile::link(node, root() + QStringLiteral("/sys/class/video4linux/video2"));
-        QFile::link(interface, node + QStringLiteral("/device"));
-    }
-
-    QString root() const { return m_dir.path(); }
-
-    void writeAttribute(const QString &name, const QByteArray &value) const
-    {
-        QFile file(m_usbDevice + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(value);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_usbDevice;
-};
-
-} // namespace
+using pavo::test::DeviceTree;
 
 class DeviceIdentityTest : public QObject
 {
@@ -155,10 +117,9 @@ private slots:
 
     void sysfsIdentityIsReadFromTheUsbDevice()
     {
-        SysfsFixture tree;
-        tree.writeAttribute(QStringLiteral("idVendor"), "1d6b\n");
-        tree.writeAttribute(QStringLiteral("idProduct"), "0104\n");
-        tree.writeAttribute(QStringLiteral("serial"), "  CAB-77 \n");
+        DeviceTree tree;
+        tree.addUsbDevice(QStringLiteral("video2"),
+                          {{"idVendor", "1d6b\n"}, {"idProduct", "0104\n"}, {"serial", "  CAB-77 \n"}});
         for (const QString &key : {QStringLiteral("v4l2:/dev/video2"), QStringLiteral("/dev/video2")}) {
             const SysfsUsbIdentity identity = readSysfsUsbIdentity(key, tree.root());
             QCOMPARE(identity.usbVid, QStringLiteral("1D6B"));
@@ -169,9 +130,9 @@ private slots:
 
     void sysfsIdentityOfMissingOrForeignDevices()
     {
-        SysfsFixture tree;
-        tree.writeAttribute(QStringLiteral("idVendor"), "1d6b");
+        DeviceTree tree;
         // No product id and no serial: ids read as "0000", the serial empty.
+        tree.addUsbDevice(QStringLiteral("video2"), {{"idVendor", "1d6b"}});
         SysfsUsbIdentity identity = readSysfsUsbIdentity(QStringLiteral("/dev/video2"), tree.root());
         QCOMPARE(identity.usbVid, QStringLiteral("1D6B"));
         QCOMPARE(identity.usbPid, QStringLiteral("0000"));
@@ -190,13 +151,128 @@ private slots:
     {
         // With 11 folders between the interface and the USB device, the
         // attribute files are the 13th folder of the walk: out of reach.
-        SysfsFixture deep(11);
-        deep.writeAttribute(QStringLiteral("idVendor"), "1d6b");
+        DeviceTree deep;
+        deep.addUsbDevice(QStringLiteral("video2"), {{"idVendor", "1d6b"}}, 11);
         QCOMPARE(readSysfsUsbAttribute(QStringLiteral("video2"), QStringLiteral("idVendor"), deep.root()), QString());
-        SysfsFixture reachable(10);
-        reachable.writeAttribute(QStringLiteral("idVendor"), "1d6b");
+        DeviceTree reachable;
+        reachable.addUsbDevice(QStringLiteral("video2"), {{"idVendor", "1d6b"}}, 10);
         QCOMPARE(readSysfsUsbAttribute(QStringLiteral("video2"), QStringLiteral("idVendor"), reachable.root()),
                  QStringLiteral("1d6b"));
+    }
+
+    void pathKeys_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("video node") << "/dev/video2" << "v4l2:/dev/video2";
+        QTest::newRow("bare node name") << " video3 " << "v4l2:/dev/video3";
+        QTest::newRow("upper-case node is no node") << "/dev/Video2" << "/dev/video2";
+        QTest::newRow("windows interface path")
+            << "\\\\?\\USB#VID_0C45&PID_6366&MI_00#7&2F0C9D2&0&0000#{guid}\\global"
+            << "\\\\?\\usb#vid_0c45&pid_6366&mi_00#7&2f0c9d2&0&0000";
+        QTest::newRow("interface class first is kept") << "#{Guid}" << "#{guid}";
+    }
+    void pathKeys()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(v4l2PathKey(path), expected);
+    }
+
+    void stableKeyKinds_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("blank") << "  " << "empty";
+        QTest::newRow("unbound") << "unbound-wired:reg_12345678" << "unbound-wired";
+        QTest::newRow("by-path") << " v4l2-by-path:pci-0000:00:14.0-usb-0:2:1.0-video-index0" << "v4l2-by-path";
+        QTest::newRow("by-id") << "v4l2-by-id:usb-Maker_Cam_AB12-video-index0" << "v4l2-by-id";
+        QTest::newRow("node key") << "v4l2:/dev/video0" << "v4l2-path";
+        QTest::newRow("bare node") << "/dev/video4" << "v4l2-path";
+        QTest::newRow("mf serial any case") << "MF-USB-SERIAL:ab12" << "mf-usb-serial";
+        QTest::newRow("windows path") << "\\\\?\\usb#vid_0c45&pid_6366" << "win-device-path";
+        QTest::newRow("name and caps") << "USB Camera|video/x-raw, format=(string)YUY2" << "caps-fallback";
+        QTest::newRow("name and no media type") << "USB Camera|format=YUY2" << "other";
+        QTest::newRow("by-path in other case") << "V4L2-BY-PATH:pci-0" << "other";
+    }
+    void stableKeyKinds()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, kind);
+        QCOMPARE(stableKeyKind(key), kind);
+    }
+
+    void usbIdsInText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<QString>("pid");
+        QTest::newRow("windows path") << "usb-vid_1d6b&pid_0104" << "1D6B" << "0104";
+        QTest::newRow("colon form") << "VID:1D6B PID:0104" << "1D6B" << "0104";
+        QTest::newRow("24 characters between")
+            << "vid_1d6b" + QString(20, QLatin1Char('x')) + "pid_0104" << "1D6B" << "0104";
+        QTest::newRow("too far apart") << "vid_1d6b" + QString(25, QLatin1Char('x')) + "pid_0104" << "" << "";
+        QTest::newRow("pid before vid") << "pid_0104&vid_1d6b" << "" << "";
+        QTest::newRow("video node") << "/dev/video2" << "" << "";
+    }
+    void usbIdsInText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, vid);
+        QFETCH(QString, pid);
+        // Without a match the outputs keep what they held.
+        QString foundVid = QStringLiteral("kept");
+        QString foundPid = QStringLiteral("kept");
+        parseUsbVidPid(text, &foundVid, &foundPid);
+        QCOMPARE(foundVid, vid.isEmpty() ? QStringLiteral("kept") : vid);
+        QCOMPARE(foundPid, pid.isEmpty() ? QStringLiteral("kept") : pid);
+        QString onlyPid;
+        parseUsbVidPid(text, nullptr, &onlyPid);
+        QCOMPARE(onlyPid, pid);
+    }
+
+    void placeholderNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("hex id") << "1234 (V4L2)" << true;
+        QTest::newRow("blanks") << "  ab( V4L2 ) " << true;
+        QTest::newRow("five digits") << "12345 (V4L2)" << false;
+        QTest::newRow("lower-case v4l2") << "1234 (v4l2)" << false;
+        QTest::newRow("product name") << "PAVO KRT310" << false;
+    }
+    void placeholderNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, placeholder);
+        QCOMPARE(isV4l2PlaceholderName(name), placeholder);
+    }
+
+    void linkNames()
+    {
+        DeviceTree tree;
+        tree.addNode(QStringLiteral("video2"));
+        tree.addNode(QStringLiteral("video3"));
+        tree.addLink(QStringLiteral("by-path"), QStringLiteral("a-video-index1"), QStringLiteral("video2"));
+        tree.addLink(QStringLiteral("by-path"), QStringLiteral("b-video-index0"), QStringLiteral("video2"));
+        tree.addLink(QStringLiteral("by-path"), QStringLiteral("0-video-index0"), QStringLiteral("video3"));
+        tree.addLink(QStringLiteral("by-path"), QStringLiteral("broken"), QStringLiteral("video9"));
+        tree.addLink(QStringLiteral("by-id"), QStringLiteral("z-second"), QStringLiteral("video2"));
+        tree.addLink(QStringLiteral("by-id"), QStringLiteral("Y-first"), QStringLiteral("video2"));
+        const QString byPath = tree.path(QStringLiteral("dev/v4l/by-path"));
+        const QString byId = tree.path(QStringLiteral("dev/v4l/by-id"));
+        const QString node = tree.path(QStringLiteral("dev/video2"));
+
+        // The index0 link wins over a link earlier in name order.
+        QCOMPARE(v4l2LinkNameFor(node, byPath), QStringLiteral("b-video-index0"));
+        QCOMPARE(v4l2LinkNameFor(QStringLiteral("  ") + node, byPath + QStringLiteral(" ")),
+                 QStringLiteral("b-video-index0"));
+        // Otherwise the first in case-sensitive name order.
+        QCOMPARE(v4l2LinkNameFor(node, byId), QStringLiteral("Y-first"));
+        QCOMPARE(v4l2LinkNameFor(tree.path(QStringLiteral("dev/video3")), byId), QString());
+        QCOMPARE(v4l2LinkNameFor(tree.path(QStringLiteral("dev/video9")), byPath), QString());
+        QCOMPARE(v4l2LinkNameFor(node, tree.path(QStringLiteral("dev/v4l/by-uuid"))), QString());
+        QCOMPARE(v4l2LinkNameFor(node, QString()), QString());
     }
 };
 

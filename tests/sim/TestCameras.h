@@ -14,6 +14,10 @@ public:
     // Empty when loaded; otherwise why not.
     static QString load()
     {
+        // The real V4L2 plug-in registers "v4l2src" again when it loads, as a
+        // device monitor makes it do; loaded first, it is ours that stays.
+        if (GstPlugin *v4l2 = gst_plugin_load_by_name("video4linux2"))
+            gst_object_unref(v4l2);
         GError *error = nullptr;
         GstPlugin *plugin = gst_plugin_load_file(PAVO_TEST_CAMERA_PLUGIN, &error);
         if (!plugin) {
@@ -41,10 +45,12 @@ public:
     }
     bool isValid() const { return m_started; }
 
-    // The device as the provider announces it (transfer full).
-    video::GstPtr<GstDevice> add(const QString &path, const QString &caps, const QString &api = QString())
+    // The device as the provider announces it (transfer full); an empty api
+    // reads "v4l2".
+    video::GstPtr<GstDevice> add(const QString &path, const QString &caps, const QString &api = QString(),
+                                 const QString &name = QStringLiteral("PAVO KRT310"))
     {
-        g_signal_emit_by_name(m_provider.get(), "add-device", path.toUtf8().constData(), "PAVO KRT310",
+        g_signal_emit_by_name(m_provider.get(), "add-device", path.toUtf8().constData(), name.toUtf8().constData(),
                               caps.toUtf8().constData(), api.toUtf8().constData());
         return find(path);
     }

@@ -1,0 +1,259 @@
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+#include "DeviceProbe.h"
+#include "LocalSettingsStore.h"
+#include "SlotLayoutController.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace pavo::app {
+
+namespace {
+
+// The H.264 encoders a recording may use, in the order they are preferred.
+QString firstAvailableH264Encoder()
+{
+    static const char *const order[] = {"nvh264enc", "vah264enc", "vaapih264enc", "qsvh264enc",
+                                        "v4l2h264enc", "x264enc", "openh264enc"};
+    for (const char *name : order) {
+        if (const video::GstPtr<GstElementFactory> factory = video::adopt(gst_element_factory_find(name)))
+            return QString::fromLatin1(name);
+    }
+    return QString();
+}
+
+bool isHardwareEncoder(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String("x264enc") && name != QLatin1String("openh264enc");
+}
+
+} // namespace
+
+CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *parent)
+    : QObject(parent), m_provider(provider)
+{
+    m_monotonic.start();
+
+    m_deviceMonitor = video::adopt(gst_device_monitor_new());
+    if (m_deviceMonitor) {
+        const video::GstPtr<GstCaps> caps =
+            video::adopt(gst_caps_from_string("video/x-raw; image/jpeg"));
+        gst_device_monitor_add_filter(m_deviceMonitor.get(), "Video/Source", caps.get());
+        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
+        gst_bus_set_sync_handler(bus.get(), &CameraManager::onDeviceMonitorChange, this, nullptr);
+    }
+
+    m_deviceRefreshDebounceTimer = makeTimer("deviceRefreshDebounceTimer", m_timings.deviceRefreshDebounceMs, true);
+    connect(m_deviceRefreshDebounceTimer, &QTimer::timeout, this, &CameraManager::onDeviceRefreshDebounce);
+    m_deviceRefreshTimer = makeTimer("deviceRefreshTimer", m_timings.deviceRefreshPeriodMs, false);
+    connect(m_deviceRefreshTimer, &QTimer::timeout, this, &CameraManager::scheduleDeviceRefresh);
+    m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
+    m_diskFullDialogTimer = makeTimer("diskFullDialogTimer", 2500, true);
+    connect(m_diskFullDialogTimer, &QTimer::timeout, this, &CameraManager::showDiskFullDialog);
+    m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
+    connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
+
+    const QString encoder = firstAvailableH264Encoder();
+    m_preferredEncoder = encoder.isEmpty() ? QStringLiteral("(none)") : encoder;
+    m_h264EncoderAvailable = !encoder.isEmpty();
+    m_wiredHardwareH264EncoderAvailable = isHardwareEncoder(encoder);
+
+    m_networkAccess = new QNetworkAccessManager(this);
+    connect(this, &CameraManager::formatsChanged, this, &CameraManager::resetUnsupportedRecordingOutputProfiles);
+
+    qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
+}
+
+CameraManager::~CameraManager()
+{
+    m_destroying = true;
+    m_acceptingProbeResults = false;
+    ++m_probeGeneration;
+
+    m_deviceRefreshTimer->stop();
+    m_deviceRefreshDebounceTimer->stop();
+    m_reconnectTimer->stop();
+    m_retiredReapTimer->stop();
+
+    if (m_deviceMonitor) {
+        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
+        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+    }
+    if (m_probeFuture.isRunning())
+        m_probeFuture.waitForFinished();
+
+    cancelWirelessWifiQuery();
+    m_associationLatched.clear();
+
+    const QStringList ids = m_previewPlayers.keys();
+    for (const QString &id : ids)
+        destroyPreviewPlayer(id);
+
+    // A play worker only touches its player's shared state, but the player
+    // is not deleted before every worker has let go of it.
+    bool workerLive = false;
+    for (PlayerPtr player : std::as_const(m_retiredPreviewPlayers))
+        workerLive = workerLive || player->isPlayWorkerActive();
+    if (workerLive)
+        QThreadPool::globalInstance()->waitForDone(m_timings.retiredPlayerWaitMs);
+    qDeleteAll(m_retiredPreviewPlayers);
+    m_retiredPreviewPlayers.clear();
+
+    m_deviceHandles.clear();
+    if (m_deviceMonitor && m_monitorStarted)
+        gst_device_monitor_stop(m_deviceMonitor.get());
+    m_monitorStarted = false;
+    m_deviceMonitor.reset();
+}
+
+QTimer *CameraManager::makeTimer(const char *objectName, int intervalMs, bool singleShot)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(objectName));
+    timer->setInterval(intervalMs);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+void CameraManager::setTimings(const CameraManagerTimings &timings)
+{
+    m_timings = timings;
+    m_deviceRefreshDebounceTimer->setInterval(timings.deviceRefreshDebounceMs);
+    m_deviceRefreshTimer->setInterval(timings.deviceRefreshPeriodMs);
+    m_reconnectTimer->setInterval(timings.reconnectTickMs);
+}
+
+void CameraManager::setDeviceRefreshIntervals(int debounceMs, int periodicMs)
+{
+    CameraManagerTimings timings = m_timings;
+    timings.deviceRefreshDebounceMs = debounceMs;
+    timings.deviceRefreshPeriodMs = periodicMs;
+    setTimings(timings);
+}
+
+void CameraManager::setMonotonicClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+qint64 CameraManager::nowMs() const
+{
+    return m_clock ? m_clock() : m_monotonic.elapsed();
+}
+
+void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (!store)
+        return;
+    connect(store, &LocalSettingsStore::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
+    connect(store, &LocalSettingsStore::recordingQualityPresetChanged, this,
+            &CameraManager::recordingQualityPresetChanged);
+    connect(store, &LocalSettingsStore::recordingOutputProfileChanged, this,
+            &CameraManager::recordingOutputProfileChanged);
+    connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::retranslateStatus);
+    connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshActiveNames);
+    connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshDeviceNumbering);
+    emit recordingBasePathChanged();
+}
+
+void CameraManager::setRegistry(CameraRegistry *registry)
+{
+    if (m_registry == registry)
+        return;
+    if (m_registry) {
+        m_registry->setRecordingPredicate({});
+        disconnect(m_registry, nullptr, this, nullptr);
+    }
+    m_registry = registry;
+    if (!registry)
+        return;
+    registry->setRecordingPredicate(
+        [this](const QString &registeredCameraId) { return isRegisteredCameraRecording(registeredCameraId); });
+    connect(registry, &CameraRegistry::cameraRegistered, this, &CameraManager::onCameraRegistered,
+            Qt::QueuedConnection);
+    connect(registry, &CameraRegistry::cameraUnregistered, this, &CameraManager::onCameraUnregistered);
+    connect(registry, &CameraRegistry::camerasChanged, this, &CameraManager::onRegistryCamerasChanged);
+    connect(registry, &CameraRegistry::camerasChanged, this, &CameraManager::refreshActiveNames);
+    connect(registry, &CameraRegistry::cameraUpdated, this, &CameraManager::onRegistryCameraUpdated);
+}
+
+void CameraManager::setSlotLayoutController(SlotLayoutController *layout)
+{
+    if (m_layout == layout)
+        return;
+    if (m_layout)
+        disconnect(m_layout, nullptr, this, nullptr);
+    m_layout = layout;
+    if (!layout)
+        return;
+    connect(layout, &SlotLayoutController::cameraAssignedToSlot, this, &CameraManager::onCameraAssignedToSlot);
+    connect(layout, &SlotLayoutController::layoutChanged, this, &CameraManager::onLayoutChanged);
+    connect(layout, &SlotLayoutController::assignmentsChanged, this, &CameraManager::syncSlotPreviews);
+    m_lastLayoutRegisteredIds.clear();
+    armFirstConnectGraceForLayout();
+    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+}
+
+void CameraManager::setPlainStatus(const QString &text)
+{
+    m_statusKind = text.isEmpty() ? StatusKind::None : StatusKind::Plain;
+    m_statusSource = text.toUtf8();
+    m_statusArgs.clear();
+    refreshStatusMessage();
+}
+
+void CameraManager::setTranslatedStatus(const char *source, const QStringList &args)
+{
+    m_statusKind = StatusKind::Translated;
+    m_statusSource = QByteArray(source);
+    m_statusArgs = args;
+    refreshStatusMessage();
+}
+
+void CameraManager::refreshStatusMessage()
+{
+    QString text;
+    if (m_statusKind == StatusKind::Plain) {
+        text = QString::fromUtf8(m_statusSource);
+    } else if (m_statusKind == StatusKind::Translated) {
+        text = QCoreApplication::translate("pavo::app::CameraManager", m_statusSource.constData());
+        for (const QString &arg : std::as_const(m_statusArgs))
+            text = text.arg(arg);
+    }
+    if (text == m_statusMessage)
+        return;
+    m_statusMessage = text;
+    emit statusChanged();
+}
+
+void CameraManager::retranslateStatus()
+{
+    if (m_statusKind == StatusKind::Translated)
+        refreshStatusMessage();
+}
+
+bool CameraManager::isTransientConnectStatusText(const QString &source)
+{
+    return source == QStringLiteral("연결되었습니다") || source == QStringLiteral("카메라 재연결 중…")
+           || source == QStringLiteral("카메라 재시작 중…");
+}
+
+void CameraManager::clearTransientConnectStatus()
+{
+    if (m_statusKind == StatusKind::Translated && isTransientConnectStatusText(QString::fromUtf8(m_statusSource)))
+        setPlainStatus(QString());
+}
+
+} // namespace pavo::app

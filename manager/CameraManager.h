@@ -1,0 +1,489 @@
+#pragma once
+
+#include "GstOwnership.h"
+
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace pavo::video {
+class CameraPreviewPlayer;
+class VideoImageProvider;
+} // namespace pavo::video
+
+namespace pavo::app {
+
+class CameraRegistry;
+class LocalSettingsStore;
+class SlotLayoutController;
+struct GstDeviceList;
+
+// The long waits and periods of the camera manager; tests shorten them.
+struct CameraManagerTimings
+{
+    int deviceRefreshDebounceMs = 400;
+    int deviceRefreshPeriodMs = 3000;
+    int reconnectTickMs = 3000;
+    int monitorRestartMs = 30000;
+    int refreshingMinimumMs = 500;
+    int connectingPruneMs = 40050;
+    int connectingProtectMs = 40000;
+    int firstConnectGraceWiredMs = 3000;
+    int firstConnectGraceWirelessMs = 10000;
+    int retiredPlayerWaitMs = 20000;
+    QList<int> startRetryDelaysMs{300, 700, 1500, 3000};
+    int rtspTimeoutMs = 10000;
+};
+
+// The camera service of the interface ("camera"): discovers the video
+// devices, keeps the discovered devices and the active cameras (at most
+// two), owns one preview player per active camera, keeps the slots' previews
+// in step with the layout and reports one status message.
+//
+// Its members are split by concern over several files: the service core
+// (CameraManager.cpp), discovery and the device list (CameraManagerDevices),
+// the active records (CameraManagerActive), activation and start retries
+// (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
+// slot sync (CameraManagerSlotSync), capture formats (CameraManagerFormats),
+// recording orchestration (CameraManagerRecording) and connection management
+// (CameraManagerConnection). GUI thread only.
+class CameraManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
+    Q_PROPERTY(QVariantList activeCameras READ activeCameras NOTIFY activeCamerasChanged)
+    Q_PROPERTY(int activeCount READ activeCount NOTIFY activeCamerasChanged)
+    Q_PROPERTY(QString selectedCameraId READ selectedCameraId NOTIFY selectedChanged)
+    Q_PROPERTY(QVariantMap frameTicks READ frameTicks NOTIFY frameTicksChanged)
+    Q_PROPERTY(QVariantMap frameSizes READ frameSizes NOTIFY frameSizesChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // Connection management.
+    Q_PROPERTY(bool wirelessActive READ wirelessActive NOTIFY activeCamerasChanged)
+    Q_PROPERTY(bool wirelessConnectFailed READ wirelessConnectFailed NOTIFY activeCamerasChanged)
+    Q_PROPERTY(int firstConnectDeferEpoch READ firstConnectDeferEpoch NOTIFY firstConnectDeferEpochChanged)
+    Q_PROPERTY(QVariantList wiredReconnectCandidates READ wiredReconnectCandidates NOTIFY wiredReconnectCandidatesChanged)
+    Q_PROPERTY(bool wiredReconnectCandidatesAvailable READ wiredReconnectCandidatesAvailable
+                   NOTIFY wiredReconnectCandidatesChanged)
+    // Recording.
+    Q_PROPERTY(QString preferredEncoder READ preferredEncoder CONSTANT)
+    Q_PROPERTY(QString recordingBasePath READ recordingBasePath NOTIFY recordingBasePathChanged)
+    Q_PROPERTY(QUrl recordingBasePathUrl READ recordingBasePathUrl NOTIFY recordingBasePathChanged)
+    Q_PROPERTY(QString recordingQualityPreset READ recordingQualityPreset NOTIFY recordingQualityPresetChanged)
+    Q_PROPERTY(QString recordingOutputProfile READ recordingOutputProfile NOTIFY recordingOutputProfileChanged)
+    Q_PROPERTY(bool wiredHardwareH264EncoderAvailable READ wiredHardwareH264EncoderAvailable CONSTANT)
+    Q_PROPERTY(bool h264EncoderAvailable READ h264EncoderAvailable CONSTANT)
+
+public:
+    explicit CameraManager(video::VideoImageProvider *provider, QObject *parent = nullptr);
+    ~CameraManager() override;
+
+    void setTimings(const CameraManagerTimings &timings);
+    // Debounce and period of the device refresh (also applied to the timers).
+    void setDeviceRefreshIntervals(int debounceMs, int periodicMs);
+    // Monotonic milliseconds for every duration; tests may step it.
+    void setMonotonicClock(std::function<qint64()> clock);
+    // Root under which "dev/v4l" and "sys/class/video4linux" are read.
+    void setFileSystemRoot(const QString &root) { m_fileSystemRoot = root; }
+
+    void setLocalSettingsStore(LocalSettingsStore *store);
+    void setRegistry(CameraRegistry *registry);
+    void setSlotLayoutController(SlotLayoutController *layout);
+
+    QVariantList devices() const { return m_devices; }
+    QVariantList activeCameras() const { return m_activeCameras; }
+    int activeCount() const { return int(m_activeCameras.size()); }
+    QString selectedCameraId() const { return m_selectedCameraId; }
+    QVariantMap frameTicks() const { return m_frameTicks; }
+    QVariantMap frameSizes() const { return m_frameSizes; }
+    QString statusMessage() const { return m_statusMessage; }
+    bool refreshing() const { return m_refreshing; }
+
+    bool wirelessActive() const;
+    bool wirelessConnectFailed() const;
+    int firstConnectDeferEpoch() const { return m_firstConnectDeferEpoch; }
+    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
+    bool wiredReconnectCandidatesAvailable() const { return !m_wiredReconnectCandidates.isEmpty(); }
+
+    QString preferredEncoder() const { return m_preferredEncoder; }
+    QString recordingBasePath() const;
+    QUrl recordingBasePathUrl() const;
+    QString recordingQualityPreset() const;
+    QString recordingOutputProfile() const;
+    bool wiredHardwareH264EncoderAvailable() const { return m_wiredHardwareH264EncoderAvailable; }
+    bool h264EncoderAvailable() const { return m_h264EncoderAvailable; }
+
+    // Devices and previews.
+    Q_INVOKABLE void refreshDevices(bool userInitiated = false);
+    Q_INVOKABLE QString stableKeyForDevice(const QString &deviceId) const { return m_stableKeyById.value(deviceId); }
+    Q_INVOKABLE QString cameraTypeOf(const QString &cameraId) const;
+    Q_INVOKABLE int slotIndexForCameraId(const QString &cameraId) const;
+    Q_INVOKABLE void toggleCamera(const QString &cameraId);
+    Q_INVOKABLE void deactivateCamera(const QString &cameraId);
+    Q_INVOKABLE void selectCamera(const QString &cameraId);
+    Q_INVOKABLE void syncSlotPreviews();
+
+    // Capture formats and preview outputs.
+    Q_INVOKABLE QVariantList supportedFormats(const QString &cameraId) const;
+    Q_INVOKABLE QVariantMap currentFormat(const QString &cameraId) const;
+    Q_INVOKABLE void applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat);
+    Q_INVOKABLE QVariantList supportedResolutionOptions(const QString &cameraId) const;
+    Q_INVOKABLE QVariantList supportedFpsOptions(const QString &cameraId, int width, int height) const;
+    Q_INVOKABLE QVariantList previewResolutionPresets(const QString &cameraId) const;
+    Q_INVOKABLE QVariantList previewFpsPresets(const QString &cameraId) const;
+    Q_INVOKABLE QVariantMap previewOutput(const QString &cameraId) const;
+    Q_INVOKABLE void applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
+                                        const QString &fpsPresetId);
+    Q_INVOKABLE QVariantMap outputStatus(const QString &cameraId) const;
+
+    // Recording.
+    Q_INVOKABLE bool isRecording(const QString &cameraId) const;
+    Q_INVOKABLE bool isRegisteredCameraRecording(const QString &registeredCameraId) const;
+    Q_INVOKABLE void toggleRecording(const QString &cameraId);
+    Q_INVOKABLE void startRecording(const QString &cameraId);
+    Q_INVOKABLE void stopRecording(const QString &cameraId);
+    Q_INVOKABLE int startRecordingAllEligible();
+    Q_INVOKABLE int stopRecordingAll();
+    Q_INVOKABLE int eligibleRecordingStartCount() const;
+    Q_INVOKABLE int activeRecordingCount() const;
+    Q_INVOKABLE bool canStopRecordingAll() const;
+    Q_INVOKABLE QVariantMap recordingInfo(const QString &cameraId) const;
+    Q_INVOKABLE bool setRecordingBasePath(const QString &path);
+    Q_INVOKABLE bool tryPickRecordingBasePath();
+    Q_INVOKABLE void openRecordingFolder();
+
+    // Connection management.
+    Q_INVOKABLE void reconnectWirelessCamera(const QString &cameraId);
+    Q_INVOKABLE void reconnectWirelessWifi(const QString &registeredCameraId);
+    Q_INVOKABLE QString expectedWirelessSsid(const QString &registeredCameraId) const;
+    Q_INVOKABLE bool wirelessSystemLinkOk(const QString &registeredCameraId) const;
+    Q_INVOKABLE bool registeredCameraLinkOk(const QString &registeredCameraId) const;
+    Q_INVOKABLE bool shouldDeferFirstConnectError(const QString &registeredCameraId) const;
+    Q_INVOKABLE bool wirelessWifiConnectPending(const QString &registeredCameraId) const;
+    Q_INVOKABLE bool wiredAutoActivateSuppressed(const QString &registeredCameraId) const;
+    Q_INVOKABLE void syncAfterWiredReconnectClaim();
+    Q_INVOKABLE void openWiredReconnectDialog();
+    Q_INVOKABLE void acknowledgeWiredReconnectDialog();
+
+    // Read by tests and the output status.
+    video::CameraPreviewPlayer *player(const QString &cameraId) const { return m_previewPlayers.value(cameraId); }
+    int retiredPlayerCount() const { return int(m_retiredPreviewPlayers.size()); }
+    bool slotSyncRunning() const { return m_slotSyncRunning; }
+
+    void setPlainStatus(const QString &text);
+    void setTranslatedStatus(const char *source, const QStringList &args = {});
+    static bool isTransientConnectStatusText(const QString &source);
+
+public slots:
+    void scheduleDeviceRefresh();
+    void scheduleHotplugDeviceRefresh();
+    void retranslateStatus();
+
+signals:
+    void devicesChanged();
+    void activeCamerasChanged();
+    void selectedChanged();
+    void frameTicksChanged();
+    void frameSizesChanged();
+    void statusChanged();
+    void refreshingChanged();
+    void formatsChanged();
+    void outputStatusChanged(const QString &cameraId);
+    // Recording.
+    void recordingBasePathChanged();
+    void recordingSlotBasePathsChanged();
+    void recordingQualityPresetChanged();
+    void recordingOutputProfileChanged();
+    void diskFullDialogRequested(const QVariantMap &payload);
+    // Connection management.
+    void firstConnectDeferEpochChanged();
+    void wiredReconnectCandidatesChanged();
+    void wirelessWifiPasswordRequired(const QString &registeredCameraId, const QString &ssid);
+    void wirelessWifiPasswordDialogDismissed(const QString &registeredCameraId);
+    void wiredReconnectDialogRequested();
+
+private:
+    using PlayerPtr = video::CameraPreviewPlayer *;
+
+    // One queued start of the slot sync.
+    struct SlotPreviewStart
+    {
+        QString previewId;
+        QString registeredCameraId;
+        QString name;
+        QString rtspUrl;
+        bool wireless = false;
+    };
+
+    qint64 nowMs() const;
+    QTimer *makeTimer(const char *objectName, int intervalMs, bool singleShot);
+    void refreshStatusMessage();
+
+    // Discovery and the device list.
+    static GstBusSyncReply onDeviceMonitorChange(GstBus *bus, GstMessage *message, gpointer self);
+    void refreshDevicesNow(bool userInitiated, bool hotplug);
+    void startDeviceProbeWorker(bool userInitiated, bool startMonitor, bool monitorAlreadyStarted);
+    void onDeviceRefreshDebounce();
+    void ensurePeriodicDeviceRefresh();
+    bool wiredPlayTransitionPending() const;
+    void flushDeferredDeviceRefresh();
+    void releaseSlotSyncWait(const QString &cameraId);
+    void beginRefreshing();
+    void endRefreshing();
+    void clearRefreshing();
+    void onDeviceProbeFinished(quint64 generation, bool userInitiated, bool startedNow,
+                               const std::shared_ptr<GstDeviceList> &devices);
+    void applyDiscoveredDevices(const QList<GstDevice *> &devices, bool startedNow, bool userInitiated);
+    void assignOrdinals();
+    void refreshDeviceNumbering();
+    GstDevice *deviceHandle(const QString &cameraId) const;
+    QVariantMap deviceRecord(const QString &cameraId) const;
+
+    // Active cameras.
+    int indexOfActiveCamera(const QString &cameraId) const;
+    QStringList activeCameraIds() const;
+    QString registeredCameraIdOf(const QString &cameraId) const;
+    QString fallbackCameraName(const QString &cameraId) const;
+    QString cameraDisplayName(const QString &cameraId) const;
+    QString activeCameraForRegisteredId(const QString &registeredCameraId) const;
+    QString previewIdForRegisteredCamera(const QString &registeredCameraId) const;
+    QSet<QString> registeredIdsInLayoutSlots() const;
+    bool wirelessNameNeedsNetworkQuery(const QString &registeredCameraId) const;
+    void makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
+                                const QString &status, const QString &registeredCameraId);
+    void setActiveCameraName(const QString &cameraId, const QString &name);
+    void refreshActiveNameFromRegistry(const QString &registeredCameraId);
+    void refreshActiveNames();
+    void onRegistryCameraUpdated(const QString &registeredCameraId);
+    void refreshWirelessNames();
+    void markWiredTileConnecting(const QString &registeredCameraId);
+    void onFrameReady(const QString &cameraId);
+    void onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs);
+
+    // Activation.
+    bool mayStartPlayers() const { return !m_destroying; }
+    // The wired registrations assigned to slots, in slot order.
+    QList<QPair<QString, QVariantMap>> wiredRegistrationsInSlots() const;
+    PlayerPtr createPlayer(const QString &cameraId);
+    QString dropFailedPlayer(const QString &cameraId, PlayerPtr player);
+    void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
+    void destroyPreviewPlayer(const QString &cameraId);
+    void retireOrDelete(PlayerPtr player);
+    void discardPreviewPlayer(PlayerPtr player);
+    bool reapRetiredPlayers();
+    void onRetiredReapTimer();
+    void pruneConnectingCameras();
+    void removeActiveRecord(const QString &cameraId);
+
+    // Start retries and capture-format restarts.
+    bool schedulePreviewStartRetry(const QString &cameraId, const QString &errorText);
+    void runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
+    void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
+                             const QVariantMap &format, bool confirmWithoutVerification);
+    void rollbackCaptureFormat(const QString &cameraId, const char *statusSource, const QStringList &statusArgs,
+                               const QString &errorCode);
+    void confirmCaptureFormat(const QString &cameraId);
+    void cancelFormatVerification(const QString &cameraId);
+
+    // Player signals.
+    void connectPlayerSignals(PlayerPtr player);
+    void onPlayerError(const QString &cameraId, const QString &message);
+    void onPlayerStreaming(const QString &cameraId);
+    bool isConnectStatusPending(const QString &cameraId) const;
+    void clearConnectStatusPending(const QString &cameraId);
+    void clearAssociationLatch(const QString &cameraId) { m_associationLatched.remove(cameraId); }
+    void clearTransientConnectStatus();
+
+    // Slot sync.
+    void drainSlotPreviewSync();
+    void finishSlotPreviewSync();
+    void onPlayTransitionFinished(const QString &cameraId, bool ok);
+    void onCameraRegistered(const QString &registeredCameraId);
+    bool anyPlayWorkerLive() const;
+    void postSlotSync();
+
+    // Capture formats (completed by the capture-format work).
+    QString storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const;
+    QVariantMap findSupportedFormat(const QString &cameraId, int width, int height, int fps,
+                                    const QString &pixelFormat) const;
+    QString captureFormatCaps(const QVariantMap &format) const;
+    QString captureFormatLabel(const QVariantMap &format) const;
+    void applyPreviewOutputToPlayer(const QString &cameraId);
+    void startFormatVerification(const QString &cameraId);
+    void storeConfirmedFormat(const QString &cameraId, const QVariantMap &format);
+    void resetFpsWindow(const QString &cameraId, int targetFps);
+
+    // Recording.
+    void setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status);
+    void setActiveCameraRecordingPending(const QString &cameraId, bool pending);
+    bool isRecordingBusy(const QString &cameraId) const;
+    void resetUnsupportedRecordingOutputProfiles();
+    void onRecordingChanged(const QString &cameraId, bool recording);
+    void onRecordingStatusChanged(const QString &cameraId, const QString &status);
+    void onRecordingReady(const QString &cameraId, qulonglong session);
+    void onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
+    void onRecordingBusyChanged(const QString &cameraId, bool busy);
+    void onRecordingStopRequested(const QString &cameraId, const QString &reason);
+    void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);
+    void showDiskFullDialog();
+
+    // Connection management.
+    void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
+    void failWirelessPreview(const QString &registeredCameraId);
+    bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId, const QString &message);
+    bool hasPendingWifiConnect(const QString &previewId) const;
+    void cancelRtspReadyProbe(const QString &cameraId);
+    void markWirelessTileConnecting(const QString &registeredCameraId);
+    void setActiveCameraStatus(const QString &cameraId, const QString &status);
+    void updateWirelessLinkStatus();
+    void requestWirelessWifiInfo(const QString &registeredCameraId);
+    void cancelWirelessWifiQuery();
+    void applyWirelessIdentityFromSsid(const QString &registeredCameraId, const QString &ssid);
+    void flushAssociationReconnect();
+    void armFirstConnectGrace(const QString &registeredCameraId);
+    void armFirstConnectGraceForLayout();
+    bool isInFirstConnectGrace(const QString &registeredCameraId) const;
+    void clearFirstConnectGrace(const QString &registeredCameraId);
+    void bumpFirstConnectDeferEpoch();
+    void updateWirelessReconnectTimer();
+    void wirelessReconnectTick();
+    void onRegistryCamerasChanged();
+    void onCameraUnregistered(const QString &registeredCameraId);
+    void onLayoutChanged();
+    void matchWiredRegistry();
+    void rebindWiredBeforeDevicesEmit();
+    void bindActiveWiredToRegistry();
+    void rebuildWiredReconnectCandidates();
+    void maybeAutoPromptWiredReconnect();
+    bool isWiredReconnectEligible(const QString &registeredCameraId) const;
+    void clearWiredAutoActivateSuppression(const QString &registeredCameraId);
+    void abortRetriesForGoneDevices();
+    bool hasAssignedWiredWithoutPreview() const;
+
+    // Collaborators (not owned).
+    video::VideoImageProvider *m_provider = nullptr;
+    QPointer<LocalSettingsStore> m_store;
+    QPointer<CameraRegistry> m_registry;
+    QPointer<SlotLayoutController> m_layout;
+
+    CameraManagerTimings m_timings;
+    std::function<qint64()> m_clock;
+    QElapsedTimer m_monotonic;
+    QString m_fileSystemRoot;
+    bool m_destroying = false;
+
+    // Status message.
+    enum class StatusKind { None, Plain, Translated };
+    StatusKind m_statusKind = StatusKind::None;
+    QByteArray m_statusSource;
+    QStringList m_statusArgs;
+    QString m_statusMessage;
+
+    // Discovery.
+    video::GstPtr<GstDeviceMonitor> m_deviceMonitor;
+    bool m_monitorStarted = false;
+    QElapsedTimer m_monitorStartClock;
+    std::atomic<quint64> m_probeGeneration{0};
+    std::atomic<bool> m_acceptingProbeResults{true};
+    QFuture<void> m_probeFuture;
+    bool m_probeInFlight = false;
+    bool m_refreshRerunPending = false;
+    bool m_pendingUserInitiated = false;
+    bool m_pendingHotplug = false;
+    bool m_hotplugRefreshDeferred = false;
+    QTimer *m_deviceRefreshDebounceTimer = nullptr;
+    QTimer *m_deviceRefreshTimer = nullptr;
+    QTimer *m_reconnectTimer = nullptr;
+    QTimer *m_diskFullDialogTimer = nullptr;
+    QTimer *m_refreshingHoldTimer = nullptr;
+    QTimer *m_retiredReapTimer = nullptr;
+    bool m_refreshing = false;
+    qint64 m_refreshingSinceMs = 0;
+
+    // Device list.
+    QVariantList m_devices;
+    // One reference per entry, shared only with copies of this table.
+    QHash<QString, std::shared_ptr<GstDevice>> m_deviceHandles;
+    QHash<QString, QString> m_stableKeyById;
+    QHash<QString, int> m_discoveryOrdinals;
+    QString m_lastDeviceListSignature;
+    bool m_applyingDevices = false;
+
+    // Active cameras.
+    QVariantList m_activeCameras;
+    QVariantMap m_frameTicks;
+    QVariantMap m_frameSizes;
+    bool m_wirelessNamesResolved = false;
+
+    // Activation.
+    QString m_selectedCameraId;
+    QHash<QString, PlayerPtr> m_previewPlayers;
+    // Stopped players whose play worker still runs, each deleted once its
+    // own worker has ended; a camera can leave several behind.
+    QList<PlayerPtr> m_retiredPreviewPlayers;
+    QHash<QString, qint64> m_playStartedAtMs;
+    bool m_playerTeardownActive = false;
+    QSet<QString> m_wiredAutoActivateSuppression;
+    QHash<QString, int> m_previewStartAttempts;
+    QSet<QString> m_previewStartRetryPending;
+
+    // Slot sync.
+    QList<SlotPreviewStart> m_slotSyncQueue;
+    bool m_slotSyncRunning = false;
+    bool m_pendingSlotSync = false;
+    quint64 m_slotSyncGeneration = 0;
+    bool m_slotSyncWaiting = false;
+    QString m_expectedPreviewId;
+
+    // Capture formats.
+    QHash<QString, QVariantMap> m_startedFormats;
+    QHash<QString, QVariantMap> m_requestedFormats;
+    QHash<QString, QVariantMap> m_confirmedFormats;
+    QHash<QString, QVariantMap> m_pendingVerificationFormats;
+    QHash<QString, QVariantMap> m_rollbackFormats;
+    QHash<QString, QString> m_formatErrorCodes;
+    QSet<QString> m_confirmWithoutVerification;
+    QHash<QString, QTimer *> m_formatVerificationTimers;
+    QHash<QString, int> m_fpsWindowTargets;
+
+    // Player events.
+    QString m_pendingConnectStatusCameraId;
+
+    // Recording.
+    QString m_preferredEncoder;
+    bool m_h264EncoderAvailable = false;
+    bool m_wiredHardwareH264EncoderAvailable = false;
+
+    // Connection management.
+    QNetworkAccessManager *m_networkAccess = nullptr;
+    int m_firstConnectDeferEpoch = 0;
+    QHash<QString, qint64> m_firstConnectDeadlines;
+    QString m_firstConnectCameraId;
+    QSet<QString> m_lastLayoutRegisteredIds;
+    QSet<QString> m_associationLatched;
+    QVariantList m_wiredReconnectCandidates;
+    bool m_wiredReconnectDialogOpen = false;
+};
+
+// The cause of a wired preview error, as a log reason; only
+// "v4l2-buffer-pool-failed" is retried.
+QString classifyWiredPreviewError(const QString &text);
+// The cause of a wireless preview error.
+QString classifyRtspError(const QString &text);
+
+} // namespace pavo::app

@@ -1,0 +1,540 @@
+// Activation and deactivation of cameras, the players' teardown, the
+// maintenance pass over connecting tiles, and the start retries.
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+#include "LocalSettingsStore.h"
+#include "SlotLayoutController.h"
+
+#include <QTimer>
+
+namespace pavo::app {
+
+namespace {
+
+const QString kStatus = QStringLiteral("status");
+
+void info(const QString &line)
+{
+    qCInfo(lcCameraManager).noquote() << line;
+}
+
+void warning(const QString &line)
+{
+    qCWarning(lcCameraManager).noquote() << line;
+}
+
+} // namespace
+
+QString classifyWiredPreviewError(const QString &text)
+{
+    if (text.contains(QLatin1String("Failed to allocate required memory"), Qt::CaseInsensitive))
+        return QStringLiteral("v4l2-buffer-pool-failed");
+    if (text.contains(QLatin1String("Could not open resource for reading and writing"), Qt::CaseInsensitive))
+        return QStringLiteral("rtsp-open-failed");
+    return QStringLiteral("unknown");
+}
+
+QList<QPair<QString, QVariantMap>> CameraManager::wiredRegistrationsInSlots() const
+{
+    QList<QPair<QString, QVariantMap>> found;
+    if (!m_layout || !m_registry)
+        return found;
+    for (const QVariant &entry : m_layout->layoutSlots()) {
+        const QString regId = entry.toMap().value(QStringLiteral("registeredCameraId")).toString();
+        if (regId.isEmpty())
+            continue;
+        const QVariantMap registration = m_registry->cameraById(regId);
+        if (!registration.isEmpty()
+            && registration.value(QStringLiteral("type")).toString() != QLatin1String("wireless"))
+            found.append({regId, registration});
+    }
+    return found;
+}
+
+// Takes a player whose start failed out of the table and tears it down;
+// returns why it failed.
+QString CameraManager::dropFailedPlayer(const QString &cameraId, PlayerPtr player)
+{
+    const QString errorText = player->lastError();
+    m_previewPlayers.remove(cameraId);
+    m_startedFormats.remove(cameraId);
+    player->stop();
+    retireOrDelete(player);
+    return errorText;
+}
+
+CameraManager::PlayerPtr CameraManager::createPlayer(const QString &cameraId)
+{
+    auto *player = new video::CameraPreviewPlayer(m_provider, cameraId, this);
+    connectPlayerSignals(player);
+    m_previewPlayers.insert(cameraId, player);
+    return player;
+}
+
+void CameraManager::activateWiredCamera(const QString &cameraId, const QString &registeredCameraId,
+                                        const QString &displayName)
+{
+    const QString ids = QStringLiteral("cameraId=%1 regId=%2").arg(cameraId, registeredCameraId);
+    info(QStringLiteral("wired-activate-begin ") + ids);
+    if (m_playerTeardownActive)
+        info(QStringLiteral("wired-activate-begin %1 reason=nested-after-stop").arg(ids));
+    if (!mayStartPlayers()) {
+        info(QStringLiteral("wired-activate-skip %1 reason=shutting-down").arg(ids));
+        return;
+    }
+    if (m_previewStartRetryPending.contains(cameraId)) {
+        info(QStringLiteral("wired-activate-skip %1 reason=retry-pending").arg(ids));
+        return;
+    }
+    if (m_previewPlayers.contains(cameraId)) {
+        info(QStringLiteral("wired-activate-skip %1 reason=already-has-player").arg(ids));
+        return;
+    }
+    GstDevice *device = deviceHandle(cameraId);
+    if (!device) {
+        if (!registeredCameraId.isEmpty() && shouldDeferFirstConnectError(registeredCameraId)) {
+            info(QStringLiteral("wired-activate-skip %1 reason=device-missing-grace").arg(ids));
+            markWiredTileConnecting(registeredCameraId);
+        } else {
+            info(QStringLiteral("wired-activate-skip %1 reason=device-missing").arg(ids));
+            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "장치를 찾을 수 없습니다"));
+        }
+        return;
+    }
+
+    const QVariantMap device_ = deviceRecord(cameraId);
+    QString name = device_.isEmpty() ? cameraId : device_.value(QStringLiteral("name")).toString();
+    if (!displayName.isEmpty())
+        name = displayName;
+
+    if (indexOfActiveCamera(cameraId) < 0 && m_activeCameras.size() > 1) {
+        info(QStringLiteral("wired-activate-skip %1 reason=max-active").arg(ids));
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "최대 %1대까지 표시할 수 있습니다"),
+                            {QStringLiteral("2")});
+        return;
+    }
+
+    PlayerPtr player = createPlayer(cameraId);
+    m_playStartedAtMs.insert(cameraId, nowMs());
+    QTimer::singleShot(m_timings.connectingPruneMs, this, &CameraManager::pruneConnectingCameras);
+
+    int index = indexOfActiveCamera(cameraId);
+    if (index < 0) {
+        makeActiveCameraRecord(cameraId, name, QStringLiteral("wired"), QStringLiteral("connecting"),
+                               registeredCameraId);
+        index = int(m_activeCameras.size()) - 1;
+    }
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    record.insert(kStatus, QStringLiteral("connecting"));
+    record.insert(QStringLiteral("name"), name);
+    if (!registeredCameraId.isEmpty())
+        record.insert(QStringLiteral("registeredCameraId"), registeredCameraId);
+    for (const char *key : {"deviceApi", "devicePath", "usbVid", "usbPid", "cameraModel", "modelConfidence",
+                            "modelSource", "stableKey"}) {
+        const QString k = QString::fromLatin1(key);
+        if (device_.contains(k))
+            record.insert(k, device_.value(k));
+    }
+    if (m_registry && !registeredCameraId.isEmpty()) {
+        const QString model = CameraRegistry::normalizeCameraModel(
+            m_registry->cameraById(registeredCameraId).value(QStringLiteral("cameraModel")).toString());
+        if (!model.isEmpty()) {
+            record.insert(QStringLiteral("cameraModel"), model);
+            record.insert(QStringLiteral("modelConfidence"), QStringLiteral("user-selected"));
+            record.insert(QStringLiteral("modelSource"), QStringLiteral("user"));
+        }
+    }
+    m_activeCameras[index] = record;
+
+    if (m_selectedCameraId.isEmpty()) {
+        m_selectedCameraId = cameraId;
+        emit selectedChanged();
+    }
+
+    const QString caps = storedFormatSourceCaps(cameraId, registeredCameraId);
+    if (player->startUsbPreview(device, caps)) {
+        if (!caps.isEmpty() && m_store && !registeredCameraId.isEmpty()) {
+            const QVariantMap stored = m_store->formatForCamera(registeredCameraId);
+            const QVariantMap match = findSupportedFormat(
+                cameraId, stored.value(QStringLiteral("width")).toInt(), stored.value(QStringLiteral("height")).toInt(),
+                stored.value(QStringLiteral("fps")).toInt(), stored.value(QStringLiteral("pixelFormat")).toString());
+            if (!match.isEmpty()) {
+                m_startedFormats.insert(cameraId, match);
+                m_requestedFormats.insert(cameraId, match);
+                const QVariantList supported = supportedFormats(cameraId);
+                if (!supported.isEmpty() && supported.first().toMap() != match)
+                    m_rollbackFormats.insert(cameraId, supported.first().toMap());
+                resetFpsWindow(cameraId, match.value(QStringLiteral("fps")).toInt());
+            }
+        }
+        applyPreviewOutputToPlayer(cameraId);
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1 연결 중"), {name});
+        emit activeCamerasChanged();
+        emit formatsChanged();
+        emit outputStatusChanged(cameraId);
+        info(QStringLiteral("wired-activate-result ok=true ") + ids);
+        return;
+    }
+
+    const QString errorText = dropFailedPlayer(cameraId, player);
+    if (schedulePreviewStartRetry(cameraId, errorText)) {
+        warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed-retry").arg(ids));
+        if (indexOfActiveCamera(cameraId) >= 0)
+            setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
+        else if (!registeredCameraId.isEmpty())
+            markWiredTileConnecting(registeredCameraId);
+        emit activeCamerasChanged();
+        return;
+    }
+    const int failed = indexOfActiveCamera(cameraId);
+    if (failed >= 0)
+        m_activeCameras.removeAt(failed);
+    emit activeCamerasChanged();
+    if (!registeredCameraId.isEmpty() && shouldDeferFirstConnectError(registeredCameraId)) {
+        warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed-grace").arg(ids));
+        markWiredTileConnecting(registeredCameraId);
+        return;
+    }
+    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "미리보기 시작 실패: %1"), {errorText});
+    warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed").arg(ids));
+    qCWarning(lcCameraManager).noquote() << "preview-start-failed cameraId=" << cameraId
+                                         << "reason=" << classifyWiredPreviewError(errorText)
+                                         << "message=" << errorText;
+}
+
+void CameraManager::toggleCamera(const QString &cameraId)
+{
+    if (m_previewPlayers.contains(cameraId) || indexOfActiveCamera(cameraId) >= 0)
+        deactivateCamera(cameraId);
+    else
+        activateWiredCamera(cameraId, QString(), QString());
+}
+
+void CameraManager::selectCamera(const QString &cameraId)
+{
+    if (cameraId == m_selectedCameraId)
+        return;
+    m_selectedCameraId = cameraId;
+    emit selectedChanged();
+}
+
+void CameraManager::deactivateCamera(const QString &cameraId)
+{
+    cancelRtspReadyProbe(cameraId);
+    if (cameraTypeOf(cameraId) == QLatin1String("wireless"))
+        cancelWirelessWifiQuery();
+    destroyPreviewPlayer(cameraId);
+    releaseSlotSyncWait(cameraId);
+    m_previewStartAttempts.remove(cameraId);
+    m_previewStartRetryPending.remove(cameraId);
+    m_playStartedAtMs.remove(cameraId);
+    // Looked up again: the player's stop may have run a nested event loop.
+    removeActiveRecord(cameraId);
+    updateWirelessReconnectTimer();
+    if (m_frameTicks.remove(cameraId) > 0)
+        emit frameTicksChanged();
+    if (m_frameSizes.remove(cameraId) > 0)
+        emit frameSizesChanged();
+    if (cameraId == m_selectedCameraId) {
+        m_selectedCameraId = m_activeCameras.isEmpty() ? QString()
+                                                       : m_activeCameras.first().toMap().value(QStringLiteral("id")).toString();
+        emit selectedChanged();
+    }
+}
+
+void CameraManager::destroyPreviewPlayer(const QString &cameraId)
+{
+    cancelFormatVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_rollbackFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    m_confirmWithoutVerification.remove(cameraId);
+    if (PlayerPtr player = m_previewPlayers.take(cameraId)) {
+        const bool previous = std::exchange(m_playerTeardownActive, true);
+        player->stop();
+        m_playerTeardownActive = previous;
+        retireOrDelete(player);
+    }
+    m_startedFormats.remove(cameraId);
+    m_confirmedFormats.remove(cameraId);
+    m_requestedFormats.remove(cameraId);
+    m_fpsWindowTargets.remove(cameraId);
+}
+
+// A stopped player is deleted at once unless its play worker still runs; then
+// it waits among the retired players until that worker has ended.
+void CameraManager::retireOrDelete(PlayerPtr player)
+{
+    if (!player->isPlayWorkerActive()) {
+        player->disconnect(this);
+        player->deleteLater();
+        return;
+    }
+    m_retiredPreviewPlayers.append(player);
+}
+
+void CameraManager::discardPreviewPlayer(PlayerPtr player)
+{
+    if (!player)
+        return;
+    // Only the end of its play transition is still wanted, so that a retired
+    // player is reaped and the slot sync goes on.
+    player->disconnect(this);
+    connect(player, &video::CameraPreviewPlayer::playTransitionFinished, this,
+            &CameraManager::onPlayTransitionFinished);
+    player->stop();
+    retireOrDelete(player);
+}
+
+bool CameraManager::reapRetiredPlayers()
+{
+    bool reaped = false;
+    for (auto it = m_retiredPreviewPlayers.begin(); it != m_retiredPreviewPlayers.end();) {
+        if ((*it)->isPlayWorkerActive()) {
+            ++it;
+            continue;
+        }
+        (*it)->disconnect(this);
+        (*it)->deleteLater();
+        it = m_retiredPreviewPlayers.erase(it);
+        reaped = true;
+    }
+    // A worker posts its last report just before it lets go of the player,
+    // so one that is still winding down is looked at again shortly.
+    if (!m_retiredPreviewPlayers.isEmpty() && !m_retiredReapTimer->isActive() && !m_destroying)
+        m_retiredReapTimer->start();
+    return reaped;
+}
+
+void CameraManager::onRetiredReapTimer()
+{
+    if (!reapRetiredPlayers())
+        return;
+    if (!anyPlayWorkerLive())
+        drainSlotPreviewSync();
+    flushDeferredDeviceRefresh();
+}
+
+void CameraManager::pruneConnectingCameras()
+{
+    bool changed = false;
+    const qint64 now = nowMs();
+    for (auto it = m_firstConnectDeadlines.begin(); it != m_firstConnectDeadlines.end();) {
+        if (it.value() > now) {
+            ++it;
+            continue;
+        }
+        qCInfo(lcCameraManager).noquote() << "first-connect-grace-expire regId=" << it.key();
+        if (it.key() == m_firstConnectCameraId)
+            m_firstConnectCameraId.clear();
+        it = m_firstConnectDeadlines.erase(it);
+        changed = true;
+    }
+
+    for (int i = int(m_activeCameras.size()) - 1; i >= 0; --i) {
+        if (i >= m_activeCameras.size())
+            continue;
+        const QVariantMap record = m_activeCameras.at(i).toMap();
+        if (record.value(kStatus).toString() != QLatin1String("connecting")
+            || record.value(QStringLiteral("type")).toString() == QLatin1String("wireless"))
+            continue;
+        const QString previewId = record.value(QStringLiteral("id")).toString();
+        const QString regId = record.value(QStringLiteral("registeredCameraId")).toString();
+        if (isInFirstConnectGrace(regId))
+            continue;
+        if (!isWiredReconnectEligible(regId) && wiredPlayTransitionPending()) {
+            qCInfo(lcCameraManager).noquote() << "wired-connecting-prune skipped reason=play-pending"
+                                              << "previewId=" << previewId << "regId=" << regId << "playPending=true"
+                                              << "suppress=" << boolLogText(wiredAutoActivateSuppressed(regId));
+            continue;
+        }
+        if (m_previewPlayers.contains(previewId) && deviceHandle(previewId)) {
+            const qint64 started = m_playStartedAtMs.value(previewId);
+            const bool young = started > 0 && now - started < m_timings.connectingProtectMs;
+            if (young || m_previewStartRetryPending.contains(previewId))
+                continue;
+        }
+        qCInfo(lcCameraManager).noquote() << "wired-connecting-prune previewId=" << previewId << "regId=" << regId
+                                          << "playPending=" << boolLogText(wiredPlayTransitionPending())
+                                          << "suppress=" << boolLogText(wiredAutoActivateSuppressed(regId));
+        const QString deviceId = previewIdForRegisteredCamera(regId);
+        deactivateCamera(previewId);
+        if (!deviceId.isEmpty() && !regId.isEmpty() && !m_previewStartRetryPending.contains(deviceId)) {
+            m_wiredAutoActivateSuppression.insert(regId);
+            qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress regId=" << regId
+                                              << "deviceId=" << deviceId;
+        }
+        changed = true;
+    }
+    if (changed)
+        bumpFirstConnectDeferEpoch();
+}
+
+bool CameraManager::schedulePreviewStartRetry(const QString &cameraId, const QString &errorText)
+{
+    if (!deviceHandle(cameraId))
+        return false;
+    const QString reason = classifyWiredPreviewError(errorText);
+    if (reason != QLatin1String("v4l2-buffer-pool-failed"))
+        return false;
+    if (m_previewStartRetryPending.contains(cameraId))
+        return true;
+    const bool known = m_previewStartAttempts.contains(cameraId);
+    const int previous = m_previewStartAttempts.value(cameraId);
+    const int attempt = known ? previous + 1 : 1;
+    m_previewStartAttempts.insert(cameraId, attempt);
+    m_previewStartRetryPending.insert(cameraId);
+    const QList<int> &delays = m_timings.startRetryDelaysMs;
+    const int step = (!known || previous < 0) ? 0 : std::min<int>(previous, int(delays.size()) - 1);
+    const int delay = delays.value(step, 3000);
+
+    QString registeredCameraId;
+    QString displayName;
+    if (m_registry) {
+        for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
+            QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
+            if (deviceId.isEmpty()) {
+                const QString key = registration.value(QStringLiteral("stableKey")).toString();
+                for (const QVariant &device : std::as_const(m_devices)) {
+                    if (device.toMap().value(QStringLiteral("stableKey")).toString() == key) {
+                        deviceId = device.toMap().value(QStringLiteral("id")).toString();
+                        break;
+                    }
+                }
+            }
+            if (deviceId == cameraId) {
+                registeredCameraId = regId;
+                displayName = m_registry->displayNameForUiOf(regId);
+                break;
+            }
+        }
+    }
+
+    if (attempt <= 3) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "max=" << 3 << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    } else {
+        qCWarning(lcCameraManager).noquote() << "wired-reconnect cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    }
+    QTimer::singleShot(delay, this, [this, cameraId, registeredCameraId, displayName]() {
+        runPreviewStartRetry(cameraId, registeredCameraId, displayName);
+    });
+    return true;
+}
+
+void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId,
+                                         const QString &displayName)
+{
+    m_previewStartRetryPending.remove(cameraId);
+    if (!deviceHandle(cameraId)) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                             << "reason=device-gone";
+        m_previewStartAttempts.remove(cameraId);
+        return;
+    }
+    if (!registeredCameraId.isEmpty() && m_layout && !registeredIdsInLayoutSlots().contains(registeredCameraId)) {
+        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                          << "reason=slot-unassigned";
+        m_previewStartAttempts.remove(cameraId);
+        return;
+    }
+    if (!m_previewPlayers.contains(cameraId))
+        activateWiredCamera(cameraId, registeredCameraId, displayName);
+}
+
+void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
+                                        const QVariantMap &format, bool confirmWithoutVerification)
+{
+    cancelFormatVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    if (confirmWithoutVerification)
+        m_confirmWithoutVerification.insert(cameraId);
+    else
+        m_confirmWithoutVerification.remove(cameraId);
+
+    if (PlayerPtr old = m_previewPlayers.take(cameraId)) {
+        old->stop();
+        retireOrDelete(old);
+    }
+    if (indexOfActiveCamera(cameraId) >= 0) {
+        setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
+        setActiveCameraRecordingState(cameraId, false, QStringLiteral("idle"));
+    }
+    if (!mayStartPlayers())
+        return;
+    PlayerPtr player = createPlayer(cameraId);
+    if (player->startUsbPreview(device, sourceCaps)) {
+        applyPreviewOutputToPlayer(cameraId);
+        m_startedFormats.insert(cameraId, format);
+        resetFpsWindow(cameraId, format.value(QStringLiteral("fps")).toInt());
+        emit activeCamerasChanged();
+        emit formatsChanged();
+        emit outputStatusChanged(cameraId);
+        return;
+    }
+    const QString errorText = dropFailedPlayer(cameraId, player);
+    if (schedulePreviewStartRetry(cameraId, errorText)) {
+        setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
+    } else {
+        setActiveCameraStatus(cameraId, QStringLiteral("error"));
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "미리보기 시작 실패: %1"), {errorText});
+        emit activeCamerasChanged();
+    }
+    emit formatsChanged();
+    emit outputStatusChanged(cameraId);
+}
+
+void CameraManager::rollbackCaptureFormat(const QString &cameraId, const char *statusSource,
+                                          const QStringList &statusArgs, const QString &errorCode)
+{
+    cancelFormatVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    if (!errorCode.isEmpty())
+        m_formatErrorCodes.insert(cameraId, errorCode);
+    const QVariantMap previous = m_rollbackFormats.contains(cameraId) ? m_rollbackFormats.value(cameraId)
+                                                                      : m_confirmedFormats.value(cameraId);
+    GstDevice *device = deviceHandle(cameraId);
+    if (device && !previous.isEmpty()) {
+        setTranslatedStatus(statusSource, statusArgs);
+        restartWiredPreview(cameraId, device, captureFormatCaps(previous), previous, true);
+        if (!errorCode.isEmpty())
+            m_formatErrorCodes.insert(cameraId, errorCode);
+        m_requestedFormats.insert(cameraId, previous);
+    } else {
+        setActiveCameraStatus(cameraId, QStringLiteral("error"));
+        setTranslatedStatus(statusSource, statusArgs);
+    }
+    emit outputStatusChanged(cameraId);
+}
+
+void CameraManager::confirmCaptureFormat(const QString &cameraId)
+{
+    const QVariantMap value = m_pendingVerificationFormats.contains(cameraId)
+                                  ? m_pendingVerificationFormats.value(cameraId)
+                                  : m_requestedFormats.value(cameraId);
+    if (value.isEmpty())
+        return;
+    m_confirmedFormats.insert(cameraId, value);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_rollbackFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    storeConfirmedFormat(cameraId, value);
+    emit outputStatusChanged(cameraId);
+}
+
+void CameraManager::cancelFormatVerification(const QString &cameraId)
+{
+    if (QTimer *timer = m_formatVerificationTimers.take(cameraId)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+} // namespace pavo::app

@@ -1,0 +1,359 @@
+// The active-camera records, their lookups and names, and the frame counters.
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+#include "DeviceIdentity.h"
+#include "SlotLayoutController.h"
+#include "VideoImageProvider.h"
+
+#include <QCoreApplication>
+
+namespace pavo::app {
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kName = QStringLiteral("name");
+const QString kType = QStringLiteral("type");
+const QString kStatus = QStringLiteral("status");
+const QString kRegisteredCameraId = QStringLiteral("registeredCameraId");
+
+QString textOf(const QVariantMap &record, const QString &key)
+{
+    return record.value(key).toString();
+}
+
+} // namespace
+
+int CameraManager::indexOfActiveCamera(const QString &cameraId) const
+{
+    for (int i = 0; i < m_activeCameras.size(); ++i) {
+        if (textOf(m_activeCameras.at(i).toMap(), kId) == cameraId)
+            return i;
+    }
+    return -1;
+}
+
+QStringList CameraManager::activeCameraIds() const
+{
+    QStringList ids;
+    for (const QVariant &entry : m_activeCameras)
+        ids << textOf(entry.toMap(), kId);
+    return ids;
+}
+
+QString CameraManager::registeredCameraIdOf(const QString &cameraId) const
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kRegisteredCameraId);
+}
+
+QString CameraManager::cameraTypeOf(const QString &cameraId) const
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kType);
+}
+
+QString CameraManager::fallbackCameraName(const QString &cameraId) const
+{
+    const int index = indexOfActiveCamera(cameraId);
+    const QString name = index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kName).trimmed();
+    return name.isEmpty() ? QCoreApplication::translate("QObject", "카메라") : name;
+}
+
+QString CameraManager::cameraDisplayName(const QString &cameraId) const
+{
+    const QString regId = registeredCameraIdOf(cameraId);
+    if (m_registry && !regId.isEmpty()) {
+        const QString name = m_registry->displayNameForUiOf(regId).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return fallbackCameraName(cameraId);
+}
+
+QString CameraManager::activeCameraForRegisteredId(const QString &registeredCameraId) const
+{
+    const QString id = registeredCameraId.trimmed();
+    if (id.isEmpty())
+        return QString();
+    for (const QVariant &entry : m_activeCameras) {
+        const QVariantMap record = entry.toMap();
+        if (textOf(record, kRegisteredCameraId).trimmed() == id)
+            return textOf(record, kId);
+    }
+    return m_registry ? m_registry->previewCameraId(id) : QString();
+}
+
+QString CameraManager::previewIdForRegisteredCamera(const QString &registeredCameraId) const
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return QString();
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    if (registration.isEmpty() || textOf(registration, kType) == QLatin1String("wireless"))
+        return QString();
+    const QString stableKey = textOf(registration, QStringLiteral("stableKey")).trimmed();
+    const QString deviceId = textOf(registration, QStringLiteral("deviceId")).trimmed();
+    if (stableKey.startsWith(QLatin1String("unbound-wired:")) || isCapsFallbackStableKey(stableKey)
+        || !registration.value(QStringLiteral("online")).toBool() || deviceId.isEmpty())
+        return QString();
+    return m_deviceHandles.contains(deviceId) ? deviceId : QString();
+}
+
+int CameraManager::slotIndexForCameraId(const QString &cameraId) const
+{
+    if (!m_layout || cameraId.isEmpty())
+        return 0;
+    const QString regId = registeredCameraIdOf(cameraId);
+    if (regId.isEmpty())
+        return 0;
+    for (const QVariant &entry : m_layout->layoutSlots()) {
+        const QVariantMap slot = entry.toMap();
+        if (textOf(slot, kRegisteredCameraId) != regId)
+            continue;
+        const QString slotId = textOf(slot, QStringLiteral("slotId"));
+        if (slotId == QLatin1String("slot-1"))
+            return 1;
+        if (slotId == QLatin1String("slot-2"))
+            return 2;
+        bool ok = false;
+        const int number = slotId.mid(slotId.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);
+        if (ok && (number == 1 || number == 2))
+            return number;
+    }
+    return 0;
+}
+
+QSet<QString> CameraManager::registeredIdsInLayoutSlots() const
+{
+    QSet<QString> ids;
+    if (!m_layout)
+        return ids;
+    for (const QVariant &entry : m_layout->layoutSlots()) {
+        const QString id = textOf(entry.toMap(), kRegisteredCameraId).trimmed();
+        if (!id.isEmpty())
+            ids.insert(id);
+    }
+    return ids;
+}
+
+bool CameraManager::wirelessNameNeedsNetworkQuery(const QString &registeredCameraId) const
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return false;
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    return !registration.isEmpty() && textOf(registration, kType) == QLatin1String("wireless")
+           && !registration.value(QStringLiteral("nameUserEdited")).toBool()
+           && !CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName")));
+}
+
+void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
+                                           const QString &status, const QString &registeredCameraId)
+{
+    QVariantMap record;
+    record.insert(kId, cameraId);
+    record.insert(kName, name);
+    record.insert(kType, type);
+    record.insert(kStatus, status);
+    record.insert(QStringLiteral("recording"), false);
+    record.insert(QStringLiteral("recordingPending"), false);
+    record.insert(QStringLiteral("recordingStatus"), QStringLiteral("idle"));
+    record.insert(kRegisteredCameraId, registeredCameraId);
+    if (type == QLatin1String("wireless")) {
+        record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
+        record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
+        if (m_registry && !registeredCameraId.isEmpty()) {
+            const QString model = CameraRegistry::normalizeCameraModel(
+                textOf(m_registry->cameraById(registeredCameraId), QStringLiteral("cameraModel")));
+            if (!model.isEmpty())
+                record.insert(QStringLiteral("cameraModel"), model);
+        }
+    }
+    m_activeCameras.append(record);
+}
+
+void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0 || name.isEmpty())
+        return;
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    if (textOf(record, kName) == name)
+        return;
+    record.insert(kName, name);
+    m_activeCameras[index] = record;
+    emit activeCamerasChanged();
+}
+
+void CameraManager::refreshActiveNameFromRegistry(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    const QString previewId = m_registry->previewCameraId(registeredCameraId);
+    if (previewId.isEmpty() || indexOfActiveCamera(previewId) < 0)
+        return;
+    const QString name = m_registry->displayNameForUiOf(registeredCameraId);
+    if (!name.isEmpty())
+        setActiveCameraName(previewId, name);
+}
+
+void CameraManager::refreshActiveNames()
+{
+    if (!m_registry || m_activeCameras.isEmpty())
+        return;
+    bool changed = false;
+    for (int i = 0; i < m_activeCameras.size(); ++i) {
+        QVariantMap record = m_activeCameras.at(i).toMap();
+        const QString regId = textOf(record, kRegisteredCameraId);
+        if (regId.isEmpty())
+            continue;
+        const QString name = m_registry->displayNameForUiOf(regId);
+        if (name.isEmpty() || name == textOf(record, kName))
+            continue;
+        record.insert(kName, name);
+        m_activeCameras[i] = record;
+        changed = true;
+    }
+    if (changed)
+        emit activeCamerasChanged();
+}
+
+void CameraManager::onRegistryCameraUpdated(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    if (textOf(registration, kType) != QLatin1String("wireless"))
+        return;
+    refreshActiveNameFromRegistry(registeredCameraId);
+    if (CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName"))))
+        m_wirelessNamesResolved = true;
+}
+
+void CameraManager::refreshWirelessNames()
+{
+    if (!m_registry || m_wirelessNamesResolved || m_registry->wirelessCount() <= 0)
+        return;
+    for (const QVariant &entry : m_registry->cameras()) {
+        const QVariantMap registration = entry.toMap();
+        if (textOf(registration, kType) != QLatin1String("wireless"))
+            continue;
+        if (registration.value(QStringLiteral("nameUserEdited")).toBool()) {
+            m_wirelessNamesResolved = true;
+            return;
+        }
+        if (CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName")))) {
+            m_wirelessNamesResolved = true;
+            refreshActiveNameFromRegistry(textOf(registration, kRegisteredCameraId));
+            return;
+        }
+        break;
+    }
+    requestWirelessWifiInfo(QString());
+}
+
+void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    const QString previewId = m_registry->previewCameraId(registeredCameraId);
+    if (previewId.isEmpty() || m_previewPlayers.contains(previewId))
+        return;
+    const QString name = m_registry->displayNameForUiOf(registeredCameraId);
+    int index = indexOfActiveCamera(previewId);
+    if (index < 0) {
+        for (int i = 0; i < m_activeCameras.size() && index < 0; ++i) {
+            if (textOf(m_activeCameras.at(i).toMap(), kRegisteredCameraId) == registeredCameraId)
+                index = i;
+        }
+    }
+    if (index >= 0) {
+        QVariantMap record = m_activeCameras.at(index).toMap();
+        bool changed = false;
+        const auto put = [&](const QString &key, const QString &value) {
+            if (textOf(record, key) != value) {
+                record.insert(key, value);
+                changed = true;
+            }
+        };
+        put(kId, previewId);
+        put(kStatus, QStringLiteral("connecting"));
+        if (!name.isEmpty())
+            put(kName, name);
+        if (changed) {
+            m_activeCameras[index] = record;
+            emit activeCamerasChanged();
+        }
+        updateWirelessReconnectTimer();
+        return;
+    }
+    if (m_activeCameras.size() >= 2)
+        return;
+    makeActiveCameraRecord(previewId, name, QStringLiteral("wired"), QStringLiteral("connecting"), registeredCameraId);
+    emit activeCamerasChanged();
+    updateWirelessReconnectTimer();
+}
+
+void CameraManager::removeActiveRecord(const QString &cameraId)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0)
+        return;
+    m_activeCameras.removeAt(index);
+    emit activeCamerasChanged();
+}
+
+void CameraManager::onFrameReady(const QString &cameraId)
+{
+    m_frameTicks.insert(cameraId, m_frameTicks.value(cameraId).toInt() + 1);
+    emit frameTicksChanged();
+    if (!m_provider)
+        return;
+    const QSize size = m_provider->frameSize(cameraId);
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    const QVariantMap stored = m_frameSizes.value(cameraId).toMap();
+    if (stored.value(QStringLiteral("w")).toInt() == size.width()
+        && stored.value(QStringLiteral("h")).toInt() == size.height())
+        return;
+    m_frameSizes.insert(cameraId, QVariantMap{{QStringLiteral("w"), size.width()},
+                                              {QStringLiteral("h"), size.height()},
+                                              {QStringLiteral("aspect"), double(size.width()) / size.height()}});
+    emit frameSizesChanged();
+}
+
+void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
+{
+    Q_UNUSED(monotonicMs)
+    if (cameraTypeOf(cameraId) == QLatin1String("wired")) {
+        // The frame-rate window that measures a wired camera comes with the
+        // capture-format checks; until it exists nothing is sampled here.
+        if (m_fpsWindowTargets.contains(cameraId))
+            emit outputStatusChanged(cameraId);
+        return;
+    }
+    emit outputStatusChanged(cameraId);
+}
+
+bool CameraManager::wirelessActive() const
+{
+    for (const QVariant &entry : m_activeCameras) {
+        if (textOf(entry.toMap(), kType) == QLatin1String("wireless"))
+            return true;
+    }
+    return false;
+}
+
+bool CameraManager::wirelessConnectFailed() const
+{
+    for (const QVariant &entry : m_activeCameras) {
+        const QVariantMap record = entry.toMap();
+        if (textOf(record, kType) == QLatin1String("wireless") && textOf(record, kStatus) == QLatin1String("error"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace pavo::app

@@ -1,0 +1,530 @@
+// Connection management: wireless previews, first-connect grace, the
+// reconnect tick and the binding of discovered wired devices to their
+// registrations.
+//
+// Least members until the Wi-Fi services and the full connection
+// management exist: no Wi-Fi join, no RTSP readiness probe, no query of the
+// camera's Wi-Fi information and no wired reconnect candidates. A wireless
+// preview is started straight from its RTSP address, and a wired device is
+// bound again to the registration whose stable key it carries.
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+#include "DeviceIdentity.h"
+#include "SlotLayoutController.h"
+#include "WirelessCameraAddress.h"
+
+#include <QTimer>
+
+namespace pavo::app {
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kStatus = QStringLiteral("status");
+const QString kType = QStringLiteral("type");
+const QString kRegisteredCameraId = QStringLiteral("registeredCameraId");
+
+bool isWireless(const QVariantMap &record)
+{
+    return record.value(kType).toString() == QLatin1String("wireless");
+}
+
+} // namespace
+
+void CameraManager::startWirelessPreview(const QString &registeredCameraId, const QString &name,
+                                         const QString &rtspUrl)
+{
+    if (!m_registry || registeredCameraId.isEmpty() || !mayStartPlayers())
+        return;
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    const QString previewId = m_registry->previewCameraId(registeredCameraId);
+    if (registration.isEmpty() || previewId.isEmpty())
+        return;
+    QString url = rtspUrl.trimmed();
+    if (url.isEmpty())
+        url = registration.value(QStringLiteral("rtspUrl")).toString().trimmed();
+    if (url.isEmpty())
+        url = QStringLiteral("rtsp://%1/live").arg(QString::fromLatin1(kWirelessCameraAddress));
+    const QString shownName = name.isEmpty() ? m_registry->displayNameForUiOf(registeredCameraId) : name;
+
+    m_wirelessNamesResolved = false;
+    if (PlayerPtr old = m_previewPlayers.take(previewId)) {
+        old->stop();
+        retireOrDelete(old);
+    }
+    int index = indexOfActiveCamera(previewId);
+    if (index < 0) {
+        if (m_activeCameras.size() >= 2)
+            return;
+        makeActiveCameraRecord(previewId, shownName, QStringLiteral("wireless"), QStringLiteral("connecting"),
+                               registeredCameraId);
+    } else {
+        QVariantMap record = m_activeCameras.at(index).toMap();
+        record.insert(kStatus, QStringLiteral("connecting"));
+        m_activeCameras[index] = record;
+    }
+    if (m_selectedCameraId.isEmpty()) {
+        m_selectedCameraId = previewId;
+        emit selectedChanged();
+    }
+    PlayerPtr player = createPlayer(previewId);
+    m_playStartedAtMs.insert(previewId, nowMs());
+    emit activeCamerasChanged();
+    if (!player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
+        qCWarning(lcCameraManager).noquote() << "wireless-preview-start-failed cameraId=" << previewId
+                                             << "regId=" << registeredCameraId << "message=" << player->lastError();
+        failWirelessPreview(registeredCameraId);
+    }
+    updateWirelessReconnectTimer();
+}
+
+void CameraManager::failWirelessPreview(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    if (registeredCameraId == m_firstConnectCameraId) {
+        markWirelessTileConnecting(registeredCameraId);
+        return;
+    }
+    clearFirstConnectGrace(registeredCameraId);
+    const QString previewId = m_registry->previewCameraId(registeredCameraId);
+    if (hasPendingWifiConnect(previewId)) {
+        markWirelessTileConnecting(registeredCameraId);
+        return;
+    }
+    destroyPreviewPlayer(previewId);
+    int index = indexOfActiveCamera(previewId);
+    if (index < 0) {
+        if (m_activeCameras.size() >= 2)
+            return;
+        makeActiveCameraRecord(previewId, QString(), QStringLiteral("wireless"), QStringLiteral("error"),
+                               registeredCameraId);
+        index = int(m_activeCameras.size()) - 1;
+    }
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    record.insert(kStatus, QStringLiteral("error"));
+    record.insert(QStringLiteral("name"), m_registry->displayNameForUiOf(registeredCameraId));
+    m_activeCameras[index] = record;
+    emit activeCamerasChanged();
+}
+
+bool CameraManager::handleRtspProbeFailure(const QString &cameraId, const QString &, const QString &message)
+{
+    if (cameraId.isEmpty())
+        return false;
+    Q_UNUSED(message)
+    return false; // no readiness wait to continue without the readiness probe
+}
+
+bool CameraManager::hasPendingWifiConnect(const QString &) const
+{
+    return false;
+}
+
+void CameraManager::cancelRtspReadyProbe(const QString &) {}
+
+void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    const QString previewId = m_registry->previewCameraId(registeredCameraId);
+    if (previewId.isEmpty())
+        return;
+    int index = indexOfActiveCamera(previewId);
+    if (index < 0) {
+        if (m_activeCameras.size() >= 2)
+            return;
+        makeActiveCameraRecord(previewId, m_registry->displayNameForUiOf(registeredCameraId),
+                               QStringLiteral("wireless"), QStringLiteral("connecting"), registeredCameraId);
+        emit activeCamerasChanged();
+        return;
+    }
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    record.insert(kStatus, QStringLiteral("connecting"));
+    record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
+    record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
+    if (record != m_activeCameras.at(index).toMap()) {
+        m_activeCameras[index] = record;
+        emit activeCamerasChanged();
+    }
+}
+
+void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0)
+        return;
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    record.insert(kStatus, status);
+    m_activeCameras[index] = record;
+    emit activeCamerasChanged();
+    if (isWireless(record))
+        updateWirelessReconnectTimer();
+}
+
+void CameraManager::updateWirelessLinkStatus()
+{
+    if (!m_registry)
+        return;
+    bool changed = false;
+    for (const QString &regId : registeredIdsInLayoutSlots()) {
+        if (!isWireless(m_registry->cameraById(regId)))
+            continue;
+        const int index = indexOfActiveCamera(m_registry->previewCameraId(regId));
+        if (index < 0)
+            continue;
+        QVariantMap record = m_activeCameras.at(index).toMap();
+        const bool linkOk = wirelessSystemLinkOk(regId);
+        const QString ssid = expectedWirelessSsid(regId);
+        if (record.value(QStringLiteral("wifiLinkOk")).toBool() == linkOk
+            && record.value(QStringLiteral("expectedSsid")).toString() == ssid)
+            continue;
+        record.insert(QStringLiteral("wifiLinkOk"), linkOk);
+        record.insert(QStringLiteral("expectedSsid"), ssid);
+        m_activeCameras[index] = record;
+        changed = true;
+    }
+    if (changed)
+        emit activeCamerasChanged();
+}
+
+void CameraManager::requestWirelessWifiInfo(const QString &) {}
+
+void CameraManager::cancelWirelessWifiQuery() {}
+
+void CameraManager::applyWirelessIdentityFromSsid(const QString &registeredCameraId, const QString &ssid)
+{
+    if (m_registry)
+        m_registry->updateWirelessSsidIdentity(registeredCameraId, ssid);
+    syncSlotPreviews();
+}
+
+void CameraManager::flushAssociationReconnect() {}
+
+QString CameraManager::expectedWirelessSsid(const QString &registeredCameraId) const
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return QString();
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    const QString key = registration.value(QStringLiteral("stableKey")).toString();
+    const QLatin1String prefix("wireless:ssid:");
+    if (key.startsWith(prefix)) {
+        const QString ssid = CameraRegistry::canonicalWirelessSsid(key.mid(prefix.size()).section(QLatin1Char('#'), 0, 0));
+        if (!ssid.isEmpty())
+            return ssid;
+    }
+    return CameraRegistry::canonicalWirelessSsid(registration.value(QStringLiteral("displayName")).toString());
+}
+
+bool CameraManager::wirelessSystemLinkOk(const QString &) const
+{
+    return true; // no Wi-Fi connect service: the link is taken as up
+}
+
+bool CameraManager::registeredCameraLinkOk(const QString &registeredCameraId) const
+{
+    const QString id = registeredCameraId.trimmed();
+    if (id.isEmpty() || !m_registry)
+        return false;
+    const QVariantMap registration = m_registry->cameraById(id);
+    if (registration.isEmpty())
+        return false;
+    if (isWireless(registration))
+        return wirelessSystemLinkOk(id);
+    if (wiredAutoActivateSuppressed(id))
+        return false;
+    return registration.value(QStringLiteral("online")).toBool() && deviceHandle(m_registry->previewCameraId(id));
+}
+
+bool CameraManager::wirelessWifiConnectPending(const QString &) const
+{
+    return false;
+}
+
+void CameraManager::reconnectWirelessCamera(const QString &cameraId)
+{
+    if (cameraTypeOf(cameraId) != QLatin1String("wireless") || isConnectStatusPending(cameraId))
+        return;
+    const QString regId = registeredCameraIdOf(cameraId);
+    m_pendingConnectStatusCameraId = cameraId;
+    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 재연결 중…"));
+    deactivateCamera(cameraId);
+    startWirelessPreview(regId, QString(), QString());
+}
+
+void CameraManager::reconnectWirelessWifi(const QString &registeredCameraId)
+{
+    const QString id = registeredCameraId.trimmed();
+    if (id.isEmpty() || !m_registry)
+        return;
+    startWirelessPreview(id, QString(), QString());
+}
+
+void CameraManager::armFirstConnectGrace(const QString &registeredCameraId)
+{
+    if (!m_registry || registeredCameraId.isEmpty())
+        return;
+    const bool wireless = isWireless(m_registry->cameraById(registeredCameraId));
+    const int graceMs = wireless ? m_timings.firstConnectGraceWirelessMs : m_timings.firstConnectGraceWiredMs;
+    m_firstConnectDeadlines.insert(registeredCameraId, nowMs() + graceMs);
+    clearWiredAutoActivateSuppression(registeredCameraId);
+    qCInfo(lcCameraManager).noquote() << "first-connect-grace-arm regId=" << registeredCameraId
+                                      << "type=" << (wireless ? "wireless" : "wired") << "ms=" << graceMs;
+    bumpFirstConnectDeferEpoch();
+    updateWirelessReconnectTimer();
+    QTimer::singleShot(graceMs + 50, this, [this]() {
+        pruneConnectingCameras();
+        updateWirelessReconnectTimer();
+    });
+    if (!wireless)
+        markWiredTileConnecting(registeredCameraId);
+}
+
+void CameraManager::armFirstConnectGraceForLayout()
+{
+    if (!m_registry || !m_layout)
+        return;
+    for (const QString &regId : registeredIdsInLayoutSlots()) {
+        if (isWireless(m_registry->cameraById(regId)))
+            armFirstConnectGrace(regId);
+    }
+}
+
+bool CameraManager::isInFirstConnectGrace(const QString &registeredCameraId) const
+{
+    if (registeredCameraId.isEmpty())
+        return false;
+    return registeredCameraId == m_firstConnectCameraId
+           || m_firstConnectDeadlines.value(registeredCameraId, -1) > nowMs();
+}
+
+void CameraManager::clearFirstConnectGrace(const QString &registeredCameraId)
+{
+    m_firstConnectDeadlines.remove(registeredCameraId);
+}
+
+bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCameraId) const
+{
+    if (registeredCameraId.isEmpty() || !m_registry)
+        return false;
+    const QVariantMap registration = m_registry->cameraById(registeredCameraId);
+    if (registration.isEmpty())
+        return false;
+    if (isInFirstConnectGrace(registeredCameraId))
+        return !isWiredReconnectEligible(registeredCameraId);
+    if (isWireless(registration) || isWiredReconnectEligible(registeredCameraId)
+        || wiredAutoActivateSuppressed(registeredCameraId))
+        return false;
+    const QString previewId = previewIdForRegisteredCamera(registeredCameraId);
+    for (const SlotPreviewStart &start : m_slotSyncQueue) {
+        if (start.registeredCameraId == registeredCameraId)
+            return true;
+    }
+    if (!previewId.isEmpty() && m_previewStartRetryPending.contains(previewId))
+        return true;
+    const qint64 started = m_playStartedAtMs.value(previewId);
+    return started > 0 && nowMs() - started < m_timings.connectingProtectMs;
+}
+
+void CameraManager::bumpFirstConnectDeferEpoch()
+{
+    ++m_firstConnectDeferEpoch;
+    emit firstConnectDeferEpochChanged();
+}
+
+void CameraManager::updateWirelessReconnectTimer()
+{
+    bool wirelessAssigned = false;
+    if (m_registry) {
+        for (const QString &regId : registeredIdsInLayoutSlots())
+            wirelessAssigned = wirelessAssigned || isWireless(m_registry->cameraById(regId));
+    }
+    if (wirelessAssigned && !m_destroying) {
+        if (!m_reconnectTimer->isActive())
+            m_reconnectTimer->start();
+    } else {
+        m_reconnectTimer->stop();
+    }
+}
+
+void CameraManager::wirelessReconnectTick()
+{
+    pruneConnectingCameras();
+    scheduleDeviceRefresh();
+    updateWirelessLinkStatus();
+}
+
+void CameraManager::onRegistryCamerasChanged()
+{
+    if (m_applyingDevices)
+        return;
+    const QVariantList before = m_devices;
+    bindActiveWiredToRegistry();
+    assignOrdinals();
+    if (m_devices != before)
+        emit devicesChanged();
+}
+
+void CameraManager::onCameraUnregistered(const QString &)
+{
+    m_wirelessNamesResolved = false;
+    cancelWirelessWifiQuery();
+}
+
+void CameraManager::onLayoutChanged()
+{
+    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+    updateWirelessReconnectTimer();
+}
+
+void CameraManager::matchWiredRegistry()
+{
+    if (!m_registry)
+        return;
+    QHash<QString, bool> onlineBefore;
+    for (const QVariant &entry : m_registry->cameras()) {
+        const QVariantMap registration = entry.toMap();
+        onlineBefore.insert(registration.value(kRegisteredCameraId).toString(),
+                            registration.value(QStringLiteral("online")).toBool());
+    }
+    // A device that carries a registration's own stable key is that camera.
+    for (const QVariant &entry : std::as_const(m_devices)) {
+        const QVariantMap device = entry.toMap();
+        const QString key = device.value(QStringLiteral("stableKey")).toString();
+        const QVariantMap registration = m_registry->cameraByStableKey(key);
+        if (registration.isEmpty() || isWireless(registration) || isCapsFallbackStableKey(key)
+            || registration.value(QStringLiteral("online")).toBool())
+            continue;
+        m_registry->rebindStableKey(registration.value(kRegisteredCameraId).toString(), key,
+                                    device.value(kId).toString());
+    }
+    m_registry->matchDiscovered(m_devices);
+
+    bool changed = false;
+    for (const QVariant &entry : m_registry->cameras()) {
+        const QVariantMap registration = entry.toMap();
+        const QString regId = registration.value(kRegisteredCameraId).toString();
+        const bool online = registration.value(QStringLiteral("online")).toBool();
+        if (online == onlineBefore.value(regId))
+            continue;
+        changed = true;
+        if (online)
+            clearWiredAutoActivateSuppression(regId);
+    }
+    if (!changed)
+        return;
+    bumpFirstConnectDeferEpoch();
+    postSlotSync();
+}
+
+void CameraManager::rebindWiredBeforeDevicesEmit() {}
+
+void CameraManager::bindActiveWiredToRegistry()
+{
+    for (int i = 0; i < m_devices.size(); ++i) {
+        QVariantMap device = m_devices.at(i).toMap();
+        const QVariantMap registration =
+            m_registry ? m_registry->cameraByStableKeyAndDevice(device.value(QStringLiteral("stableKey")).toString(),
+                                                                device.value(kId).toString())
+                       : QVariantMap();
+        device.insert(QStringLiteral("registered"), !registration.isEmpty());
+        device.insert(kRegisteredCameraId, registration.value(kRegisteredCameraId).toString());
+        device.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());
+        m_devices[i] = device;
+    }
+    bool changed = false;
+    for (int i = 0; i < m_activeCameras.size(); ++i) {
+        QVariantMap record = m_activeCameras.at(i).toMap();
+        if (isWireless(record) || !record.value(kRegisteredCameraId).toString().isEmpty())
+            continue;
+        const QString regId = deviceRecord(record.value(kId).toString()).value(kRegisteredCameraId).toString();
+        if (regId.isEmpty())
+            continue;
+        record.insert(kRegisteredCameraId, regId);
+        m_activeCameras[i] = record;
+        changed = true;
+    }
+    if (changed)
+        emit activeCamerasChanged();
+}
+
+void CameraManager::rebuildWiredReconnectCandidates() {}
+
+void CameraManager::maybeAutoPromptWiredReconnect() {}
+
+bool CameraManager::isWiredReconnectEligible(const QString &) const
+{
+    return false;
+}
+
+void CameraManager::syncAfterWiredReconnectClaim()
+{
+    bindActiveWiredToRegistry();
+    syncSlotPreviews();
+}
+
+bool CameraManager::wiredAutoActivateSuppressed(const QString &registeredCameraId) const
+{
+    return !registeredCameraId.isEmpty() && m_wiredAutoActivateSuppression.contains(registeredCameraId);
+}
+
+void CameraManager::clearWiredAutoActivateSuppression(const QString &registeredCameraId)
+{
+    if (m_wiredAutoActivateSuppression.remove(registeredCameraId))
+        qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress-clear regId=" << registeredCameraId;
+}
+
+void CameraManager::abortRetriesForGoneDevices()
+{
+    const QSet<QString> retrying = QSet<QString>(m_previewStartAttempts.keyBegin(), m_previewStartAttempts.keyEnd())
+                                   + m_previewStartRetryPending;
+    for (const QString &id : retrying) {
+        if (m_deviceHandles.contains(id) || cameraTypeOf(id) == QLatin1String("wireless"))
+            continue;
+        clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
+        m_previewStartAttempts.remove(id);
+        m_previewStartRetryPending.remove(id);
+        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << id << "reason=device-gone";
+    }
+}
+
+bool CameraManager::hasAssignedWiredWithoutPreview() const
+{
+    if (!m_registry)
+        return false;
+    for (const QString &regId : registeredIdsInLayoutSlots()) {
+        if (isWireless(m_registry->cameraById(regId)))
+            continue;
+        const QString deviceId = previewIdForRegisteredCamera(regId);
+        if (deviceId.isEmpty() || isWiredReconnectEligible(regId))
+            continue;
+        if (wiredAutoActivateSuppressed(regId) && !wiredPlayTransitionPending())
+            continue;
+        const int index = indexOfActiveCamera(deviceId);
+        const QString status = index < 0 ? QString() : m_activeCameras.at(index).toMap().value(kStatus).toString();
+        const bool running = status == QLatin1String("streaming")
+                             || (status == QLatin1String("connecting") && m_previewPlayers.contains(deviceId));
+        if (!running)
+            return true;
+    }
+    return false;
+}
+
+void CameraManager::openWiredReconnectDialog()
+{
+    if (!m_registry || m_wiredReconnectCandidates.isEmpty() || m_wiredReconnectDialogOpen)
+        return;
+    m_wiredReconnectDialogOpen = true;
+    qCInfo(lcCameraManager).noquote() << "wired-reconnect-manual-prompt";
+    emit wiredReconnectDialogRequested();
+}
+
+void CameraManager::acknowledgeWiredReconnectDialog()
+{
+    m_wiredReconnectDialogOpen = false;
+}
+
+} // namespace pavo::app

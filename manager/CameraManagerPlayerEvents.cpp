@@ -1,0 +1,222 @@
+// How the camera manager reacts to its players' signals: errors, the first
+// frame, frames and the end of a play transition.
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+
+namespace pavo::app {
+
+using video::CameraPreviewPlayer;
+
+QString classifyRtspError(const QString &text)
+{
+    if (text.contains(QLatin1String("Forbidden"), Qt::CaseInsensitive) || text.contains(QLatin1String("403")))
+        return QStringLiteral("forbidden-403");
+    if (text.contains(QLatin1String("Could not open resource for reading and writing"), Qt::CaseInsensitive))
+        return QStringLiteral("rtsp-open-failed");
+    if (text.contains(QLatin1String("Could not read from resource"), Qt::CaseInsensitive))
+        return QStringLiteral("mid-stream-read");
+    if (text.contains(QLatin1String("Failed to set pipeline to PLAYING"), Qt::CaseInsensitive))
+        return QStringLiteral("pipeline-playing-failed");
+    if (text.contains(QLatin1String("Unhandled error"), Qt::CaseInsensitive))
+        return QStringLiteral("rtsp-unhandled");
+    if (text.contains(QStringLiteral("연결 시간 초과")))
+        return QStringLiteral("rtsp-timeout");
+    return QStringLiteral("other");
+}
+
+void CameraManager::connectPlayerSignals(PlayerPtr player)
+{
+    connect(player, &CameraPreviewPlayer::frameReady, this, &CameraManager::onFrameReady);
+    connect(player, &CameraPreviewPlayer::sourceFrameReceived, this, &CameraManager::onSourceFrameReceived);
+    connect(player, &CameraPreviewPlayer::streaming, this, &CameraManager::onPlayerStreaming);
+    connect(player, &CameraPreviewPlayer::errorOccurred, this, &CameraManager::onPlayerError, Qt::QueuedConnection);
+    connect(player, &CameraPreviewPlayer::recordingChanged, this, &CameraManager::onRecordingChanged);
+    connect(player, &CameraPreviewPlayer::recordingStatusChanged, this, &CameraManager::onRecordingStatusChanged);
+    connect(player, &CameraPreviewPlayer::recordingReady, this, &CameraManager::onRecordingReady);
+    connect(player, &CameraPreviewPlayer::recordingFinished, this, &CameraManager::onRecordingFinished);
+    connect(player, &CameraPreviewPlayer::recordingBusyChanged, this, &CameraManager::onRecordingBusyChanged);
+    connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
+    connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
+}
+
+bool CameraManager::isConnectStatusPending(const QString &cameraId) const
+{
+    return !m_pendingConnectStatusCameraId.isEmpty() && m_pendingConnectStatusCameraId == cameraId;
+}
+
+void CameraManager::clearConnectStatusPending(const QString &cameraId)
+{
+    if (isConnectStatusPending(cameraId))
+        m_pendingConnectStatusCameraId.clear();
+}
+
+void CameraManager::onPlayerError(const QString &cameraId, const QString &message)
+{
+    // A queued report of a player that was replaced or stopped meanwhile
+    // belongs to no running preview any more.
+    const auto *sender_ = qobject_cast<CameraPreviewPlayer *>(sender());
+    if (sender_ && m_previewPlayers.value(cameraId) != sender_)
+        return;
+
+    const QString regId = registeredCameraIdOf(cameraId);
+    const qint64 started = m_playStartedAtMs.value(cameraId);
+    const qint64 elapsedMs = started > 0 ? nowMs() - started : -1;
+    const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
+    qCWarning(lcCameraManager).noquote() << "player-error-teardown-begin cameraId=" << cameraId << "regId=" << regId
+                                         << "elapsedMs=" << elapsedMs
+                                         << "reason=" << classifyWiredPreviewError(message)
+                                         << "class=" << (wireless ? classifyRtspError(message)
+                                                                  : classifyWiredPreviewError(message))
+                                         << "message=" << message;
+    discardPreviewPlayer(m_previewPlayers.take(cameraId));
+    releaseSlotSyncWait(cameraId);
+    qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
+
+    if (!wireless) {
+        if (schedulePreviewStartRetry(cameraId, message)) {
+            if (indexOfActiveCamera(cameraId) >= 0)
+                setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
+            else if (!regId.isEmpty())
+                markWiredTileConnecting(regId);
+            emit activeCamerasChanged();
+            return;
+        }
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: %2"),
+                            {fallbackCameraName(cameraId), message});
+        deactivateCamera(cameraId);
+        if (!regId.isEmpty() && isInFirstConnectGrace(regId))
+            markWiredTileConnecting(regId);
+        return;
+    }
+
+    if (handleRtspProbeFailure(cameraId, regId, message) || hasPendingWifiConnect(cameraId)) {
+        if (indexOfActiveCamera(cameraId) >= 0)
+            setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
+        else if (!regId.isEmpty())
+            markWirelessTileConnecting(regId);
+        emit activeCamerasChanged();
+        return;
+    }
+    clearConnectStatusPending(cameraId);
+    clearTransientConnectStatus();
+    deactivateCamera(cameraId);
+    if (regId.isEmpty())
+        return;
+    if (isInFirstConnectGrace(regId))
+        markWirelessTileConnecting(regId);
+    else
+        failWirelessPreview(regId);
+}
+
+void CameraManager::onPlayerStreaming(const QString &cameraId)
+{
+    const QString regId = registeredCameraIdOf(cameraId);
+    const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
+    if (!wireless) {
+        const qint64 started = m_playStartedAtMs.value(cameraId);
+        const qint64 elapsedMs = started > 0 ? nowMs() - started : -1;
+        qCInfo(lcCameraManager).noquote()
+            << QStringLiteral("wired-preview-streaming cameraId=%1 regId=%2 elapsedMs=%3").arg(cameraId, regId).arg(elapsedMs);
+    }
+    setActiveCameraStatus(cameraId, QStringLiteral("streaming"));
+    m_playStartedAtMs.remove(cameraId);
+    flushDeferredDeviceRefresh();
+
+    const bool hadAttempts = m_previewStartAttempts.remove(cameraId) > 0;
+    const bool hadPending = m_previewStartRetryPending.remove(cameraId);
+    if (hadAttempts || hadPending)
+        qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
+
+    clearAssociationLatch(cameraId);
+    cancelRtspReadyProbe(cameraId);
+    clearFirstConnectGrace(regId);
+    resetUnsupportedRecordingOutputProfiles();
+
+    if (wireless) {
+        if (isConnectStatusPending(cameraId)) {
+            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "연결되었습니다"));
+            clearConnectStatusPending(cameraId);
+        } else {
+            clearTransientConnectStatus();
+        }
+        if (wirelessNameNeedsNetworkQuery(regId)) {
+            cancelWirelessWifiQuery();
+            m_wirelessNamesResolved = false;
+            requestWirelessWifiInfo(regId);
+        } else if (m_registry && !regId.isEmpty()) {
+            refreshActiveNameFromRegistry(regId);
+            m_wirelessNamesResolved = true;
+        } else {
+            refreshWirelessNames();
+        }
+        return;
+    }
+
+    PlayerPtr player = m_previewPlayers.value(cameraId);
+    if (!player)
+        return;
+    const QVariantMap requested = m_requestedFormats.value(cameraId);
+    const QVariantMap source = player->sourceFormat();
+    if (requested.isEmpty()) {
+        m_confirmWithoutVerification.remove(cameraId);
+    } else {
+        if (!source.isEmpty()) {
+            const int wantFps = requested.value(QStringLiteral("fps")).toInt();
+            const int gotFps = source.value(QStringLiteral("fps")).toInt();
+            const bool fpsClose =
+                wantFps > 0 && gotFps > 0 && (wantFps == gotFps || std::abs(wantFps - gotFps) * 100 <= wantFps * 2);
+            if (requested.value(QStringLiteral("width")).toInt() != source.value(QStringLiteral("width")).toInt()
+                || requested.value(QStringLiteral("height")).toInt() != source.value(QStringLiteral("height")).toInt()
+                || !fpsClose) {
+                rollbackCaptureFormat(cameraId,
+                                      QT_TRANSLATE_NOOP("pavo::app::CameraManager", "협상값 불일치 — 이전 모드로 복구"),
+                                      {}, QStringLiteral("NEGOTIATION_MISMATCH"));
+                return;
+            }
+        }
+        if (m_confirmWithoutVerification.remove(cameraId)) {
+            m_confirmedFormats.insert(cameraId, requested);
+            storeConfirmedFormat(cameraId, requested);
+        } else {
+            m_pendingVerificationFormats.insert(cameraId, requested);
+            startFormatVerification(cameraId);
+            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 검증 중 (3초): %1"),
+                                {captureFormatLabel(requested)});
+        }
+    }
+    emit outputStatusChanged(cameraId);
+}
+
+void CameraManager::onPlayTransitionFinished(const QString &cameraId, bool ok)
+{
+    reapRetiredPlayers();
+    const int remaining = int(m_slotSyncQueue.size());
+    if (m_slotSyncWaiting && m_expectedPreviewId == cameraId) {
+        qCInfo(lcCameraManager).noquote()
+            << QStringLiteral("slot-preview-sync-play-transition generation=%1 previewId=%2 ok=%3 remaining=%4")
+                   .arg(m_slotSyncGeneration)
+                   .arg(cameraId, boolLogText(ok))
+                   .arg(remaining);
+        m_slotSyncWaiting = false;
+        m_expectedPreviewId.clear();
+    } else {
+        qCInfo(lcCameraManager).noquote()
+            << QStringLiteral("slot-preview-sync-play-ignored generation=%1 previewId=%2 ok=%3 waiting=%4 expectedPreviewId=%5")
+                   .arg(m_slotSyncGeneration)
+                   .arg(cameraId, boolLogText(ok), boolLogText(m_slotSyncWaiting), m_expectedPreviewId);
+    }
+    if (anyPlayWorkerLive()) {
+        qCInfo(lcCameraManager).noquote()
+            << QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live cameraId=%1 remaining=%2")
+                   .arg(cameraId)
+                   .arg(remaining);
+    } else {
+        drainSlotPreviewSync();
+    }
+    flushDeferredDeviceRefresh();
+}
+
+} // namespace pavo::app

@@ -1,0 +1,279 @@
+// Keeps the active previews in step with the layout's slot assignments,
+// starting the assigned cameras one at a time.
+#include "CameraManager.h"
+
+#include "CameraManagerLog.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraRegistry.h"
+#include "SlotLayoutController.h"
+
+namespace pavo::app {
+
+namespace {
+
+void info(const QString &line)
+{
+    qCInfo(lcCameraManager).noquote() << line;
+}
+
+} // namespace
+
+bool CameraManager::anyPlayWorkerLive() const
+{
+    if (!m_retiredPreviewPlayers.isEmpty())
+        return true;
+    for (PlayerPtr player : m_previewPlayers) {
+        if (player->isPlayTransitionPending())
+            return true;
+    }
+    return false;
+}
+
+void CameraManager::postSlotSync()
+{
+    if (m_slotSyncRunning)
+        m_pendingSlotSync = true;
+    else
+        QMetaObject::invokeMethod(this, &CameraManager::syncSlotPreviews, Qt::QueuedConnection);
+}
+
+void CameraManager::syncSlotPreviews()
+{
+    if (!m_layout)
+        return;
+
+    if (m_slotSyncRunning) {
+        m_pendingSlotSync = true;
+        if (m_slotSyncWaiting && !m_expectedPreviewId.isEmpty()) {
+            const QString regId = registeredCameraIdOf(m_expectedPreviewId);
+            const QSet<QString> assignedIds = registeredIdsInLayoutSlots();
+            if (regId.isEmpty() || !assignedIds.contains(regId)) {
+                info(QStringLiteral("slot-preview-sync-queued-deactivate reason=unassigned previewId=%1 regId=%2 "
+                                    "playPending=%3 nested=true")
+                         .arg(m_expectedPreviewId, regId, boolLogText(wiredPlayTransitionPending())));
+                if (m_registry) {
+                    for (const QString &id : assignedIds) {
+                        if (m_registry->cameraById(id).value(QStringLiteral("type")).toString() != QLatin1String("wired"))
+                            continue;
+                        const QString deviceId = previewIdForRegisteredCamera(id);
+                        const bool hasPlayer = (!deviceId.isEmpty() && m_previewPlayers.contains(deviceId))
+                                               || m_previewPlayers.contains(m_registry->previewCameraId(id));
+                        if (!hasPlayer && !isWiredReconnectEligible(id))
+                            armFirstConnectGrace(id);
+                    }
+                }
+                const QString expected = m_expectedPreviewId;
+                QMetaObject::invokeMethod(
+                    this, [this, expected]() { deactivateCamera(expected); }, Qt::QueuedConnection);
+            }
+        }
+        return;
+    }
+
+    ++m_slotSyncGeneration;
+    m_slotSyncRunning = true;
+    m_slotSyncQueue.clear();
+    info(QStringLiteral("slot-preview-sync-start generation=%1").arg(m_slotSyncGeneration));
+
+    // previewId -> registered id, in slot order.
+    QList<QPair<QString, QString>> assigned;
+    QHash<QString, QVariantMap> registrations;
+    const auto assign = [&](const QString &previewId, const QString &regId) {
+        for (const auto &entry : std::as_const(assigned)) {
+            if (entry.first == previewId)
+                return;
+        }
+        assigned.append({previewId, regId});
+    };
+    const auto isAssigned = [&](const QString &previewId) {
+        for (const auto &entry : std::as_const(assigned)) {
+            if (entry.first == previewId)
+                return true;
+        }
+        return false;
+    };
+
+    for (const QVariant &entry : m_layout->layoutSlots()) {
+        const QString regId = entry.toMap().value(QStringLiteral("registeredCameraId")).toString();
+        if (regId.isEmpty() || !m_registry)
+            continue;
+        const QVariantMap registration = m_registry->cameraById(regId);
+        if (registration.isEmpty())
+            continue;
+        registrations.insert(regId, registration);
+        if (registration.value(QStringLiteral("type")).toString() == QLatin1String("wireless")) {
+            assign(m_registry->previewCameraId(regId), regId);
+            continue;
+        }
+        if (isWiredReconnectEligible(regId))
+            continue;
+        const QString deviceId = previewIdForRegisteredCamera(regId);
+        if (!deviceId.isEmpty() && deviceHandle(deviceId)) {
+            if (wiredAutoActivateSuppressed(regId) && !wiredPlayTransitionPending())
+                continue;
+            if (wiredAutoActivateSuppressed(regId))
+                clearWiredAutoActivateSuppression(regId);
+            assign(deviceId, regId);
+        } else if (isInFirstConnectGrace(regId)) {
+            markWiredTileConnecting(regId);
+            const QString pendingId = m_registry->previewCameraId(regId);
+            if (!pendingId.isEmpty())
+                assign(pendingId, regId);
+        }
+    }
+
+    bool endedRecording = false;
+    for (const QString &id : activeCameraIds()) {
+        if (isAssigned(id))
+            continue;
+        const QString regId = registeredCameraIdOf(id);
+        if (!regId.isEmpty() && m_activeCameras.size() < 2) {
+            for (const auto &entry : std::as_const(assigned)) {
+                if (entry.second == regId && entry.first != id && indexOfActiveCamera(entry.first) < 0) {
+                    makeActiveCameraRecord(entry.first, m_registry ? m_registry->displayNameForUiOf(regId) : QString(),
+                                           QStringLiteral("wired"), QStringLiteral("connecting"), regId);
+                    emit activeCamerasChanged();
+                    break;
+                }
+            }
+        }
+        if (isRecording(id))
+            endedRecording = true;
+        PlayerPtr player = m_previewPlayers.value(id);
+        if (player && (player->isPlayTransitionPending() || player->isPlayWorkerActive())) {
+            m_pendingSlotSync = true;
+            info(QStringLiteral("slot-preview-sync-queued-deactivate reason=play-worker-live previewId=%1 "
+                                "playPending=%2 nested=%3")
+                     .arg(id, boolLogText(wiredPlayTransitionPending()), boolLogText(m_slotSyncRunning)));
+            QMetaObject::invokeMethod(this, [this, id]() { deactivateCamera(id); }, Qt::QueuedConnection);
+        } else {
+            deactivateCamera(id);
+        }
+    }
+    if (endedRecording)
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "슬롯 이동: 진행 중이던 녹화를 종료했습니다"));
+
+    for (const auto &[previewId, regId] : std::as_const(assigned)) {
+        const QVariantMap registration = registrations.value(regId);
+        const bool wireless = registration.value(QStringLiteral("type")).toString() == QLatin1String("wireless");
+        const int index = indexOfActiveCamera(previewId);
+        bool queue = false;
+        if (index >= 0) {
+            if (!regId.isEmpty() && !registration.isEmpty() && m_registry) {
+                const QString name = m_registry->displayNameForUiOf(regId);
+                if (!name.isEmpty())
+                    setActiveCameraName(previewId, name);
+            }
+            const QVariantMap record = m_activeCameras.at(indexOfActiveCamera(previewId)).toMap();
+            queue = !wireless && record.value(QStringLiteral("status")).toString() == QLatin1String("connecting")
+                    && !m_previewPlayers.contains(previewId) && deviceHandle(previewId);
+        } else {
+            queue = wireless || deviceHandle(previewId);
+        }
+        if (!queue)
+            continue;
+        m_slotSyncQueue.append({previewId, regId, m_registry ? m_registry->displayNameForUiOf(regId) : QString(),
+                                registration.value(QStringLiteral("rtspUrl")).toString(), wireless});
+    }
+
+    QStringList order;
+    for (const SlotPreviewStart &start : std::as_const(m_slotSyncQueue))
+        order << start.previewId + QLatin1Char(':') + start.registeredCameraId;
+    info(QStringLiteral("slot-preview-sync-queue generation=%1 count=%2 order=%3")
+             .arg(m_slotSyncGeneration)
+             .arg(m_slotSyncQueue.size())
+             .arg(order.isEmpty() ? QStringLiteral("-") : order.join(QLatin1Char(','))));
+
+    if ((m_selectedCameraId.isEmpty() || indexOfActiveCamera(m_selectedCameraId) < 0) && !assigned.isEmpty()) {
+        const QString selectedReg = m_layout->registeredCameraIdInSlot(m_layout->selectedSlotId());
+        QString selected;
+        for (const auto &entry : std::as_const(assigned)) {
+            if (!selectedReg.isEmpty() && entry.second == selectedReg)
+                selected = entry.first;
+        }
+        if (selected.isEmpty())
+            selected = assigned.first().first;
+        m_selectedCameraId = selected;
+        emit selectedChanged();
+    }
+
+    if (!m_slotSyncQueue.isEmpty()) {
+        drainSlotPreviewSync();
+    } else if (anyPlayWorkerLive()) {
+        info(QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live remaining=0"));
+    } else {
+        finishSlotPreviewSync();
+    }
+}
+
+void CameraManager::drainSlotPreviewSync()
+{
+    if (m_slotSyncWaiting || !m_slotSyncRunning)
+        return;
+    if (m_slotSyncQueue.isEmpty()) {
+        finishSlotPreviewSync();
+        return;
+    }
+    if (!m_slotSyncQueue.first().wireless && anyPlayWorkerLive()) {
+        info(QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live previewId=%1 remaining=%2")
+                 .arg(m_slotSyncQueue.first().previewId)
+                 .arg(m_slotSyncQueue.size()));
+        return;
+    }
+    const SlotPreviewStart start = m_slotSyncQueue.takeFirst();
+    const bool hadPlayer = m_previewPlayers.contains(start.previewId);
+    const QString ids = QStringLiteral("generation=%1 previewId=%2 regId=%3 remaining=%4")
+                            .arg(m_slotSyncGeneration)
+                            .arg(start.previewId, start.registeredCameraId)
+                            .arg(m_slotSyncQueue.size());
+    info(QStringLiteral("slot-preview-sync-drain %1 wireless=%2 hadPlayer=%3")
+             .arg(ids, boolLogText(start.wireless), boolLogText(hadPlayer)));
+    if (start.wireless) {
+        startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
+    } else {
+        activateWiredCamera(start.previewId, start.registeredCameraId, start.name);
+        if (!hadPlayer && m_previewPlayers.contains(start.previewId)) {
+            m_slotSyncWaiting = true;
+            m_expectedPreviewId = start.previewId;
+            bumpFirstConnectDeferEpoch();
+            info(QStringLiteral("slot-preview-sync-wait %1 playerCreated=true").arg(ids));
+            return;
+        }
+        info(QStringLiteral("slot-preview-sync-drain %1 playerCreated=false").arg(ids));
+    }
+    if (!m_slotSyncQueue.isEmpty())
+        QMetaObject::invokeMethod(this, &CameraManager::drainSlotPreviewSync, Qt::QueuedConnection);
+    else
+        finishSlotPreviewSync();
+}
+
+void CameraManager::finishSlotPreviewSync()
+{
+    if (!m_slotSyncRunning)
+        return;
+    info(QStringLiteral("slot-preview-sync-finish generation=%1 pendingSlotSync=%2")
+             .arg(m_slotSyncGeneration)
+             .arg(boolLogText(m_pendingSlotSync)));
+    m_slotSyncQueue.clear();
+    m_slotSyncWaiting = false;
+    m_expectedPreviewId.clear();
+    m_slotSyncRunning = false;
+    updateWirelessReconnectTimer();
+    if (m_pendingSlotSync) {
+        m_pendingSlotSync = false;
+        syncSlotPreviews();
+    }
+    flushAssociationReconnect();
+    flushDeferredDeviceRefresh();
+}
+
+void CameraManager::onCameraRegistered(const QString &registeredCameraId)
+{
+    // Least behaviour until the Wi-Fi services exist: with no connected
+    // network known, a new wireless registration keeps its name.
+    syncSlotPreviews();
+    refreshWirelessNames();
+    Q_UNUSED(registeredCameraId)
+}
+
+} // namespace pavo::app

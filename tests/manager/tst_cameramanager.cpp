@@ -1,0 +1,292 @@
+#include "CameraManager.h"
+#include "CameraPreviewPlayer.h"
+#include "DeviceIdentity.h"
+#include "LogCapture.h"
+#include "RegistryFixture.h"
+#include "SlotLayoutController.h"
+#include "TestCameras.h"
+#include "TestRegistry.h"
+#include "VideoImageProvider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+using namespace pavo::app;
+using pavo::test::LogCapture;
+using pavo::test::TestCameras;
+
+namespace {
+
+const QString kCaps = QStringLiteral("video/x-raw,format=YUY2,width=320,height=240,framerate=30/1");
+
+QString keyOf(const QString &path)
+{
+    return QStringLiteral("v4l2:") + path;
+}
+
+QString idOf(const QString &path)
+{
+    return cameraIdForStableKey(keyOf(path));
+}
+
+// A manager wired as start-up wires it, over a settings world of its own,
+// with the test cameras as its only video devices and its timers shortened.
+struct ManagerFixture
+{
+    ManagerFixture()
+    {
+        CameraManagerTimings timings;
+        timings.deviceRefreshDebounceMs = 100;
+        timings.deviceRefreshPeriodMs = 60000;
+        timings.reconnectTickMs = 60000;
+        timings.refreshingMinimumMs = 200;
+        timings.startRetryDelaysMs = {30, 70, 150, 300};
+        manager = std::make_unique<CameraManager>(&provider);
+        manager->setTimings(timings);
+        manager->setLocalSettingsStore(world.store.get());
+        manager->setRegistry(world.registry.get());
+        manager->setSlotLayoutController(&layout);
+    }
+
+    ~ManagerFixture()
+    {
+        manager.reset();
+        QThreadPool::globalInstance()->waitForDone(10000);
+    }
+
+    // Lists the devices and waits for the result to be applied.
+    bool refresh()
+    {
+        QSignalSpy applied(manager.get(), &CameraManager::devicesChanged);
+        manager->refreshDevices(true);
+        return applied.wait(10000);
+    }
+
+    int indexOf(const QString &cameraId) const
+    {
+        const QVariantList active = manager->activeCameras();
+        for (int i = 0; i < active.size(); ++i) {
+            if (active.at(i).toMap().value(QStringLiteral("id")).toString() == cameraId)
+                return i;
+        }
+        return -1;
+    }
+
+    QString statusOf(const QString &cameraId) const
+    {
+        const int index = indexOf(cameraId);
+        return index < 0 ? QString() : manager->activeCameras().at(index).toMap().value(QStringLiteral("status")).toString();
+    }
+
+    QString registerDevice(const QString &path, const QString &name)
+    {
+        const QString serial = QStringLiteral("10%1").arg(path.right(2));
+        return world.registry->registerWired(keyOf(path), name, idOf(path), QStringLiteral("KRT310"), serial);
+    }
+
+    RegistryFixture world;
+    SlotLayoutController layout{world.store.get(), world.registry.get()};
+    pavo::video::VideoImageProvider provider;
+    TestCameras cameras;
+    std::unique_ptr<CameraManager> manager;
+};
+
+} // namespace
+
+class CameraManagerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        gst_init(nullptr, nullptr);
+        const QString why = TestCameras::load();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    void devicesAreListedWithTheirIdentityAndNumber()
+    {
+        ManagerFixture f;
+        f.cameras.add(QStringLiteral("/dev/video20"), kCaps);
+        f.cameras.add(QStringLiteral("/dev/video21"), kCaps);
+        QSignalSpy refreshing(f.manager.get(), &CameraManager::refreshingChanged);
+        QVERIFY(f.refresh());
+        QVERIFY(f.manager->refreshing() || refreshing.size() == 2);
+
+        const QVariantList devices = f.manager->devices();
+        QCOMPARE(devices.size(), 2);
+        QSet<int> ordinals;
+        for (const QVariant &entry : devices) {
+            const QVariantMap device = entry.toMap();
+            const QString path = device.value(QStringLiteral("devicePath")).toString();
+            QCOMPARE(device.value(QStringLiteral("stableKey")).toString(), keyOf(path));
+            QCOMPARE(device.value(QStringLiteral("id")).toString(), idOf(path));
+            QCOMPARE(f.manager->stableKeyForDevice(idOf(path)), keyOf(path));
+            QCOMPARE(device.value(QStringLiteral("cameraModel")).toString(), QStringLiteral("KRT310"));
+            QCOMPARE(device.value(QStringLiteral("registered")).toBool(), false);
+            ordinals.insert(device.value(QStringLiteral("discoveryOrdinal")).toInt());
+        }
+        QCOMPARE(ordinals, (QSet<int>{1, 2}));
+        // The search indication stays up for its minimum time, then ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->refreshing(), 5000);
+    }
+
+    void hotPlugIsNoticedOnceAfterTheDebounce()
+    {
+        ManagerFixture f;
+        QVERIFY(f.refresh());
+        QSignalSpy applied(f.manager.get(), &CameraManager::devicesChanged);
+        LogCapture lines;
+        for (int i = 0; i < 3; ++i) {
+            f.cameras.add(QStringLiteral("/dev/video3%1").arg(i), kCaps);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->devices().size(), 3, 10000);
+        QTest::qWait(400);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(lines.events(QStringLiteral("device-stablekey-churn")).size(), 1);
+
+        f.cameras.remove(QStringLiteral("/dev/video31"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->devices().size(), 2, 10000);
+        QVERIFY(lines.events(QStringLiteral("device-stablekey-churn")).last().contains(
+            QStringLiteral("removed=") + keyOf(QStringLiteral("/dev/video31"))));
+    }
+
+    void atMostTwoCamerasAreActive()
+    {
+        ManagerFixture f;
+        const QStringList paths{QStringLiteral("/dev/video40"), QStringLiteral("/dev/video41"),
+                                QStringLiteral("/dev/video42")};
+        for (const QString &path : paths)
+            f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        for (const QString &path : paths)
+            f.manager->toggleCamera(idOf(path));
+        QCOMPARE(f.manager->activeCount(), 2);
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("최대 2대까지 표시할 수 있습니다"));
+        QCOMPARE(f.manager->selectedCameraId(), idOf(paths.at(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(paths.at(0))), QStringLiteral("streaming"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(paths.at(1))), QStringLiteral("streaming"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager->frameTicks().value(idOf(paths.at(0))).toInt() > 2, 15000);
+        QCOMPARE(f.manager->frameSizes().value(idOf(paths.at(0))).toMap().value(QStringLiteral("w")).toInt(), 320);
+
+        // Deactivating the selected camera selects the one left.
+        f.manager->deactivateCamera(idOf(paths.at(0)));
+        QCOMPARE(f.manager->activeCount(), 1);
+        QCOMPARE(f.manager->selectedCameraId(), idOf(paths.at(1)));
+        QVERIFY(!f.manager->frameTicks().contains(idOf(paths.at(0))));
+    }
+
+    void unpluggingAPreviewingCameraDeactivatesItAndPluggingItBackRestartsItsSlot()
+    {
+        ManagerFixture f;
+        const QString path = QStringLiteral("/dev/video50");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        const QString regId = f.registerDevice(path, QStringLiteral("Cam A"));
+        QVERIFY2(!regId.isEmpty(), qPrintable(f.world.registry->statusMessage()));
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regId));
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(path)), QStringLiteral("streaming"), 15000);
+        QCOMPARE(f.manager->activeCameras().first().toMap().value(QStringLiteral("name")).toString(),
+                 f.world.registry->displayNameForUiOf(regId));
+
+        f.cameras.remove(path);
+        QTRY_COMPARE_WITH_TIMEOUT(f.indexOf(idOf(path)), -1, 10000);
+        QVERIFY(!f.manager->player(idOf(path)));
+        QCOMPARE(f.world.registry->cameraById(regId).value(QStringLiteral("online")).toBool(), false);
+
+        f.cameras.add(path, kCaps);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(path)), QStringLiteral("streaming"), 15000);
+        QCOMPARE(f.world.registry->cameraById(regId).value(QStringLiteral("online")).toBool(), true);
+    }
+
+    void slotSyncStartsAssignedCamerasOneAtATimeAndStopsThoseThatLeave()
+    {
+        ManagerFixture f;
+        const QString a = QStringLiteral("/dev/video60");
+        const QString b = QStringLiteral("/dev/video61");
+        f.cameras.add(a, kCaps);
+        f.cameras.add(b, kCaps);
+        QVERIFY(f.refresh());
+        const QString regA = f.registerDevice(a, QStringLiteral("Cam A"));
+        const QString regB = f.registerDevice(b, QStringLiteral("Cam B"));
+        f.layout.setLayoutMode(QStringLiteral("dual"));
+        LogCapture lines;
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regA));
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-2"), regB));
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(a)), QStringLiteral("streaming"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(b)), QStringLiteral("streaming"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->slotSyncRunning(), 10000);
+        QCOMPARE(f.manager->slotIndexForCameraId(idOf(b)), 2);
+
+        // No wired start while another player is still going to PLAYING.
+        const QStringList all = lines.messages();
+        int pendingStarts = 0;
+        for (const QString &line : all) {
+            if (line.startsWith(QLatin1String("slot-preview-sync-wait ")))
+                ++pendingStarts;
+            else if (line.startsWith(QLatin1String("slot-preview-sync-play-transition ")))
+                --pendingStarts;
+            else if (line.startsWith(QLatin1String("wired-activate-begin ")))
+                QCOMPARE(pendingStarts, 0);
+            QVERIFY(pendingStarts <= 1);
+        }
+        QCOMPARE(lines.events(QStringLiteral("slot-preview-sync-wait ")).size(), 2);
+
+        QVERIFY(f.layout.clearSlot(QStringLiteral("slot-1")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.indexOf(idOf(a)), -1, 10000);
+        QCOMPARE(f.statusOf(idOf(b)), QStringLiteral("streaming"));
+    }
+
+    void aSyncRequestedWhileOneRunsRunsOnceMore()
+    {
+        ManagerFixture f;
+        const QString a = QStringLiteral("/dev/video70");
+        f.cameras.add(a, kCaps);
+        QVERIFY(f.refresh());
+        const QString regA = f.registerDevice(a, QStringLiteral("Cam A"));
+        // The registration's own sync runs first.
+        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->slotSyncRunning(), 10000);
+        LogCapture lines;
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regA));
+        QVERIFY(f.manager->slotSyncRunning());
+        for (int i = 0; i < 3; ++i)
+            f.manager->syncSlotPreviews();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->slotSyncRunning(), 15000);
+        const QStringList finishes = lines.events(QStringLiteral("slot-preview-sync-finish "));
+        QCOMPARE(finishes.size(), 2);
+        QVERIFY(finishes.first().endsWith(QLatin1String("pendingSlotSync=true")));
+        QVERIFY(finishes.last().endsWith(QLatin1String("pendingSlotSync=false")));
+    }
+
+    void statusMessageFollowsTheLanguage()
+    {
+        ManagerFixture f;
+        QSignalSpy changed(f.manager.get(), &CameraManager::statusChanged);
+        f.manager->setTranslatedStatus("%1 연결 중", {QStringLiteral("Cam")});
+        f.manager->setTranslatedStatus("%1 연결 중", {QStringLiteral("Cam")});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("Cam 연결 중"));
+        f.world.store->setLanguageAndRetranslate(QStringLiteral("en"));
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("Connecting Cam"));
+        f.manager->setPlainStatus(QStringLiteral("plain"));
+        f.world.store->setLanguageAndRetranslate(QStringLiteral("ko"));
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("plain"));
+        f.manager->setPlainStatus(QString());
+        QCOMPARE(f.manager->statusMessage(), QString());
+    }
+
+    void destroyingTheManagerWithAProbeOnItsWayDropsTheResult()
+    {
+        ManagerFixture f;
+        f.cameras.add(QStringLiteral("/dev/video80"), kCaps);
+        f.manager->refreshDevices(true);
+        f.manager.reset();
+        QTest::qWait(100); // the queued result finds no manager
+    }
+};
+
+PAVO_REGISTER_TEST(CameraManagerTest);
+#include "tst_cameramanager.moc"
