@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the shared controls' glyphs (chevron-up.png, chevron-down.png,
-wire.png, wifi.png) as white on transparent with nothing but the standard
+wire.png, wifi.png, language.png) as white on transparent with nothing but the standard
 library, so they are reproducible from source. close.svg is kept by hand.
 Run from anywhere: python3 icons/make-control-icons.py"""
 import math
@@ -103,8 +103,28 @@ def wifi():
     return inside
 
 
+def language():
+    # 27 x 27: a globe, its outline, one meridian and three parallels,
+    # drawn at twice its shown size so it stays crisp at 13 px.
+    c, r, stroke = 13.5, 11.5, 1.1
+
+    def inside(x, y):
+        dx, dy = x - c, y - c
+        d = math.hypot(dx, dy)
+        if abs(d - r) <= stroke:
+            return True
+        if d > r:
+            return False
+        meridian = math.hypot(dx / 0.45, dy)
+        if abs(meridian - r) <= stroke * 1.6 or abs(dx) <= stroke:
+            return True
+        return any(abs(dy - offset) <= stroke for offset in (-r * 0.5, 0.0, r * 0.5))
+    return inside
+
+
 if __name__ == "__main__":
     write_png("chevron-up.png", 48, 48, render(48, 48, chevron(True)))
     write_png("chevron-down.png", 48, 48, render(48, 48, chevron(False)))
     write_png("wire.png", 66, 66, render(66, 66, wire()))
     write_png("wifi.png", 72, 57, render(72, 57, wifi()))
+    write_png("language.png", 27, 27, render(27, 27, language()))

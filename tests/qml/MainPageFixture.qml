@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import PAVOCameraManager
+
+// The main page in a window of its own, over stand-ins for the services.
+// The page finds the stand-ins by the context property names because they
+// are ids of this file, where the page is created.
+Item {
+    id: fixture
+
+    readonly property alias settingsStore: settingsStore
+    readonly property alias registry: registry
+    readonly property alias layout: layout
+    readonly property alias camera: camera
+    property var pageWindow: null
+    readonly property var page: pageWindow ? pageWindow.page : null
+
+    StandInSettingsStore { id: settingsStore }
+    StandInRegistry { id: registry }
+    StandInLayout { id: layout }
+    StandInCamera { id: camera }
+
+    // Fresh services; the test may change them before create().
+    function reset() {
+        destroyPage()
+        settingsStore.reset()
+        registry.reset()
+        layout.reset()
+        camera.reset()
+    }
+
+    function create() {
+        destroyPage()
+        pageWindow = pageWindowComponent.createObject(fixture)
+        return page
+    }
+
+    function destroyPage() {
+        if (pageWindow)
+            pageWindow.destroy()
+        pageWindow = null
+    }
+
+    Component {
+        id: pageWindowComponent
+
+        ApplicationWindow {
+            readonly property alias page: page
+            width: 1280
+            height: 800
+            visible: true
+
+            Main {
+                id: page
+                anchors.fill: parent
+            }
+        }
+    }
+}

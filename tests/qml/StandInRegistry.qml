@@ -1,0 +1,30 @@
+import QtQml
+
+// The camera registry's members that the main page and the grid use, over a
+// list of records the test sets.
+QtObject {
+    property var cameras: []
+    readonly property int count: cameras.length
+    readonly property int maxDisplayNameLength: 32
+
+    function reset() {
+        cameras = []
+    }
+
+    function cameraById(registeredCameraId) {
+        for (let i = 0; i < cameras.length; ++i) {
+            if (cameras[i].registeredCameraId === registeredCameraId)
+                return cameras[i]
+        }
+        return ({})
+    }
+
+    function displayNameForUiOf(registeredCameraId) {
+        const record = cameraById(registeredCameraId)
+        return record.displayNameForUi !== undefined ? record.displayNameForUi : ""
+    }
+
+    function shouldPrefillWirelessRename(nameUserEdited, displayName) {
+        return nameUserEdited || !String(displayName).trim().startsWith("TARK_")
+    }
+}

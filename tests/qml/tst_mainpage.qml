@@ -1,0 +1,381 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import PAVOCameraManager
+
+// The main page's actions and rules, over small stand-ins for the services.
+Item {
+    id: root
+
+    MainPageFixture { id: fixture }
+
+    TestCase {
+        id: testCase
+        name: "MainPage"
+        when: windowShown
+
+        readonly property var settingsStore: fixture.settingsStore
+        readonly property var registry: fixture.registry
+        readonly property var layout: fixture.layout
+        readonly property var camera: fixture.camera
+        readonly property var pageWindow: fixture.pageWindow
+        readonly property var page: fixture.page
+
+        function init() {
+            fixture.reset()
+            verify(fixture.create())
+        }
+
+        function cleanup() {
+            fixture.destroyPage()
+        }
+
+        function dialog(name) {
+            const found = findChild(page, name)
+            verify(found, name)
+            return found
+        }
+
+        function test_hostingWindowFollowsThePage() {
+            compare(pageWindow.title, "PAVO Camera Manager")
+            compare(pageWindow.color, Theme.background)
+            compare(pageWindow.font.pixelSize, Theme.fontSizeBody)
+            compare(pageWindow.font.family, AppFonts.fontForLanguage("ko", Theme.fontSizeBody).family)
+        }
+
+        function test_lookups() {
+            camera.activeCameras = [
+                { id: "cam-a", registeredCameraId: "reg_a" },
+                { id: "reg_b", registeredCameraId: "" }
+            ]
+            compare(page.activeCameraById("cam-a").registeredCameraId, "reg_a")
+            compare(page.activeCameraById("reg_a"), null)
+            compare(page.activeCameraById(""), null)
+            compare(page.activeCameraById(undefined), null)
+            compare(page.activeCameraByRegisteredId("reg_a").id, "cam-a")
+            compare(page.activeCameraByRegisteredId("reg_b").id, "reg_b", "found by its own id")
+            compare(page.activeCameraByRegisteredId(""), null)
+            camera.activeCameras = undefined
+            compare(page.activeCameraById("cam-a"), null)
+        }
+
+        function test_requestLayoutMode_data() {
+            const slot2 = (fields) => Object.assign({ id: "cam-b", registeredCameraId: "reg_b",
+                                                      recording: false, recordingPending: false }, fields)
+            return [
+                { tag: "same mode", current: "dual", mode: "dual", cams: [], set: [], confirm: false },
+                { tag: "empty mode", current: "dual", mode: "", cams: [], set: [], confirm: false },
+                { tag: "to dual", current: "single", mode: "dual", cams: [], set: ["dual"], confirm: false },
+                { tag: "slot 2 empty", current: "dual", mode: "single", slot: "", cams: [],
+                  set: ["single"], confirm: false },
+                { tag: "slot 2 not active", current: "dual", mode: "single", cams: [],
+                  set: ["single"], confirm: false },
+                { tag: "slot 2 idle", current: "dual", mode: "single", cams: [slot2({})],
+                  set: ["single"], confirm: false },
+                { tag: "slot 2 recording", current: "dual", mode: "single", cams: [slot2({ recording: true })],
+                  set: [], confirm: true },
+                { tag: "slot 2 pending", current: "dual", mode: "single",
+                  cams: [slot2({ recordingPending: true })], set: [], confirm: true },
+                { tag: "slot 2 under its registered id", current: "dual", mode: "single",
+                  cams: [{ id: "reg_b", recording: true }], set: [], confirm: true }
+            ]
+        }
+
+        function test_requestLayoutMode(data) {
+            layout.layoutMode = data.current
+            layout.slotCameras = { "slot-1": "reg_a", "slot-2": data.slot === undefined ? "reg_b" : data.slot }
+            camera.activeCameras = data.cams
+            page.requestLayoutMode(data.mode)
+            compare(layout.callsTo("setLayoutMode").map(call => call.args[0]), data.set)
+            compare(dialog("layoutModeConfirmDialog").visible, data.confirm)
+            if (data.confirm) {
+                dialog("layoutModeConfirmDialog").accept()
+                compare(layout.layoutMode, "single", "only the confirmation switches")
+            }
+        }
+
+        function test_registryConnectionStatus_data() {
+            const record = (status) => [{ id: "cam-1", registeredCameraId: "reg_1", status: status }]
+            return [
+                { tag: "wireless, link up, preview failed", type: "wireless", cams: record("error"),
+                  link: true, online: false, status: "online" },
+                { tag: "wireless, link down, streaming", type: "wireless", cams: record("streaming"),
+                  link: false, online: true, status: "error" },
+                { tag: "wired streaming, link down", type: "wired", cams: record("streaming"),
+                  link: false, online: false, status: "streaming" },
+                { tag: "wired failed, link up", type: "wired", cams: record("error"),
+                  link: true, online: true, status: "error" },
+                { tag: "wired connecting, link up", type: "wired", cams: record("connecting"),
+                  link: true, online: false, status: "online" },
+                { tag: "wired connecting, link down", type: "wired", cams: record("connecting"),
+                  link: false, online: true, status: "error" },
+                { tag: "wired inactive, link up", type: "wired", cams: [], link: true, online: false,
+                  status: "online" },
+                { tag: "wired inactive, link down", type: "wired", cams: [], link: false, online: true,
+                  status: "error" },
+                { tag: "no type counts as wired", type: undefined, cams: record("streaming"),
+                  link: false, online: false, status: "streaming" }
+            ]
+        }
+
+        function test_registryConnectionStatus(data) {
+            camera.activeCameras = data.cams
+            camera.linkOk = { "reg_1": data.link }
+            compare(page.registryConnectionStatus("reg_1", data.online, data.type), data.status)
+        }
+
+        function test_rowLines_data() {
+            return [
+                { tag: "trimmed serial", record: { serialNumber: " 0042 " }, serial: "S/N 0042" },
+                { tag: "numeric serial", record: { serialNumber: 42 }, serial: "S/N 42" },
+                { tag: "blank serial", record: { serialNumber: "   " }, serial: "" },
+                { tag: "no serial", record: { serialNumber: null }, serial: "" },
+                { tag: "known model", record: { cameraModel: "KRT310" }, model: "KRT310" },
+                { tag: "unknown model", record: { cameraModel: "unknown" }, model: "" },
+                { tag: "no model", record: {}, model: "" },
+                { tag: "duplicated name", record: { nameDuplicated: true, shortId: "AB12" }, shortId: "AB12" },
+                { tag: "unique name", record: { nameDuplicated: false, shortId: "AB12" }, shortId: "" },
+                { tag: "duplicated without short id", record: { nameDuplicated: true, shortId: "" },
+                  shortId: "" }
+            ]
+        }
+
+        function test_rowLines(data) {
+            compare(page.registrySerialLine(data.record), data.serial === undefined ? "" : data.serial)
+            compare(page.registryModelLine(data.record), data.model === undefined ? "" : data.model)
+            compare(page.registryShortIdLine(data.record), data.shortId === undefined ? "" : data.shortId)
+            compare(page.registrySerialLine(null), "")
+        }
+
+        function test_registryUiName() {
+            registry.cameras = [{ registeredCameraId: "reg_1", displayNameForUi: "유선 카메라 3" }]
+            compare(page.registryUiName(null), "")
+            compare(page.registryUiName({ displayNameForUi: "Gate", registeredCameraId: "reg_1" }), "Gate")
+            compare(page.registryUiName({ displayNameForUi: "", registeredCameraId: "reg_1" }), "유선 카메라 3")
+            compare(page.registryUiName({ displayNameForUi: "", registeredCameraId: "", displayName: "Line A" }),
+                    "Line A")
+            compare(page.registryUiName({ displayNameForUi: "", registeredCameraId: "" }), "")
+        }
+
+        function test_requestSettingsDrawer() {
+            const drawer = page.settingsDrawer
+            page.requestSettingsDrawer("", "slot-1")
+            compare(drawer.open, false, "an empty camera id does nothing")
+
+            page.requestSettingsDrawer("cam-a", "slot-1")
+            verify(drawer.open)
+            compare(drawer.targetCameraId, "cam-a")
+            compare(drawer.targetSlotId, "slot-1")
+            compare(camera.callsTo("selectCamera").length, 1)
+            compare(camera.selectedCameraId, "cam-a")
+            compare(drawer.boundCameraId, "cam-a")
+
+            // The same camera in the other slot binds again, with no second selection.
+            page.requestSettingsDrawer("cam-a", "slot-2")
+            verify(drawer.open)
+            compare(drawer.targetSlotId, "slot-2")
+            compare(camera.callsTo("selectCamera").length, 1)
+            compare(drawer.boundCameraId, "cam-a")
+
+            page.requestSettingsDrawer("cam-a", "slot-2")
+            compare(drawer.open, false, "a repeated request closes the drawer")
+            compare(drawer.targetCameraId, "")
+
+            page.requestSettingsDrawer("cam-z", "zoom")
+            compare(drawer.targetSlotId, "zoom")
+            page.requestSettingsDrawer("cam-b", undefined)
+            verify(drawer.open)
+            compare(drawer.targetSlotId, "")
+            compare(drawer.boundCameraId, "cam-b")
+        }
+
+        function test_drawerClosesWhenItsCameraIsLost_data() {
+            return [
+                { tag: "wired still active", type: "wired", status: "error", gone: false, open: true },
+                { tag: "wired gone", type: "wired", status: "streaming", gone: true, open: false },
+                { tag: "wireless streaming", type: "wireless", status: "streaming", gone: false, open: true },
+                { tag: "wireless connecting", type: "wireless", status: "connecting", gone: false, open: false }
+            ]
+        }
+
+        function test_drawerClosesWhenItsCameraIsLost(data) {
+            camera.activeCameras = [{ id: "cam-a", type: data.type, status: "streaming" }]
+            page.requestSettingsDrawer("cam-a", "slot-1")
+            verify(page.settingsDrawer.open)
+            camera.activeCameras = data.gone ? [] : [{ id: "cam-a", type: data.type, status: data.status }]
+            compare(page.settingsDrawer.open, data.open)
+        }
+
+        function test_requestRecording_data() {
+            return [
+                { tag: "encoder, wired", encoder: true, cam: { type: "wired", recording: false }, toggled: true },
+                { tag: "no encoder, wired", encoder: false, cam: { type: "wired", recording: false },
+                  toggled: false },
+                { tag: "no encoder, stopping", encoder: false, cam: { type: "wired", recording: true },
+                  toggled: true },
+                { tag: "no encoder, wireless original", encoder: false, profile: "original",
+                  cam: { type: "wireless", recording: false }, toggled: true },
+                { tag: "no encoder, wireless transcoded", encoder: false,
+                  cam: { type: "wireless", recording: false }, toggled: false },
+                { tag: "no encoder, unknown camera", encoder: false, cam: null, toggled: false }
+            ]
+        }
+
+        function test_requestRecording(data) {
+            camera.h264EncoderAvailable = data.encoder
+            camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            camera.activeCameras = data.cam ? [Object.assign({ id: "cam-a", status: "streaming" }, data.cam)] : []
+            page.requestRecording("cam-a")
+            compare(camera.callsTo("toggleRecording").length, data.toggled ? 1 : 0)
+            compare(dialog("encoderUnavailableDialog").visible, !data.toggled)
+            page.requestRecording("")
+            compare(camera.callsTo("toggleRecording").length, data.toggled ? 1 : 0)
+        }
+
+        function test_requestBulkRecordToggle_data() {
+            const cam = (id, fields) => Object.assign({ id: id, type: "wired", status: "streaming",
+                                                        recording: false, recordingPending: false }, fields)
+            return [
+                { tag: "start, encoder", encoder: true, cams: [cam("a", {})], call: "startRecordingAllEligible" },
+                { tag: "start blocked by a wired camera", encoder: false,
+                  cams: [cam("w", { type: "wireless" }), cam("a", {})], profile: "original", call: "",
+                  notice: true },
+                { tag: "start by stream copy", encoder: false, profile: "original",
+                  cams: [cam("w", { type: "wireless" }), cam("a", { status: "connecting" })],
+                  call: "startRecordingAllEligible" },
+                { tag: "stop", encoder: true, cams: [cam("a", { recording: true })], call: "stopRecordingAll" },
+                { tag: "stop a starting one", encoder: false, cams: [cam("a", { recordingStatus: "starting" })],
+                  call: "stopRecordingAll" },
+                { tag: "stop refused", encoder: true, stopRefused: true,
+                  cams: [cam("a", { recording: true }), cam("b", {})], call: "" }
+            ]
+        }
+
+        function test_requestBulkRecordToggle(data) {
+            camera.h264EncoderAvailable = data.encoder
+            camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            camera.stopAllAllowed = !data.stopRefused
+            camera.activeCameras = data.cams
+            page.requestBulkRecordToggle()
+            const made = camera.calls.map(call => call.name)
+                .filter(name => name === "startRecordingAllEligible" || name === "stopRecordingAll")
+            compare(made, data.call === "" ? [] : [data.call])
+            compare(dialog("encoderUnavailableDialog").visible, !!data.notice)
+        }
+
+        function test_bulkRecordStopCountFollowsTheActiveCameras() {
+            compare(page.bulkRecordStopCount, 0)
+            camera.activeCameras = [{ id: "a", recording: true }, { id: "b", recordingStatus: "warning" }]
+            compare(page.bulkRecordStopCount, 2)
+        }
+
+        function test_folderPicker() {
+            const folderDialog = dialog("recordingFolderDialog")
+            camera.pickerHandled = true
+            page.openRecordingFolderPicker()
+            compare(camera.callsTo("tryPickRecordingBasePath").length, 1)
+            compare(folderDialog.visible, false, "a handled or cancelled host picker needs no fallback")
+
+            camera.pickerHandled = false
+            camera.recordingBasePathUrl = "file:///tmp"
+            page.openRecordingFolderPicker()
+            tryCompare(folderDialog, "visible", true)
+            compare(String(folderDialog.currentFolder), "file:///tmp")
+            folderDialog.close()
+            tryCompare(folderDialog, "visible", false)
+
+            folderDialog.selectedFolder = "file:///tmp/pavo-recordings"
+            folderDialog.accepted()
+            compare(camera.callsTo("setRecordingBasePath").map(call => call.args[0]),
+                    ["file:///tmp/pavo-recordings"])
+        }
+
+        function test_passwordDialogRequests() {
+            const passwordDialog = dialog("wirelessWifiPasswordDialog")
+            passwordDialog.passwordVisible = true
+            passwordDialog.connectError = "old"
+            camera.wirelessWifiPasswordRequired("reg_w", "TARK_0001")
+            verify(passwordDialog.visible)
+            compare(passwordDialog.registeredCameraId, "reg_w")
+            compare(passwordDialog.passwordVisible, false)
+            compare(passwordDialog.connectError, "")
+
+            camera.wirelessWifiPasswordDialogDismissed("reg_other")
+            verify(passwordDialog.visible, "a dismissal for another camera changes nothing")
+            camera.wirelessWifiPasswordDialogDismissed("reg_w")
+            compare(passwordDialog.visible, false)
+            compare(camera.callsTo("cancelWirelessWifiPasswordDialog").length, 0,
+                    "a dismissed prompt is not a cancel")
+
+            camera.wirelessWifiPasswordDialogDismissed("reg_w")
+            compare(passwordDialog.visible, false)
+
+            camera.wirelessWifiPasswordRequired(undefined, undefined)
+            compare(passwordDialog.registeredCameraId, "")
+            passwordDialog.close()
+            compare(camera.callsTo("cancelWirelessWifiPasswordDialog").length, 1)
+        }
+
+        function test_wiredReconnectRequest() {
+            const reconnectDialog = dialog("wiredReconnectDialog")
+            reconnectDialog.claimError = "claimed elsewhere"
+            camera.wiredReconnectDialogRequested()
+            verify(reconnectDialog.visible)
+            compare(reconnectDialog.claimError, "")
+            compare(reconnectDialog.pairResets, 1)
+        }
+
+        function test_diskFullRequest_data() {
+            return [
+                { tag: "full payload", payload: { anySalvaged: 1, folderPath: "/rec", rows: [{ name: "a" }] },
+                  salvaged: true, folder: "/rec", rows: 1 },
+                { tag: "missing payload", payload: undefined, salvaged: false, folder: "", rows: 0 },
+                { tag: "odd values", payload: { anySalvaged: 0, folderPath: 7 }, salvaged: false, folder: "",
+                  rows: 0 }
+            ]
+        }
+
+        function test_diskFullRequest(data) {
+            const notice = dialog("diskFullDialog")
+            notice.folderPath = "stale"
+            camera.diskFullDialogRequested(data.payload)
+            verify(notice.visible)
+            compare(notice.anySalvaged, data.salvaged)
+            compare(notice.folderPath, data.folder)
+            compare(notice.rows.length, data.rows)
+        }
+
+        function test_pageHelpers() {
+            compare(page.langIndexForCode("ko"), 0)
+            compare(page.langIndexForCode("ja"), 2)
+            compare(page.langIndexForCode("de"), 0)
+            const metrics = Qt.createQmlObject("import QtQuick; FontMetrics { }", testCase)
+            let widest = 0
+            for (const option of page.langOptions) {
+                metrics.font = AppFonts.fontForLanguage(option.code, Theme.fontSizeCaption)
+                widest = Math.max(widest, metrics.advanceWidth(option.label))
+            }
+            metrics.destroy()
+            compare(page.langComboWidth, Math.ceil(widest + 37))
+
+            camera.devices = [{ stableKey: "usb:a", discoveryOrdinal: 4 }, { stableKey: "usb:b" },
+                              { stableKey: "usb:c", discoveryOrdinal: 0 }]
+            compare(page.wiredDeviceOrdinal("usb:a"), 4)
+            compare(page.wiredDeviceOrdinal("usb:c"), 3)
+            compare(page.wiredDeviceOrdinal("usb:b"), 2)
+            compare(page.wiredDeviceOrdinal("usb:x"), 0)
+        }
+
+        function test_panelWidthRules() {
+            compare(page.devicePanelVisible, true)
+            compare(page.devicePanelLayoutWidth, page.devicePanelExpandedWidth)
+            page.settingsDrawer.open = true
+            compare(page.devicePanelVisible, false)
+            compare(page.devicePanelLayoutWidth, 0)
+            settingsStore.leftPanelCollapsed = true
+            page.settingsDrawer.open = false
+            compare(page.devicePanelLayoutWidth, 0)
+            compare(page.devicePanelVisible, false)
+        }
+    }
+}
