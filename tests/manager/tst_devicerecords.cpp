@@ -36,22 +36,20 @@ using Fields = QList<QPair<QString, QString>>;
 // Without fields the device has no properties at all.
 GstPtr<GstDevice> makeDevice(const QString &displayName, const Fields &fields, const QString &caps = QString())
 {
-    GstStructure *properties = nullptr;
+    pavo::video::GstStructurePtr properties;
     if (!fields.isEmpty()) {
-        properties = gst_structure_new_empty("test-device");
+        properties.reset(gst_structure_new_empty("test-device"));
         for (const auto &[name, value] : fields)
-            gst_structure_set(properties, name.toUtf8().constData(), G_TYPE_STRING, value.toUtf8().constData(), nullptr);
+            gst_structure_set(properties.get(), name.toUtf8().constData(), G_TYPE_STRING, value.toUtf8().constData(),
+                              nullptr);
     }
-    GstCaps *deviceCaps = caps.isEmpty() ? nullptr : gst_caps_from_string(caps.toUtf8().constData());
+    const GstPtr<GstCaps> deviceCaps =
+        pavo::video::adopt(caps.isEmpty() ? nullptr : gst_caps_from_string(caps.toUtf8().constData()));
     const QByteArray name = displayName.toUtf8();
-    GstDevice *device = GST_DEVICE(g_object_new(bare_device_get_type(), "display-name",
-                                                displayName.isNull() ? nullptr : name.constData(), "device-class",
-                                                "Video/Source", "caps", deviceCaps, "properties", properties, nullptr));
-    if (deviceCaps)
-        gst_caps_unref(deviceCaps);
-    if (properties)
-        gst_structure_free(properties);
-    return pavo::video::adopt(device);
+    return pavo::video::adopt(GST_DEVICE(g_object_new(bare_device_get_type(), "display-name",
+                                                      displayName.isNull() ? nullptr : name.constData(),
+                                                      "device-class", "Video/Source", "caps", deviceCaps.get(),
+                                                      "properties", properties.get(), nullptr)));
 }
 
 GstPtr<GstDevice> v4l2Device(const QString &displayName, const QString &path, const QString &api = "v4l2")

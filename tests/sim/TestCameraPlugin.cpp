@@ -2,13 +2,29 @@
 // whose devices look like the V4L2 devices the player reads, and a source
 // element that produces their frames, registered as "pavotestcamsrc" and,
 // above the real one, as "v4l2src". Devices are added and removed at run time
-// through the provider's action signals "add-device" (path, name, caps) and
-// "remove-device" (path). A device under "/dev/pavo-stalled" never delivers.
+// through the provider's action signals "add-device" (path, name, caps, api;
+// an empty api reads "v4l2") and "remove-device" (path). A device under
+// "/dev/pavo-stalled" never delivers.
+//
+// A process that cannot reach the provider object (the real application,
+// which loads this plug-in through GST_PLUGIN_PATH) is hot-plugged through a
+// control file instead: when the environment variable PAVO_TESTCAM_CONTROL
+// names a file, the started provider keeps its devices equal to the file's
+// lines, read at start and then every 100 ms. Each line is
+// "path|display name|caps[|api]"; a new line adds a device, a line that is
+// gone removes it, a changed line replaces it. A missing file means no
+// devices. Write the file whole and rename it into place, so that a poll
+// never sees half of it. The variable belongs to this simulator only.
 #include <gst/gst.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -205,9 +221,13 @@ GstDevice *newDevice(const gchar *path, const gchar *name, const gchar *capsText
 
 // ---- device provider ------------------------------------------------------
 
+class ControlFileWatcher;
+
 struct PavoTestCamProvider
 {
     GstDeviceProvider parent;
+    // Set while started with a control file.
+    ControlFileWatcher *watcher;
 };
 struct PavoTestCamProviderClass
 {
@@ -232,17 +252,130 @@ void providerRemoveDevice(GstDeviceProvider *provider, const gchar *path)
         std::lock_guard<std::mutex> lock(tableMutex());
         deviceCaps().erase(path);
     }
-    GList *devices = gst_device_provider_get_devices(provider);
-    for (GList *item = devices; item; item = item->next) {
-        auto *device = static_cast<PavoTestCamDevice *>(item->data);
-        if (g_strcmp0(device->path, path) == 0)
-            gst_device_provider_device_remove(provider, GST_DEVICE(device));
+    // The list is read under the object lock alone: the provider's start
+    // lock is held while the control file watcher is started and stopped.
+    GList *matches = nullptr;
+    GST_OBJECT_LOCK(provider);
+    for (GList *item = provider->devices; item; item = item->next) {
+        if (g_strcmp0(reinterpret_cast<PavoTestCamDevice *>(item->data)->path, path) == 0)
+            matches = g_list_prepend(matches, gst_object_ref(item->data));
     }
-    g_list_free_full(devices, gst_object_unref);
+    GST_OBJECT_UNLOCK(provider);
+    for (GList *item = matches; item; item = item->next)
+        gst_device_provider_device_remove(provider, GST_DEVICE(item->data));
+    g_list_free_full(matches, gst_object_unref);
 }
 
-gboolean providerStart(GstDeviceProvider *) { return TRUE; }
-void providerStop(GstDeviceProvider *) {}
+// ---- control file ---------------------------------------------------------
+
+// Keeps the provider's devices equal to the lines of the control file, on a
+// thread of its own (the application may run no GLib main loop).
+class ControlFileWatcher
+{
+public:
+    ControlFileWatcher(GstDeviceProvider *provider, std::string path) : m_provider(provider), m_path(std::move(path))
+    {
+        sync();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ControlFileWatcher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stopping; })) {
+            lock.unlock();
+            sync();
+            lock.lock();
+        }
+    }
+
+    // Path -> the line that describes it; the first line of a path wins.
+    static std::map<std::string, std::string> parse(const std::string &text)
+    {
+        std::map<std::string, std::string> lines;
+        std::istringstream stream(text);
+        std::string line;
+        while (std::getline(stream, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::string::size_type bar = line.find('|');
+            if (bar == 0 || bar == std::string::npos || line.find('|', bar + 1) == std::string::npos)
+                continue;
+            lines.emplace(line.substr(0, bar), line);
+        }
+        return lines;
+    }
+
+    void add(const std::string &line)
+    {
+        std::string fields[4];
+        std::istringstream stream(line);
+        for (std::string &field : fields)
+            std::getline(stream, field, '|');
+        providerAddDevice(m_provider, fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), fields[3].c_str());
+    }
+
+    void sync()
+    {
+        std::ifstream file(m_path);
+        std::ostringstream text;
+        if (file)
+            text << file.rdbuf();
+        if (m_applied && text.str() == m_text)
+            return;
+        m_text = text.str();
+        m_applied = true;
+        const std::map<std::string, std::string> wanted = parse(m_text);
+        for (auto it = m_lines.begin(); it != m_lines.end();) {
+            const auto found = wanted.find(it->first);
+            if (found == wanted.end() || found->second != it->second) {
+                providerRemoveDevice(m_provider, it->first.c_str());
+                it = m_lines.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto &[path, line] : wanted) {
+            if (m_lines.emplace(path, line).second)
+                add(line);
+        }
+    }
+
+    GstDeviceProvider *m_provider; // outlives the watcher: stop destroys it
+    const std::string m_path;
+    std::string m_text;
+    bool m_applied = false;
+    std::map<std::string, std::string> m_lines; // the devices the file added
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+gboolean providerStart(GstDeviceProvider *provider)
+{
+    const gchar *control = g_getenv("PAVO_TESTCAM_CONTROL");
+    if (control && *control)
+        reinterpret_cast<PavoTestCamProvider *>(provider)->watcher = new ControlFileWatcher(provider, control);
+    return TRUE;
+}
+
+void providerStop(GstDeviceProvider *provider)
+{
+    auto *self = reinterpret_cast<PavoTestCamProvider *>(provider);
+    delete self->watcher;
+    self->watcher = nullptr;
+}
 
 void pavo_test_cam_provider_class_init(PavoTestCamProviderClass *klass)
 {

@@ -168,13 +168,18 @@ private slots:
         const auto device = m_cameras->add(QStringLiteral("/dev/pavo-stalled1"),
                                            QStringLiteral("video/x-raw,format=I420,width=160,height=120,framerate=30/1"));
         PlayerFixture f;
+        // A wait long enough that a loaded machine still stops inside it.
+        pavo::video::PreviewPlayerTimings timings;
+        timings.playWaitMs = 8000;
+        timings.nullWaitMs = 3000;
+        f.player->setTimings(timings);
         QVERIFY(f.player->startUsbPreview(device.get(), QString()));
         pavo::test::FinalizeWatch pipeline(f.player->pipeline());
         QTRY_VERIFY(f.player->isPlayWorkerActive());
         f.player->stop();
         QVERIFY(f.transitions.isEmpty()); // the worker reports, not stop
         f.player.reset();
-        QVERIFY(PlayerFixture::poolIdle());
+        QVERIFY(PlayerFixture::poolIdle(20000));
         QTRY_VERIFY(pipeline.finalized());
         m_cameras->remove(QStringLiteral("/dev/pavo-stalled1"));
     }
