@@ -69,9 +69,15 @@ QString readCableSerial(const QString &devicePath, LazySysfsIdentity &sysfs, con
 {
     const QString fromLink = cableSerialFromByIdLink(
         v4l2LinkNameUnderRoot(devicePath, QStringLiteral("/dev/v4l/by-id"), root).trimmed());
-    if (!fromLink.isEmpty())
+    const SysfsUsbIdentity &identity = sysfs.get();
+    // udev names a device that has no serial number after its maker and
+    // model alone, and the tail of such a name is a model word that every
+    // camera of that model shares. Where the device tree is readable and
+    // shows no serial, the name's tail is not taken for one.
+    const bool treeShowsNoSerial = hasUsbId(identity.usbVid) && identity.serial.trimmed().isEmpty();
+    if (!fromLink.isEmpty() && !treeShowsNoSerial)
         return fromLink;
-    const QString fromTree = sysfs.get().serial;
+    const QString fromTree = identity.serial;
     return isWindowsInstanceSerial(fromTree) ? QString() : normalizeCableSerial(fromTree);
 }
 

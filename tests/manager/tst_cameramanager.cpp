@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 #include "VideoImageProvider.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -77,6 +78,16 @@ struct ManagerFixture
     {
         const int index = indexOf(cameraId);
         return index < 0 ? QString() : manager->activeCameras().at(index).toMap().value(QStringLiteral("status")).toString();
+    }
+
+    // The camera id under which a listed device is kept.
+    QString listedId(const QString &path) const
+    {
+        for (const QVariant &entry : manager->devices()) {
+            if (entry.toMap().value(QStringLiteral("devicePath")).toString() == path)
+                return entry.toMap().value(QStringLiteral("id")).toString();
+        }
+        return QString();
     }
 
     QString registerDevice(const QString &path, const QString &name)
@@ -259,6 +270,109 @@ private slots:
         QCOMPARE(finishes.size(), 2);
         QVERIFY(finishes.first().endsWith(QLatin1String("pendingSlotSync=true")));
         QVERIFY(finishes.last().endsWith(QLatin1String("pendingSlotSync=false")));
+    }
+
+    void aBufferPoolFailureIsRetriedWithBackOffUntilTheCameraStreams()
+    {
+        ManagerFixture f;
+        const QString path = QStringLiteral("/dev/pavo-nomem2");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        const QString id = f.listedId(path);
+        LogCapture lines;
+        f.manager->toggleCamera(id);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(id), QStringLiteral("streaming"), 20000);
+        const QStringList retries = lines.events(QStringLiteral("preview-start-retry cameraId="));
+        QCOMPARE(retries.size(), 2);
+        QVERIFY2(retries.at(0).contains(QLatin1String("attempt= 1 max= 3 backoffMs= 30")), qPrintable(retries.at(0)));
+        QVERIFY2(retries.at(1).contains(QLatin1String("attempt= 2 max= 3 backoffMs= 70")), qPrintable(retries.at(1)));
+        QCOMPARE(lines.events(QStringLiteral("preview-start-recovered cameraId=")).size(), 1);
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("PAVO KRT310 연결 중"));
+        // Every player torn down on the way is gone once its worker ended.
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->retiredPlayerCount(), 0, 10000);
+    }
+
+    void retriesSlowDownAndOtherErrorsAreNotRetried()
+    {
+        ManagerFixture f;
+        const QString failing = QStringLiteral("/dev/pavo-nomem");
+        const QString broken = QStringLiteral("/dev/pavo-broken0");
+        f.cameras.add(failing, kCaps);
+        f.cameras.add(broken, kCaps);
+        QVERIFY(f.refresh());
+        LogCapture lines;
+        f.manager->toggleCamera(f.listedId(failing));
+        QTRY_VERIFY_WITH_TIMEOUT(!lines.events(QStringLiteral("wired-reconnect cameraId=")).isEmpty(), 20000);
+        const QString fourth = lines.events(QStringLiteral("wired-reconnect cameraId=")).first();
+        QVERIFY2(fourth.contains(QLatin1String("attempt= 4 backoffMs= 300")) && !fourth.contains(QLatin1String("max=")),
+                 qPrintable(fourth));
+        QCOMPARE(f.statusOf(f.listedId(failing)), QStringLiteral("connecting"));
+        f.manager->deactivateCamera(f.listedId(failing));
+
+        f.manager->toggleCamera(f.listedId(broken));
+        QTRY_COMPARE_WITH_TIMEOUT(f.indexOf(f.listedId(broken)), -1, 15000);
+        QVERIFY(f.manager->statusMessage().startsWith(QLatin1String("PAVO KRT310: ")));
+        QVERIFY(lines.events(QStringLiteral("preview-start-retry cameraId= ") + f.listedId(broken)).isEmpty());
+    }
+
+    void eachRetiredPlayerWaitsForItsOwnWorker()
+    {
+        ManagerFixture f;
+        const QString path = QStringLiteral("/dev/pavo-slowplay0");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        const QString id = f.listedId(path);
+        QList<QPointer<pavo::video::CameraPreviewPlayer>> stopped;
+        for (int round = 0; round < 2; ++round) {
+            f.manager->toggleCamera(id);
+            QVERIFY(f.manager->player(id));
+            QTRY_VERIFY(f.manager->player(id)->isPlayWorkerActive());
+            stopped << f.manager->player(id);
+            f.manager->deactivateCamera(id);
+            QCOMPARE(f.manager->retiredPlayerCount(), round + 1);
+        }
+        // Neither is deleted while its worker still runs, and both go.
+        QVERIFY(stopped.at(0) && stopped.at(1));
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->retiredPlayerCount(), 0, 15000);
+        QTRY_VERIFY(!stopped.at(0) && !stopped.at(1));
+    }
+
+    void shutdownWaitsForALivePlayWorker()
+    {
+        ManagerFixture f;
+        const QString path = QStringLiteral("/dev/pavo-slowplay1");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        f.manager->toggleCamera(f.listedId(path));
+        QTRY_VERIFY(f.manager->player(f.listedId(path))->isPlayWorkerActive());
+        f.manager.reset();
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    }
+
+    void errorTextsAreClassified_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wired");
+        QTest::addColumn<QString>("wireless");
+        QTest::newRow("buffer pool") << "Failed to allocate required memory." << "v4l2-buffer-pool-failed" << "other";
+        QTest::newRow("open, lower case") << "could not open resource for reading and writing" << "rtsp-open-failed"
+                                          << "rtsp-open-failed";
+        QTest::newRow("forbidden") << "403 forbidden" << "unknown" << "forbidden-403";
+        QTest::newRow("403 inside a number") << "code 14035" << "unknown" << "forbidden-403";
+        QTest::newRow("read") << "Could not read from resource." << "unknown" << "mid-stream-read";
+        QTest::newRow("playing") << "Failed to set pipeline to PLAYING" << "unknown" << "pipeline-playing-failed";
+        QTest::newRow("unhandled") << "Unhandled error" << "unknown" << "rtsp-unhandled";
+        QTest::newRow("time-out") << "RTSP 연결 시간 초과" << "unknown" << "rtsp-timeout";
+        QTest::newRow("empty") << "" << "unknown" << "other";
+    }
+
+    void errorTextsAreClassified()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, wired);
+        QFETCH(QString, wireless);
+        QCOMPARE(classifyWiredPreviewError(text), wired);
+        QCOMPARE(classifyRtspError(text), wireless);
     }
 
     void statusMessageFollowsTheLanguage()

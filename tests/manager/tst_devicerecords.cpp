@@ -336,6 +336,13 @@ private slots:
                                                       << QStringList{"1D6B", "0104"}
                                                       << QStringList{"ZQ4+", "known-device", "usb-vid-pid", "false"}
                                                       << "cab-9";
+        // Without a serial number udev names the link after the model only.
+        QTest::newRow("by-id model word of a device without a serial")
+            << "/dev/video3" << "AV.io HD" << QByteArray("1d6b") << QByteArray() << "usb-Maker_Camera-video-index0"
+            << QStringList{"1D6B", "0104"} << QStringList{"ZQ4+", "known-device", "usb-vid-pid", "false"} << "";
+        QTest::newRow("by-id serial where the device tree is unreadable")
+            << "/dev/video3" << "Gadget" << QByteArray() << QByteArray() << "usb-Maker_Camera_AB12CD-video-index0"
+            << QStringList{"", "0104"} << QStringList{"unknown", "unknown", "unresolved", "false"} << "ab12cd";
     }
     void usbIdsAndCableSerial()
     {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -38,6 +39,12 @@ std::mutex &tableMutex()
 std::map<std::string, std::string> &deviceCaps()
 {
     static std::map<std::string, std::string> table;
+    return table;
+}
+// Device node -> how often a source has been built for it.
+std::map<std::string, int> &startCounts()
+{
+    static std::map<std::string, int> table;
     return table;
 }
 
@@ -106,6 +113,29 @@ bool buildChain(PavoTestCamSrc *self)
         }
         caps = it->second;
     }
+    // A device under "/dev/pavo-nomem<N>" cannot allocate its buffers on its
+    // first N starts (every start without a number), as a busy USB bus
+    // makes a real camera do.
+    const std::string path = self->device;
+    if (path.rfind("/dev/pavo-nomem", 0) == 0) {
+        const std::string count = path.substr(std::string("/dev/pavo-nomem").size());
+        const int failures = count.empty() ? -1 : std::atoi(count.c_str());
+        int started = 0;
+        {
+            std::lock_guard<std::mutex> lock(tableMutex());
+            started = startCounts()[path]++;
+        }
+        if (failures < 0 || started < failures) {
+            GST_ELEMENT_ERROR(self, RESOURCE, NO_SPACE_LEFT, ("Failed to allocate required memory."),
+                              ("test camera %s", path.c_str()));
+            return false;
+        }
+    }
+    // A device under "/dev/pavo-broken" fails every start for another reason.
+    if (path.rfind("/dev/pavo-broken", 0) == 0) {
+        GST_ELEMENT_ERROR(self, RESOURCE, FAILED, ("Device is broken."), ("test camera %s", path.c_str()));
+        return false;
+    }
     const bool jpeg = caps.rfind("image/jpeg", 0) == 0;
     std::string raw = caps;
     if (jpeg)
@@ -136,6 +166,10 @@ GstStateChangeReturn srcChangeState(GstElement *element, GstStateChange transiti
     auto *self = reinterpret_cast<PavoTestCamSrc *>(element);
     if (transition == GST_STATE_CHANGE_NULL_TO_READY && !buildChain(self))
         return GST_STATE_CHANGE_FAILURE;
+    // A device under "/dev/pavo-slowplay" takes 1.5 s to start streaming.
+    if (transition == GST_STATE_CHANGE_READY_TO_PAUSED && self->device
+        && std::string(self->device).rfind("/dev/pavo-slowplay", 0) == 0)
+        g_usleep(1500 * 1000);
     return GST_ELEMENT_CLASS(pavo_test_cam_src_parent_class)->change_state(element, transition);
 }
 
