@@ -125,7 +125,9 @@ void CameraPreviewPlayer::stop()
         PreviewBus::remove(*this);
     }
 
-    if (isRecording() || isRecordingBusy()) {
+    if (recordingActive() || recordingStopping()) {
+        // The file sink's end-of-stream must still arrive: the bus handler
+        // is detached, so pending messages are handed over every 10 ms.
         QEventLoop loop;
         QTimer cap;
         cap.setSingleShot(true);
@@ -133,21 +135,31 @@ void CameraPreviewPlayer::stop()
         poll.setInterval(10);
         connect(this, &CameraPreviewPlayer::recordingFinished, &loop, &QEventLoop::quit);
         connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(&poll, &QTimer::timeout, this, &CameraPreviewPlayer::drainBusMessages);
+        // Reports queued before this wait began may not be delivered inside
+        // it (stop can run inside a queued call), so what the bus saw is
+        // also taken here.
+        connect(&poll, &QTimer::timeout, this, [this] {
+            drainBusMessages();
+            deliverNotedFileSinkEos();
+        });
         poll.start();
-        if (!isRecordingBusy())
+        if (!recordingStopping())
             requestRecordingStop(QStringLiteral("pipeline_stop"));
-        if (isRecording() || isRecordingBusy()) {
+        deliverNotedFileSinkEos();
+        if (recordingActive() || recordingStopping()) {
             cap.start(m_timings.recordingStopWaitMs);
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
         poll.stop();
-        if (isRecording() || isRecordingBusy())
+        if (recordingActive() || recordingStopping()) {
+            if (recordingSession() == m_rec.branchSession)
+                m_rec.closeTimedOut = true;
             finalizeRecordingIfActive(QStringLiteral("pipeline_stop"), tr("파이프라인 종료 중 녹화 저장 미완료"));
+        }
     } else {
         cancelStopConfirmTimer();
         cancelBranchClosePollTimer();
-        finalizeRecording(false, QString(), false, QString());
+        finalizeRecording(false, QString(), QString());
     }
 
     stopTimer(m_connectTimer);
@@ -181,6 +193,15 @@ void CameraPreviewPlayer::stop()
         emit playTransitionFinished(cameraId(), false);
 
     clearElements();
+    // The NULL worker has the pipeline with whatever a late branch close
+    // left in it; without a pipeline those elements are no longer ours.
+    if (!m_rec.abandonedElements.empty() || !m_rec.branchElements.empty()) {
+        m_rec.abandonedElements.clear();
+        m_rec.branchElements.clear();
+        clearBranchMembers();
+        if (!isRecordingBusy())
+            emitRecordingBusy();
+    }
     shared.rateInputFrames = 0;
     shared.deliveredFrames = 0;
     shared.recordingQueueOverruns = 0;

@@ -3,6 +3,7 @@
 #include "GstOwnership.h"
 #include "PlayTransition.h"
 #include "PreviewSharedState.h"
+#include "RecordingState.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -68,19 +69,31 @@ public:
 
     void logRtspStats(const QString &reason);
 
-    // Recording side; it completes these.
+    // Recording (GUI thread). A recording is a branch behind one of the
+    // preview's tees that writes an MP4 through a ".part" staging file.
     bool startRecording(const QString &outputPath, const QString &outputProfileId, const QString &qualityPreset,
                         int activeCameraCount, int runningRecordingCount);
     void requestRecordingStop(const QString &reason);
-    void finalizeRecordingIfActive(const QString &reason, const QString &message);
-    void finalizeRecording(bool fromError, const QString &reason, bool keepPartial, const QString &message);
-    void cancelStopConfirmTimer();
-    void cancelBranchClosePollTimer();
-    void onRecordingSinkEos(quint64 recordingSession);
-    void onRecordingBusError(const QString &message);
-    bool isRecording() const { return m_shared->recordingRunning.load(); }
-    bool isRecordingBusy() const { return m_shared->recordingBusy.load(); }
-    QString recordingStatus() const { return m_recordingStatus; }
+    void finalizeRecordingIfActive(const QString &reason, const QString &message = QString());
+    void finalizeRecording(bool keep, const QString &reason, const QString &message);
+
+    bool recordingActive() const { return m_shared->recordingRunning.load(); }
+    bool recordingStopping() const { return m_shared->recordingBusy.load(); }
+    bool isRecording() const { return recordingActive(); }
+    quint64 recordingSession() const { return m_shared->recordingSession.load(); }
+    // Stopping, closing, or earlier elements not yet released: the value
+    // recordingBusyChanged reports.
+    bool isRecordingBusy() const;
+    QString recordingStatus() const { return m_rec.status; }
+    const RecordingState &recordingState() const { return m_rec; }
+    QStringList recordingBranchElementNames() const;
+    qint64 droppedRecordingFrames() const { return m_shared->recording.droppedRecordingFrames.load(); }
+    int queueOverruns() const { return m_shared->recordingQueueOverruns.load(); }
+    const RecordingSharedState &recordingCounters() const { return m_shared->recording; }
+    void setRecordingTimings(const RecordingTimings &timings) { m_recTimings = timings; }
+    // Where the metadata folder "recording-meta" goes; the application data
+    // folder unless set.
+    void setRecordingMetadataDir(const QString &folder) { m_recordingMetadataDir = folder; }
 
     // Borrowed; the recording branch and tests look into the running pipeline.
     GstElement *pipeline() const { return m_pipeline.get(); }
@@ -102,6 +115,8 @@ signals:
 private:
     friend class PreviewBus;
     friend class PreviewFrames;
+    friend class RecordingProbes;
+    friend struct BranchCloseTask;
     friend void runPlayWorker(PreviewSharedPtr, GstPtr<GstElement>, quint64, int, int);
 
     bool finishAndPlay();
@@ -128,6 +143,87 @@ private:
     void configurePreviewQueue(GstElement *queue, bool rtsp);
     void connectPadAdded(GstElement *element, GstElement *target);
     void clearElements();
+
+    // Recording: start and status.
+    void setRecordingStatus(const QString &status);
+    void startReadinessTimer(quint64 session);
+    void cancelReadinessTimer();
+    void markRecordingReady(quint64 session);
+    void onReadinessTimeout(quint64 session);
+    void onRecordingQueueOverrun();
+    void logRecordingDropStats(const QString &phase);
+    bool reserveRecordingPaths(const QString &outputPath);
+    bool failRecordingStart();
+    void cancelTimer(QTimer *&timer);
+    void cancelStarveWatchdog() { cancelTimer(m_starveWatchdogTimer); }
+    void cancelStopConfirmTimer() { cancelTimer(m_stopConfirmTimer); }
+    void cancelBranchClosePollTimer() { cancelTimer(m_branchClosePollTimer); }
+    void cancelDiskSpaceTimer() { cancelTimer(m_diskSpaceTimer); }
+    bool allBranchElementsNull() const;
+    QString rtspProfileForLog() const;
+
+    // Recording: the branch.
+    quint64 beginBranch();
+    bool addBranchElement(GstElement *element);
+    bool buildStreamCopyBranch(const QString &location);
+    bool buildWiredReencodeBranch(const QString &location, const QString &encoder);
+    bool buildWirelessReencodeBranch(const QString &location, const QString &encoder);
+    bool buildReencodeBranch(const QString &location, const QString &encoder, const char *queueLinkError,
+                             const char *chainLinkError);
+    bool buildRecordingBranch(const QString &location, const QString &encoder);
+    GstElement *addRecordingScaler(GstElement *upstream);
+    GstElement *addRecordingRate(GstElement *upstream);
+    bool buildRecordingBranchTail(GstElement *encoder, GstElement *parser, GstElement *mux, GstElement *sink,
+                                  const QString &location, GstElement **segment);
+    bool buildClockOverlay(GstElement *head, GstElement *encoder, GstElement *segment, GstElement *parser,
+                           GstElement *mux, GstElement *sink);
+    QString recordingCapsText() const;
+    void selectRecordingSourceTee();
+    bool linkRecordingBranchToTee();
+    bool updateRecordingFpsFromSource();
+    void applyRecordingRate();
+    void detachRecordingBranch();
+    void pruneClosedRecordingElements();
+    void clearBranchMembers();
+    void teardownBranchNow();
+    void connectOverrun(GstElement *queue);
+
+    // Recording: probes.
+    void installConvertOutProbe(GstElement *element);
+    void installEncoderBufferProbes(GstElement *element);
+    void installMuxFlowProbe(GstElement *element);
+    void installPtsRebaseProbe();
+    void removeConvertOutProbe();
+    void removeEncoderBufferProbes();
+    void removeMuxFlowProbe();
+    void removePtsRebaseProbe();
+    void removeAllRecordingProbes();
+    void logEncoderBufferCounts(const QString &phase);
+    void logMuxFlow(const QString &phase);
+
+    // Recording: stop, close and finalisation.
+    void requestRecordingStopFor(const QString &reason, const QString &message);
+    void isolateRecordingBranch();
+    bool endBranchFileAtTail();
+    void onRecordingFilesinkEos(quint64 session, quint64 generation);
+    void deliverNotedFileSinkEos();
+    void onStopConfirmTimeout(quint64 session, const QString &reason);
+    void beginRecordingBranchClose(quint64 session, const QString &reason);
+    void pollBranchClose(quint64 session, const QString &reason);
+    void onBranchCloseFinished(quint64 session, const QString &reason);
+    void finishBranchClose(quint64 session, const QString &reason);
+    void writeRecordingMetadata(const QString &reason, bool ok, const QString &message, const QString &keptStaging);
+    QString publishOrKeep(const QString &staging, const QString &output, bool *published, QString *kept);
+    void emitRecordingBusy();
+
+    // Recording: watchdogs, fallback and free space.
+    void armStarveWatchdog(quint64 session);
+    void onStarveWatchdog(quint64 session);
+    bool fallBackToNextEncoder(const QString &reason);
+    bool closeSegmentForFallback();
+    void onRecordingBusError(const QString &message, quint64 generation);
+    void startDiskSpaceWatch();
+    void checkDiskSpace();
 
     const PreviewSharedPtr m_shared;
     PreviewPlayerTimings m_timings;
@@ -169,11 +265,20 @@ private:
     int m_rtspTimeoutMs = 0;
     QTimer *m_frameWatchdog = nullptr;
 
-    QString m_recordingStatus = QStringLiteral("idle");
-    QString m_recordingStopReason;
+    RecordingState m_rec;
+    RecordingTimings m_recTimings;
+    QString m_recordingMetadataDir;
+    QTimer *m_readinessTimer = nullptr;
+    QTimer *m_starveWatchdogTimer = nullptr;
+    QTimer *m_stopConfirmTimer = nullptr;
+    QTimer *m_branchClosePollTimer = nullptr;
+    QTimer *m_diskSpaceTimer = nullptr;
 };
 
-// True when the trimmed, lower-cased text reports a full disk.
-bool isDiskFullMessage(const QString &text);
+// The caps of a pad as log lines show them: current caps, else the result of
+// a caps query, cut to 160 characters.
+QString describePadCaps(GstPad *pad);
+// A refused, format-less or scheduling link result: worth another try.
+bool isRetryableTeeLinkResult(GstPadLinkReturn result);
 
 } // namespace pavo::video

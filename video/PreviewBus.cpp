@@ -2,6 +2,7 @@
 
 #include "CameraPreviewPlayer.h"
 #include "GstText.h"
+#include "RecordingFiles.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,8 +89,18 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
         GstMessage *inner = nullptr;
         gst_structure_get(structure, "message", GST_TYPE_MESSAGE, &inner, nullptr);
         const GstPtr<GstMessage> forwarded(inner);
-        // The recording branch has no file sink until the recording side
-        // builds one; it takes over the forwarded end-of-stream then.
+        // The end-of-stream of a recording branch's file sink: its file is
+        // complete. The GUI thread checks it is still the running branch's.
+        if (!inner || GST_MESSAGE_TYPE(inner) != GST_MESSAGE_EOS || !GST_MESSAGE_SRC(inner)
+            || sourceName(inner) != QLatin1String("rec_sink"))
+            return;
+        if (const quint64 generation = branchGenerationOf(GST_MESSAGE_SRC(inner))) {
+            const quint64 session = shared.recordingSession.load();
+            shared.recording.noteFileSinkEos(session, generation);
+            shared.post([session, generation](CameraPreviewPlayer &player) {
+                player.onRecordingFilesinkEos(session, generation);
+            });
+        }
         return;
     }
     case GST_MESSAGE_ERROR: {
@@ -104,12 +115,22 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
             parsed.error ? QString::fromLatin1(g_quark_to_string(parsed.error->domain)) : QString();
         const int code = parsed.error ? parsed.error->code : -1;
 
-        if ((shared.recordingRunning.load() || shared.recordingBusy.load())
-            && (src.startsWith(QLatin1String("q_rec")) || src.startsWith(QLatin1String("rec_")))) {
-            qWarning().noquote() << QStringLiteral("recording-bus-error camera=%1 src=%2 streamCopy=%3 encoder=%4 msg=%5 dbg=%6")
-                                        .arg(shared.cameraId, src, QStringLiteral("false"), QString(), text,
-                                             parsed.debug);
-            shared.post([text](CameraPreviewPlayer &player) { player.onRecordingBusError(text); });
+        // Errors of a recording branch's elements (the elements inside
+        // them included) belong to the recording, never to the preview; the
+        // GUI thread drops those of a branch that is gone.
+        const bool recordingActive = shared.recordingRunning.load() || shared.recordingBusy.load();
+        const quint64 generation = branchGenerationOf(GST_MESSAGE_SRC(message));
+        const bool recordingName = src.startsWith(QLatin1String("q_rec")) || src.startsWith(QLatin1String("rec_"));
+        if (generation != 0 || (recordingActive && recordingName)) {
+            if (recordingActive) {
+                qWarning().noquote() << QStringLiteral("recording-bus-error camera=%1 src=%2 streamCopy=%3 encoder=%4 "
+                                                       "msg=%5 dbg=%6")
+                                            .arg(shared.cameraId, src,
+                                                 shared.recording.streamCopy.load() ? QStringLiteral("true")
+                                                                                    : QStringLiteral("false"),
+                                                 shared.recording.encoder(), text, parsed.debug);
+            }
+            shared.post([text, generation](CameraPreviewPlayer &player) { player.onRecordingBusError(text, generation); });
             return;
         }
 
@@ -226,17 +247,19 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message)
     }
     m_errorReportedThisSession = true;
     m_lastError = message;
-    if (!isRecording() && !isRecordingBusy()) {
+    if (!recordingActive() && !recordingStopping()) {
         emit errorOccurred(cameraId(), message);
         return;
     }
-    if (!isDiskFullMessage(message) && m_recordingStopReason != QLatin1String("disk_full")) {
-        finalizeRecording(true, QStringLiteral("pipeline_error"), false, message);
-        emit errorOccurred(cameraId(), message);
-        return;
-    }
-    if (isRecording() && !isRecordingBusy())
+    if (app::isDiskFullMessage(message) || recordingState().stopReason == QLatin1String("disk_full")) {
         requestRecordingStop(QStringLiteral("disk_full"));
+        return;
+    }
+    // The branch still holds what was recorded: it is closed as a stop
+    // closes it (end-of-stream through the muxer) and then finalised, so
+    // the file keeps its index, instead of being cut off where it stands.
+    requestRecordingStopFor(QStringLiteral("pipeline_error"), message);
+    emit errorOccurred(cameraId(), message);
 }
 
 } // namespace pavo::video

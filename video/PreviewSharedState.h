@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingSharedState.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -78,6 +80,7 @@ public:
     std::atomic<bool> recordingRunning{false};
     std::atomic<bool> recordingBusy{false};
     std::atomic<quint64> recordingSession{0};
+    RecordingSharedState recording;
 
     // The two frames delivered last (streaming thread only, under its own
     // mutex): the older one is written again once the provider and QML have

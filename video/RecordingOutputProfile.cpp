@@ -55,4 +55,46 @@ QString normalizeQualityPreset(const QString &preset)
     return QStringLiteral("standard");
 }
 
+QString closestRecordingOutputProfile(int width, int height, int fps)
+{
+    const QString fallback = defaultRecordingOutputProfile().id;
+    if (width <= 0 || height <= 0 || fps <= 0)
+        return fallback;
+    const qint64 sourceArea = qint64(width) * height;
+    const RecordingOutputProfile *sameSize = nullptr;
+    int sameSizeDiff = 0;
+    const RecordingOutputProfile *best = nullptr;
+    qint64 bestScore = 0;
+    for (const RecordingOutputProfile &row : recordingOutputProfileTable()) {
+        if (row.preserveSource || row.width <= 0 || row.height <= 0 || row.fps <= 0)
+            continue;
+        const int fpsDiff = qAbs(row.fps - fps);
+        if (row.width == width && row.height == height) {
+            if (fpsDiff == 0)
+                return row.id;
+            if (!sameSize || fpsDiff < sameSizeDiff) {
+                sameSize = &row;
+                sameSizeDiff = fpsDiff;
+            }
+        }
+        const qint64 score = qAbs(qint64(row.width) * row.height - sourceArea) * 1000 + fpsDiff;
+        if (!best || score < bestScore) {
+            best = &row;
+            bestScore = score;
+        }
+    }
+    if (sameSize)
+        return sameSize->id;
+    return best ? best->id : fallback;
+}
+
+int recordingFpsForSource(const RecordingOutputProfile &profile, int sourceFps)
+{
+    if (profile.preserveSource || profile.fps <= 0)
+        return qMax(sourceFps, 0);
+    if (sourceFps > 0 && sourceFps < profile.fps)
+        return sourceFps;
+    return profile.fps;
+}
+
 } // namespace pavo::app

@@ -3,9 +3,12 @@
 #include "AppFolders.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 // What the settings benchmarks share: a settings world of their own in a
@@ -29,6 +32,22 @@ inline void setUpApplication()
     QCoreApplication::setApplicationName(QStringLiteral("CameraManager"));
     pavo::app::applyTestSettingsFolder();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+// CPU time this process has used so far, in seconds (all its threads).
+inline double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Runs the event loop for ms milliseconds.
+inline void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 inline double median(std::vector<double> values)

@@ -1,0 +1,177 @@
+// One bin type serves every stand-in: it wraps the software encoder and,
+// depending on the factory name it was created through, passes, swallows or
+// fails its output. It carries the tuning properties of the hardware
+// families so the encoder configuration can be read back from it.
+#include "FakeH264Encoders.h"
+
+#include <gst/gst.h>
+
+#include <QHash>
+#include <QMutex>
+
+#include <atomic>
+
+namespace pavo::test {
+
+namespace {
+
+std::atomic<int> g_failAfter{30};
+
+QMutex &kindMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+QHash<QString, FakeH264Encoders::Kind> &kinds()
+{
+    static QHash<QString, FakeH264Encoders::Kind> table;
+    return table;
+}
+
+enum Prop { kPropBitrate = 1, kPropMaxBitrate, kPropGopSize, kPropQualityLevel, kPropTargetUsage, kPropTrellis,
+            kPropZeroLatency, kPropCount };
+
+struct PavoFakeH264Enc
+{
+    GstBin parent;
+    GstElement *inner;
+    GstPad *sinkGhost;
+    GstPad *srcGhost;
+    guint values[kPropCount];
+    gint passed;
+    gint kind;
+};
+struct PavoFakeH264EncClass
+{
+    GstBinClass parent;
+};
+
+G_DEFINE_TYPE(PavoFakeH264Enc, pavo_fake_h264_enc, GST_TYPE_BIN)
+
+GstStaticPadTemplate kSinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-raw"));
+GstStaticPadTemplate kSrcTemplate = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-h264"));
+
+GstPadProbeReturn onEncoded(GstPad *, GstPadProbeInfo *info, gpointer data)
+{
+    auto *self = static_cast<PavoFakeH264Enc *>(data);
+    if (self->kind == int(FakeH264Encoders::Kind::Starving))
+        return GST_PAD_PROBE_DROP;
+    if (self->kind != int(FakeH264Encoders::Kind::Failing))
+        return GST_PAD_PROBE_OK;
+    const int passed = g_atomic_int_add(&self->passed, 1);
+    if (passed < g_failAfter.load())
+        return GST_PAD_PROBE_OK;
+    if (passed == g_failAfter.load()) {
+        GST_ELEMENT_ERROR(self, STREAM, ENCODE, ("Simulated encoder failure"),
+                          ("the fake encoder fails after %d buffers", passed));
+    }
+    gst_buffer_unref(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_PAD_PROBE_INFO_DATA(info) = nullptr;
+    GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_ERROR;
+    return GST_PAD_PROBE_HANDLED;
+}
+
+bool buildInner(PavoFakeH264Enc *self)
+{
+    if (self->inner)
+        return true;
+    GstElementFactory *factory = gst_element_get_factory(GST_ELEMENT(self));
+    const QString name = factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
+    {
+        QMutexLocker lock(&kindMutex());
+        self->kind = int(kinds().value(name, FakeH264Encoders::Kind::Working));
+    }
+    self->inner = gst_element_factory_make("openh264enc", "fake_inner_enc");
+    if (!self->inner)
+        return false;
+    gst_bin_add(GST_BIN(self), self->inner);
+    GstPad *sink = gst_element_get_static_pad(self->inner, "sink");
+    GstPad *src = gst_element_get_static_pad(self->inner, "src");
+    gst_ghost_pad_set_target(GST_GHOST_PAD(self->sinkGhost), sink);
+    gst_ghost_pad_set_target(GST_GHOST_PAD(self->srcGhost), src);
+    gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_BUFFER, onEncoded, self, nullptr);
+    gst_object_unref(sink);
+    gst_object_unref(src);
+    return true;
+}
+
+GstStateChangeReturn changeState(GstElement *element, GstStateChange transition)
+{
+    auto *self = reinterpret_cast<PavoFakeH264Enc *>(element);
+    if (transition == GST_STATE_CHANGE_NULL_TO_READY && !buildInner(self))
+        return GST_STATE_CHANGE_FAILURE;
+    return GST_ELEMENT_CLASS(pavo_fake_h264_enc_parent_class)->change_state(element, transition);
+}
+
+void setProperty(GObject *object, guint id, const GValue *value, GParamSpec *)
+{
+    auto *self = reinterpret_cast<PavoFakeH264Enc *>(object);
+    self->values[id] = G_VALUE_HOLDS_BOOLEAN(value) ? guint(g_value_get_boolean(value)) : g_value_get_uint(value);
+}
+
+void getProperty(GObject *object, guint id, GValue *value, GParamSpec *)
+{
+    auto *self = reinterpret_cast<PavoFakeH264Enc *>(object);
+    if (G_VALUE_HOLDS_BOOLEAN(value))
+        g_value_set_boolean(value, self->values[id] != 0);
+    else
+        g_value_set_uint(value, self->values[id]);
+}
+
+void pavo_fake_h264_enc_class_init(PavoFakeH264EncClass *klass)
+{
+    GObjectClass *objectClass = G_OBJECT_CLASS(klass);
+    objectClass->set_property = setProperty;
+    objectClass->get_property = getProperty;
+    const auto uintProp = [&](guint id, const char *name, guint max) {
+        g_object_class_install_property(objectClass, id,
+                                        g_param_spec_uint(name, name, name, 0, max, 0, G_PARAM_READWRITE));
+    };
+    uintProp(kPropBitrate, "bitrate", 2000000);
+    uintProp(kPropMaxBitrate, "max-bitrate", 2000000);
+    uintProp(kPropGopSize, "gop-size", 1000);
+    uintProp(kPropQualityLevel, "quality-level", 7);
+    uintProp(kPropTargetUsage, "target-usage", 7);
+    uintProp(kPropTrellis, "trellis", 7);
+    g_object_class_install_property(objectClass, kPropZeroLatency,
+                                    g_param_spec_boolean("zerolatency", "zerolatency", "zerolatency", FALSE,
+                                                         G_PARAM_READWRITE));
+    GstElementClass *elementClass = GST_ELEMENT_CLASS(klass);
+    elementClass->change_state = changeState;
+    gst_element_class_add_static_pad_template(elementClass, &kSinkTemplate);
+    gst_element_class_add_static_pad_template(elementClass, &kSrcTemplate);
+    gst_element_class_set_static_metadata(elementClass, "PAVO test H.264 encoder", "Codec/Encoder/Video",
+                                          "Stands in for a hardware H.264 encoder", "PAVO");
+}
+
+void pavo_fake_h264_enc_init(PavoFakeH264Enc *self)
+{
+    self->sinkGhost = gst_ghost_pad_new_no_target_from_template("sink", gst_static_pad_template_get(&kSinkTemplate));
+    self->srcGhost = gst_ghost_pad_new_no_target_from_template("src", gst_static_pad_template_get(&kSrcTemplate));
+    gst_element_add_pad(GST_ELEMENT(self), self->sinkGhost);
+    gst_element_add_pad(GST_ELEMENT(self), self->srcGhost);
+}
+
+} // namespace
+
+bool FakeH264Encoders::registerAs(const QString &factoryName, Kind kind)
+{
+    {
+        QMutexLocker lock(&kindMutex());
+        kinds().insert(factoryName, kind);
+    }
+    return gst_element_register(nullptr, factoryName.toLatin1().constData(), GST_RANK_NONE,
+                                pavo_fake_h264_enc_get_type());
+}
+
+void FakeH264Encoders::setFailAfter(int buffers)
+{
+    g_failAfter = buffers;
+}
+
+int FakeH264Encoders::failAfter()
+{
+    return g_failAfter.load();
+}
+
+} // namespace pavo::test

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "PlayerFixture.h"
+#include "RecordingFileCheck.h"
+#include "TestCameras.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace pavo::test {
+
+// A player whose recording signals are watched, with a folder of its own for
+// the videos (in a day folder, as the camera manager names them) and for the
+// metadata.
+struct RecordingFixture : PlayerFixture
+{
+    explicit RecordingFixture(const QString &cameraId = QStringLiteral("cam_0123456789ab"),
+                              const QString &root = QString())
+        : PlayerFixture(cameraId),
+          status(player.get(), &video::CameraPreviewPlayer::recordingStatusChanged),
+          changed(player.get(), &video::CameraPreviewPlayer::recordingChanged),
+          ready(player.get(), &video::CameraPreviewPlayer::recordingReady),
+          finished(player.get(), &video::CameraPreviewPlayer::recordingFinished),
+          busy(player.get(), &video::CameraPreviewPlayer::recordingBusyChanged),
+          stopRequested(player.get(), &video::CameraPreviewPlayer::recordingStopRequested)
+    {
+        base = root.isEmpty() ? dir.path() : root;
+        video::RecordingTimings rec;
+        // A loaded machine may take long for the first encoded frame.
+        rec.readinessMs = 20000;
+        rec.starveWatchdogMs = 1200;
+        rec.diskCheckMs = 2000;
+        player->setRecordingTimings(rec);
+        player->setRecordingMetadataDir(dataDir());
+        video::PreviewPlayerTimings timings;
+        timings.playWaitMs = 10000;
+        timings.nullWaitMs = 5000;
+        timings.statsIntervalMs = 500;
+        timings.recordingStopWaitMs = 15000;
+        player->setTimings(timings);
+    }
+
+    QString dataDir() const { return dir.path() + QStringLiteral("/data"); }
+    QString videoFolder(const QString &camera = QStringLiteral("Cam")) const
+    {
+        return base + QStringLiteral("/rec/") + camera + QStringLiteral("/2025-03-14");
+    }
+    QString videoPath(const QString &name, const QString &camera = QStringLiteral("Cam")) const
+    {
+        return videoFolder(camera) + QLatin1Char('/') + name;
+    }
+    QString metaPath(const QString &video) const
+    {
+        return dataDir() + QStringLiteral("/recording-meta/2025-03-14/") + QFileInfo(video).fileName()
+               + QStringLiteral(".json");
+    }
+
+    bool startUsb(TestCameras &cameras, const QString &device, const QString &caps)
+    {
+        const auto gstDevice = cameras.add(device, caps);
+        if (!gstDevice || !player->startUsbPreview(gstDevice.get(), caps))
+            return false;
+        return QTest::qWaitFor([&] { return streaming.count() > 0; }, 20000);
+    }
+
+    bool waitStatus(const QString &wanted, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] { return player->recordingStatus() == wanted; }, ms);
+    }
+    bool waitFinished(int count = 1, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] { return finished.count() >= count; }, ms);
+    }
+    // Lets the recording run until the muxer has seen about this many
+    // buffers.
+    bool recordBuffers(qint64 buffers, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] { return player->recordingCounters().muxIngress.load() >= buffers; }, ms);
+    }
+
+    QString finishedPath(int i = 0) const { return finished.value(i).value(1).toString(); }
+    bool finishedOk(int i = 0) const { return finished.value(i).value(2).toBool(); }
+    QString finishedMessage(int i = 0) const { return finished.value(i).value(3).toString(); }
+    QStringList statuses() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : status)
+            out << args.value(1).toString();
+        return out;
+    }
+
+    // Takes the camera's frames away at the source, as an unplugged device
+    // would; optionally reports that as the device's error.
+    void cutSource(bool postError)
+    {
+        const video::GstPtr<GstElement> source =
+            video::adopt(gst_bin_get_by_name(GST_BIN(player->pipeline()), "camsrc"));
+        if (!source)
+            return;
+        const video::GstPtr<GstPad> pad = video::adopt(gst_element_get_static_pad(source.get(), "src"));
+        gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER,
+                          [](GstPad *, GstPadProbeInfo *, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+        if (postError) {
+            GError *error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
+                                                "Could not read from resource.");
+            gst_element_post_message(source.get(), gst_message_new_error(GST_OBJECT(source.get()), error,
+                                                                         "The device was unplugged"));
+            g_error_free(error);
+        }
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    QSignalSpy status;
+    QSignalSpy changed;
+    QSignalSpy ready;
+    QSignalSpy finished;
+    QSignalSpy busy;
+    QSignalSpy stopRequested;
+};
+
+inline const QString kUsb640 = QStringLiteral("video/x-raw,format=YUY2,width=640,height=480,framerate=30/1");
+inline const QString kUsb320 = QStringLiteral("video/x-raw,format=YUY2,width=320,height=240,framerate=30/1");
+
+} // namespace pavo::test

@@ -1,0 +1,285 @@
+#include "FakeH264Encoders.h"
+#include "H264Encoders.h"
+#include "LogCapture.h"
+#include "RecordingFixture.h"
+#include "TestRegistry.h"
+
+using pavo::test::FakeH264Encoders;
+using pavo::test::RecordedFile;
+using pavo::test::RecordingFixture;
+using pavo::test::TestCameras;
+
+namespace {
+
+QString loadCameras(std::unique_ptr<TestCameras> &cameras)
+{
+    const QString why = TestCameras::load();
+    if (why.isEmpty())
+        cameras = std::make_unique<TestCameras>();
+    return why;
+}
+
+QVariant readProperty(GstElement *element, const char *name)
+{
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), name);
+    if (!spec)
+        return QVariant();
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, spec->value_type);
+    g_object_get_property(G_OBJECT(element), name, &value);
+    QVariant out;
+    if (G_VALUE_HOLDS_BOOLEAN(&value))
+        out = bool(g_value_get_boolean(&value));
+    else if (G_VALUE_HOLDS_UINT(&value))
+        out = qint64(g_value_get_uint(&value));
+    else if (G_VALUE_HOLDS_INT(&value))
+        out = qint64(g_value_get_int(&value));
+    else if (G_VALUE_HOLDS_ENUM(&value))
+        out = qint64(g_value_get_enum(&value));
+    g_value_unset(&value);
+    return out;
+}
+
+} // namespace
+
+// A hardware encoder that takes frames and gives nothing is replaced by the
+// next candidate within the same recording.
+class EncoderStarveTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestCameras> m_cameras;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("nvh264enc"), FakeH264Encoders::Kind::Starving));
+        const QString why = loadCameras(m_cameras);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
+
+    void fallsBackToTheNextEncoder()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video80"), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("starved.mp4"));
+        pavo::test::LogCapture log;
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        const quint64 session = f.player->recordingSession();
+        QCOMPARE(f.player->recordingState().encoderCandidates,
+                 (QStringList{QStringLiteral("nvh264enc"), QStringLiteral("openh264enc")}));
+        QCOMPARE(f.player->recordingState().inputPixelFormat, QStringLiteral("NV12"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 20000);
+        QVERIFY(f.waitStatus(QStringLiteral("recording")));
+        QCOMPARE(f.player->recordingSession(), session);
+        QCOMPARE(f.changed.count(), 2);
+        QCOMPARE(f.ready.count(), 1);
+        QVERIFY(log.events(QStringLiteral("recording encoder-starve fallback")).value(0).contains(
+            QStringLiteral("from=nvh264enc to=openh264enc")));
+        QVERIFY(f.recordBuffers(30));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.finished.count(), 1);
+        QVERIFY(f.finishedOk());
+        // Nothing was muxed before the fallback: one file, at the first name.
+        QCOMPARE(f.finishedPath(), output);
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        const QJsonObject rec = pavo::test::readJson(f.metaPath(output)).value(QStringLiteral("recording")).toObject();
+        QCOMPARE(rec.value(QStringLiteral("fallback")).toBool(), true);
+        QCOMPARE(rec.value(QStringLiteral("actual_fallback_from")).toString(), QStringLiteral("nvh264enc"));
+        QCOMPARE(rec.value(QStringLiteral("actual_encoder")).toString(), QStringLiteral("openh264enc"));
+        QCOMPARE(rec.value(QStringLiteral("planned_encoder")).toString(), QStringLiteral("openh264enc"));
+        f.player->stop();
+    }
+};
+
+// An encoder that fails after it has produced video: that file is ended and
+// published, and the recording goes on in a new file with the next encoder.
+class EncoderErrorTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestCameras> m_cameras;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("qsvh264enc"), FakeH264Encoders::Kind::Failing));
+        const QString why = loadCameras(m_cameras);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
+
+    void failureAfterDataKeepsBothFiles()
+    {
+        FakeH264Encoders::setFailAfter(40);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video81"), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("wired_z.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        const quint64 session = f.player->recordingSession();
+        QCOMPARE(f.player->recordingState().encoder, QStringLiteral("qsvh264enc"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
+        QCOMPARE(f.player->recordingState().outputPath, f.videoPath(QStringLiteral("wired_z-2.mp4")));
+        QVERIFY(f.finished.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(f.ready.count(), 2, 30000);
+        QCOMPARE(f.ready.at(1).at(1).toULongLong(), session);
+        QVERIFY(f.recordBuffers(30));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.finished.count(), 1);
+        QVERIFY(f.finishedOk());
+        QCOMPARE(f.finishedPath(), f.videoPath(QStringLiteral("wired_z-2.mp4")));
+
+        const RecordedFile first = RecordedFile::read(output);
+        QVERIFY2(first.playedToEnd, qPrintable(first.error));
+        QVERIFY(first.decodedFrames >= 30);
+        const QJsonObject firstMeta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(firstMeta.value(QStringLiteral("ok")).toBool(), true);
+        QCOMPARE(firstMeta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("encoder_fallback"));
+        QCOMPARE(firstMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("qsvh264enc"));
+        QCOMPARE(firstMeta.value(QStringLiteral("fallback")).toBool(), false);
+
+        const RecordedFile second = RecordedFile::read(f.finishedPath());
+        QVERIFY2(second.playedToEnd, qPrintable(second.error));
+        const QJsonObject secondMeta = pavo::test::readJson(f.metaPath(f.finishedPath()));
+        QCOMPARE(secondMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
+        QCOMPARE(secondMeta.value(QStringLiteral("fallback")).toBool(), true);
+        QCOMPARE(secondMeta.value(QStringLiteral("recording")).toObject().value(QStringLiteral("actual_fallback_from")).toString(),
+                 QStringLiteral("qsvh264enc"));
+        f.player->stop();
+    }
+
+    void failureBeforeDataStaysInOneFile()
+    {
+        FakeH264Encoders::setFailAfter(0);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video82"), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("wired_w.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
+        QCOMPARE(f.player->recordingState().outputPath, output);
+        QVERIFY(f.recordBuffers(30));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY(f.finishedOk());
+        QCOMPARE(f.finishedPath(), output);
+        QVERIFY(!QFileInfo::exists(f.videoPath(QStringLiteral("wired_w-2.mp4"))));
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        f.player->stop();
+    }
+};
+
+// The candidate order and the tuning each encoder family is given.
+class EncoderTuningTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestCameras> m_cameras;
+
+private slots:
+    void initTestCase()
+    {
+        // Registered out of order on purpose.
+        for (const char *name : {"qsvh264enc", "vaapih264enc", "nvh264enc"})
+            QVERIFY(FakeH264Encoders::registerAs(QLatin1String(name), FakeH264Encoders::Kind::Working));
+        const QString why = loadCameras(m_cameras);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
+
+    void candidatesFollowTheProbeOrder()
+    {
+        QCOMPARE(pavo::video::availableH264Encoders(), pavo::video::h264EncoderProbeOrder());
+        QCOMPARE(pavo::video::firstAvailableH264Encoder(), QStringLiteral("vaapih264enc"));
+        QVERIFY(pavo::video::hasHardwareEncoder());
+    }
+
+    void tuning_data()
+    {
+        QTest::addColumn<QString>("factory");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QVariant>("bitrate");
+        QTest::addColumn<QVariant>("quantizer");
+        QTest::addColumn<QVariant>("keyInt");
+        const QVariant unsupported = QStringLiteral("unsupported");
+        QTest::newRow("openh264 standard")
+            << "openh264enc" << "standard"
+            << QVariantMap{{"bitrate", 8000000}, {"max-bitrate", 16000000}, {"gop-size", 30}, {"complexity", 1},
+                           {"qp-max", 51}}
+            << QVariant(8000) << unsupported << QVariant(30);
+        QTest::newRow("openh264 lossless")
+            << "openh264enc" << "lossless"
+            << QVariantMap{{"bitrate", 20000000}, {"max-bitrate", 40000000}, {"gop-size", 10}, {"complexity", 2},
+                           {"qp-min", 15}, {"qp-max", 15}}
+            << QVariant(20000) << QVariant(15) << QVariant(10);
+        QTest::newRow("vaapi standard") << "vaapih264enc" << "standard" << QVariantMap{{"bitrate", 8000}, {"quality-level", 0}}
+                                        << QVariant(8000) << unsupported << QVariant(30);
+        QTest::newRow("vaapi lossless") << "vaapih264enc" << "lossless" << QVariantMap{{"quality-level", 2}}
+                                        << QVariant(20000) << QVariant(2) << QVariant(10);
+        QTest::newRow("nv lossless has no zero latency")
+            << "nvh264enc" << "lossless" << QVariantMap{{"zerolatency", false}, {"max-bitrate", 40000}}
+            << QVariant(20000) << unsupported << QVariant(10);
+        QTest::newRow("nv high performance")
+            << "nvh264enc" << "high_performance"
+            << QVariantMap{{"zerolatency", true}, {"max-bitrate", 0}, {"bitrate", 2500}} << QVariant(2500) << unsupported
+            << QVariant(30);
+        QTest::newRow("qsv lossless") << "qsvh264enc" << "lossless"
+                                      << QVariantMap{{"target-usage", 1}, {"trellis", 1}, {"zerolatency", false}}
+                                      << QVariant(20000) << unsupported << QVariant(10);
+        QTest::newRow("unknown family is left alone") << "x264enc" << "standard" << QVariantMap{} << QVariant()
+                                                      << QVariant() << QVariant();
+    }
+    void tuning()
+    {
+        QFETCH(QString, factory);
+        QFETCH(QString, preset);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QVariant, bitrate);
+        QFETCH(QVariant, quantizer);
+        QFETCH(QVariant, keyInt);
+        const pavo::video::GstPtr<GstElement> element =
+            pavo::video::adopt(gst_element_factory_make(factory.toLatin1().constData(), nullptr));
+        QVERIFY(element);
+        pavo::video::EncoderSettings settings;
+        settings.appliedTune = QStringLiteral("stale");
+        pavo::video::applyEncoderSettings(settings, element.get(), factory, preset);
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            QCOMPARE(readProperty(element.get(), it.key().toLatin1().constData()).toLongLong(), it.value().toLongLong());
+        QCOMPARE(settings.appliedBitrateKbps.toLongLong(), bitrate.toLongLong());
+        QCOMPARE(settings.appliedBitrateKbps.isValid(), bitrate.isValid());
+        QCOMPARE(settings.appliedQuantizer.toString(), quantizer.toString());
+        QCOMPARE(settings.appliedKeyIntMax.toLongLong(), keyInt.toLongLong());
+        const bool openh264 = factory == QLatin1String("openh264enc");
+        QCOMPARE(settings.appliedTune, openh264 ? QStringLiteral("unsupported") : QString());
+        QCOMPARE(settings.appliedSpeedPreset, openh264 ? QStringLiteral("unsupported") : QString());
+    }
+
+    void recordsWithTheFirstHardwareEncoder()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video83"), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("vaapi.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QStringLiteral("lossless"), 1, 0));
+        QCOMPARE(f.player->recordingState().encoder, QStringLiteral("vaapih264enc"));
+        QCOMPARE(f.player->recordingState().encoderFallbackQueue,
+                 (QStringList{QStringLiteral("nvh264enc"), QStringLiteral("qsvh264enc"), QStringLiteral("openh264enc")}));
+        QVERIFY(f.recordBuffers(20));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        const QJsonObject rec = pavo::test::readJson(f.metaPath(output)).value(QStringLiteral("recording")).toObject();
+        QCOMPARE(rec.value(QStringLiteral("planned_quantizer")).toInt(), 15);
+        QCOMPARE(rec.value(QStringLiteral("planned_qp")).toInt(), 15);
+        QCOMPARE(rec.value(QStringLiteral("actual_quantizer")).toInt(), 2);
+        QCOMPARE(rec.value(QStringLiteral("planned_key_int_max")).toInt(), 10);
+        QCOMPARE(rec.value(QStringLiteral("planned_speed_preset")).toString(), QStringLiteral("medium"));
+        QVERIFY(rec.value(QStringLiteral("actual_tune")).isNull());
+        f.player->stop();
+    }
+};
+
+PAVO_REGISTER_TEST(EncoderStarveTest);
+PAVO_REGISTER_TEST(EncoderErrorTest);
+PAVO_REGISTER_TEST(EncoderTuningTest);
+
+#include "tst_recordingencoders.moc"

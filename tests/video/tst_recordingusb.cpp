@@ -1,0 +1,393 @@
+#include "LogCapture.h"
+#include "RecordingFiles.h"
+#include "RecordingFixture.h"
+#include "TestRegistry.h"
+
+#include <QJsonArray>
+
+using pavo::test::RecordedFile;
+using pavo::test::RecordingFixture;
+using pavo::test::TestCameras;
+
+// Recordings of the simulated wired cameras, re-encoded with the software
+// encoder, read back from disk.
+class RecordingUsbTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestCameras> m_cameras;
+    int m_device = 0;
+
+    QString nextDevice() { return QStringLiteral("/dev/video%1").arg(60 + m_device++); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString why = TestCameras::load();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        m_cameras = std::make_unique<TestCameras>();
+        QVERIFY(m_cameras->isValid());
+        qunsetenv("PAVO_RECORDING_DISK_LOW");
+    }
+    void cleanup()
+    {
+        qunsetenv("PAVO_RECORDING_DISK_LOW");
+        QVERIFY(RecordingFixture::poolIdle());
+    }
+
+    void recordsAtTheProfile_data()
+    {
+        QTest::addColumn<QString>("caps");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<QStringList>("elements");
+        const QStringList tail{QStringLiteral("rec_enc"), QStringLiteral("rec_segment"), QStringLiteral("rec_parse"),
+                               QStringLiteral("rec_h264_caps"), QStringLiteral("rec_mux"), QStringLiteral("rec_sink"),
+                               QStringLiteral("rec_clock"), QStringLiteral("rec_overlay_convert")};
+        const QStringList head{QStringLiteral("q_rec"), QStringLiteral("rec_convert")};
+        const QStringList scaled = head + QStringList{QStringLiteral("rec_scale"), QStringLiteral("rec_rate"),
+                                                      QStringLiteral("rec_rate_caps")} + tail;
+        QTest::newRow("original keeps the source") << pavo::test::kUsb320 << "original" << 320 << 240 << 30
+                                                   << (head + tail);
+        QTest::newRow("360p30 scales a 4:3 source") << pavo::test::kUsb640 << "360p30" << 640 << 360 << 30 << scaled;
+        QTest::newRow("1080p15 lowers the rate")
+            << QStringLiteral("video/x-raw,format=YUY2,width=320,height=180,framerate=30/1") << "1080p15" << 1920
+            << 1080 << 15 << scaled;
+        QTest::newRow("a profile never raises the rate")
+            << QStringLiteral("video/x-raw,format=YUY2,width=640,height=480,framerate=15/1") << "240p30" << 426 << 240
+            << 15 << scaled;
+    }
+    void recordsAtTheProfile()
+    {
+        QFETCH(QString, caps);
+        QFETCH(QString, profile);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, fps);
+        QFETCH(QStringList, elements);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), caps));
+        const QString output = f.videoPath(QStringLiteral("wired_20250314-093005.mp4"));
+        pavo::test::LogCapture log;
+        QVERIFY2(f.player->startRecording(output, profile, QStringLiteral("auto"), 1, 0),
+                 qPrintable(f.player->lastError()));
+        const quint64 session = f.player->recordingSession();
+        QCOMPARE(f.player->recordingBranchElementNames(), elements);
+        QCOMPARE(f.player->recordingState().encoder, QStringLiteral("openh264enc"));
+        QCOMPARE(f.player->recordingState().inputPixelFormat, QStringLiteral("I420"));
+        QCOMPARE(f.player->recordingState().effectiveQualityPreset, QStringLiteral("standard"));
+        QCOMPARE(f.changed.count(), 1);
+        QVERIFY(QFileInfo::exists(output + QStringLiteral(".part")));
+        QVERIFY(f.waitStatus(QStringLiteral("recording")));
+        QCOMPARE(f.ready.count(), 1);
+        QCOMPARE(f.ready.at(0).at(1).toULongLong(), session);
+        QVERIFY(f.recordBuffers(45));
+
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QCOMPARE(f.stopRequested.count(), 1);
+        QVERIFY(f.player->isRecordingBusy());
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.finishedPath(), output);
+        QVERIFY(f.finishedOk());
+        QCOMPARE(f.finishedMessage(), QStringLiteral("녹화 저장 완료"));
+        QCOMPARE(f.statuses(), (QStringList{QStringLiteral("starting"), QStringLiteral("recording"), QStringLiteral("idle")}));
+        QVERIFY(!QFileInfo::exists(output + QStringLiteral(".part")));
+        QVERIFY(!f.player->recordingActive());
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("user_stop"));
+        QVERIFY(log.events(QStringLiteral("recording finalize camera=")).value(0).contains(QStringLiteral("ok=1")));
+
+        const RecordedFile file = RecordedFile::read(output);
+        QVERIFY2(file.discovered, qPrintable(file.error));
+        QVERIFY2(file.playedToEnd, qPrintable(file.error));
+        QCOMPARE(file.codec, QStringLiteral("video/x-h264"));
+        QCOMPARE(file.width, width);
+        QCOMPARE(file.height, height);
+        QCOMPARE(qRound(file.fps()), fps);
+        QVERIFY(file.decodedFrames >= fps);
+
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(meta.value(QStringLiteral("filePath")).toString(), output);
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), true);
+        QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("user_stop"));
+        QCOMPARE(meta.value(QStringLiteral("cameraType")).toString(), QStringLiteral("wired"));
+        QCOMPARE(meta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
+        QCOMPARE(meta.value(QStringLiteral("fileSizeBytes")).toInteger(), QFileInfo(output).size());
+        QVERIFY(!meta.contains(QStringLiteral("rtsp")));
+        const QJsonObject rec = meta.value(QStringLiteral("recording")).toObject();
+        QCOMPARE(rec.value(QStringLiteral("applied_output_profile")).toString(), profile);
+        QCOMPARE(rec.value(QStringLiteral("planned_output_fps")).toInt(), fps);
+        QCOMPARE(rec.value(QStringLiteral("planned_output_width")).toInt(), width);
+        QCOMPARE(rec.value(QStringLiteral("planned_bitrate_kbps")).toInt(), 8000);
+        QVERIFY(rec.value(QStringLiteral("planned_quantizer")).isNull());
+        QCOMPARE(rec.value(QStringLiteral("actual_quantizer")).toString(), QStringLiteral("unsupported"));
+        QCOMPARE(rec.value(QStringLiteral("actual_key_int_max")).toInt(), 30);
+        QCOMPARE(rec.value(QStringLiteral("planned_input_format")).toString(), QStringLiteral("NV12"));
+        f.player->stop();
+        m_cameras->remove(QStringLiteral("/dev/video%1").arg(60 + m_device - 1));
+    }
+
+    void refusals()
+    {
+        RecordingFixture f;
+        const QString output = f.videoPath(QStringLiteral("refused.mp4"));
+        pavo::test::LogCapture log;
+        QVERIFY(!f.player->startRecording(output, QStringLiteral("1080p30"), QString(), 1, 0));
+        QCOMPARE(f.player->lastError(), QStringLiteral("미리보기가 실행 중이 아닙니다"));
+        QCOMPARE(f.player->recordingSession(), quint64(0));
+        QVERIFY(log.events(QStringLiteral("recording start rejected")).value(0).endsWith(
+            QStringLiteral("reason=preview-not-running")));
+
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        const quint64 session = f.player->recordingSession();
+        QVERIFY(!f.player->startRecording(f.videoPath(QStringLiteral("second.mp4")), QStringLiteral("original"),
+                                          QString(), 1, 1));
+        QCOMPARE(f.player->lastError(), QStringLiteral("이미 녹화 중입니다"));
+        QCOMPARE(f.player->recordingSession(), session);
+        QVERIFY(f.player->recordingActive());
+        QVERIFY(!QFileInfo::exists(f.videoPath(QStringLiteral("second.mp4.part"))));
+        f.player->stop();
+        QVERIFY(f.waitFinished());
+    }
+
+    // Names that another recording holds, finished or not, are never reused
+    // and never deleted.
+    void takenNamesAreNeverReused()
+    {
+        RecordingFixture a(QStringLiteral("cam_00000000000a"));
+        RecordingFixture b(QStringLiteral("cam_00000000000b"), a.dir.path());
+        b.player->setRecordingMetadataDir(a.dataDir());
+        QVERIFY(a.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        QVERIFY(b.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+
+        // A ".part" an earlier run left behind may still hold a recording.
+        const QString stale = a.videoPath(QStringLiteral("wired_x.mp4.part"));
+        QDir().mkpath(a.videoFolder());
+        {
+            QFile file(stale);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QString output = a.videoPath(QStringLiteral("wired_x.mp4"));
+        QVERIFY(a.player->startRecording(output, QStringLiteral("original"), QString(), 2, 0));
+        QVERIFY(b.player->startRecording(output, QStringLiteral("original"), QString(), 2, 1));
+        QCOMPARE(a.player->recordingState().outputPath, a.videoPath(QStringLiteral("wired_x-2.mp4")));
+        QCOMPARE(b.player->recordingState().outputPath, a.videoPath(QStringLiteral("wired_x-3.mp4")));
+        QVERIFY(a.recordBuffers(20) && b.recordBuffers(20));
+
+        // A file that appears under the final name is not replaced either.
+        {
+            QFile file(a.videoPath(QStringLiteral("wired_x-2.mp4")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("somebody else's");
+        }
+        a.player->requestRecordingStop(QStringLiteral("user_stop"));
+        b.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(a.waitFinished() && b.waitFinished());
+        QVERIFY(a.finishedOk() && b.finishedOk());
+        QCOMPARE(a.finishedPath(), a.videoPath(QStringLiteral("wired_x-2-2.mp4")));
+        QCOMPARE(b.finishedPath(), a.videoPath(QStringLiteral("wired_x-3.mp4")));
+        QCOMPARE(QFileInfo(stale).size(), 4096);
+        QFile other(a.videoPath(QStringLiteral("wired_x-2.mp4")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("somebody else's"));
+        QVERIFY(RecordedFile::read(a.finishedPath()).playedToEnd);
+        QVERIFY(RecordedFile::read(b.finishedPath()).playedToEnd);
+        QCOMPARE(pavo::test::readJson(a.metaPath(a.finishedPath())).value(QStringLiteral("filePath")).toString(),
+                 a.finishedPath());
+        QCOMPARE(pavo::test::readJson(a.metaPath(b.finishedPath())).value(QStringLiteral("filePath")).toString(),
+                 b.finishedPath());
+        a.player->stop();
+        b.player->stop();
+    }
+
+    // Same file name in two cameras' folders: each keeps a metadata file.
+    void sameNameInTwoFoldersKeepsTwoMetadataFiles()
+    {
+        RecordingFixture a(QStringLiteral("cam_00000000000c"));
+        RecordingFixture b(QStringLiteral("cam_00000000000d"), a.dir.path());
+        b.player->setRecordingMetadataDir(a.dataDir());
+        QVERIFY(a.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        QVERIFY(b.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString first = a.videoPath(QStringLiteral("wired_y.mp4"), QStringLiteral("Cam 1"));
+        const QString second = a.videoPath(QStringLiteral("wired_y.mp4"), QStringLiteral("Cam 12"));
+        QVERIFY(a.player->startRecording(first, QStringLiteral("original"), QString(), 2, 0));
+        QVERIFY(b.player->startRecording(second, QStringLiteral("original"), QString(), 2, 1));
+        QVERIFY(a.recordBuffers(10) && b.recordBuffers(10));
+        a.player->requestRecordingStop(QStringLiteral("user_stop"));
+        b.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(a.waitFinished() && b.waitFinished());
+        const QString metaFolder = a.dataDir() + QStringLiteral("/recording-meta/2025-03-14/");
+        const QStringList metas = QDir(metaFolder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(metas, (QStringList{QStringLiteral("wired_y.mp4-2.json"), QStringLiteral("wired_y.mp4.json")}));
+        QStringList described;
+        for (const QString &name : metas)
+            described << pavo::test::readJson(metaFolder + name).value(QStringLiteral("filePath")).toString();
+        described.sort();
+        QCOMPARE(described, (QStringList{first, second}));
+        a.player->stop();
+        b.player->stop();
+    }
+
+    // A device that fails while recording: the branch is closed as a stop
+    // closes it, so the file so far keeps its index and plays.
+    void deviceErrorKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("stopOnError");
+        QTest::newRow("the player runs on") << false;
+        QTest::newRow("the player is stopped at the error") << true;
+    }
+    void deviceErrorKeepsTheFile()
+    {
+        QFETCH(bool, stopOnError);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("unplugged.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        if (stopOnError) {
+            connect(f.player.get(), &pavo::video::CameraPreviewPlayer::errorOccurred, f.player.get(),
+                    [&] { f.player->stop(); }, Qt::QueuedConnection);
+        }
+        f.cutSource(true);
+        QVERIFY(f.waitFinished());
+        QTRY_COMPARE_WITH_TIMEOUT(f.errors.count(), 1, 10000);
+        QCOMPARE(f.stopRequested.value(0).value(1).toString(), QStringLiteral("pipeline_error"));
+        QVERIFY(f.finishedOk());
+        QCOMPARE(f.finishedPath(), output);
+        QVERIFY(f.finishedMessage().contains(QStringLiteral("Could not read from resource")));
+        const RecordedFile file = RecordedFile::read(output);
+        QVERIFY2(file.playedToEnd, qPrintable(file.error));
+        QVERIFY(file.decodedFrames >= 25);
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("pipeline_error"));
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), true);
+        f.player->stop();
+    }
+
+    // A camera that no longer streams can still be stopped.
+    void stopsWithoutFrames()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("silent.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        f.cutSource(false);
+        QTest::qWait(300);
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY(f.finishedOk());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        f.player->stop();
+    }
+
+    void playerStopPublishes()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("closing.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        f.player->stop();
+        QCOMPARE(f.finished.count(), 1);
+        QVERIFY(f.finishedOk());
+        QCOMPARE(f.finishedMessage(), QStringLiteral("연결 해제 — 녹화 종료"));
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("pipeline_stop"));
+        QVERIFY(!f.player->isRecordingBusy());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+    }
+
+    // The override makes the free-space watch find the volume low.
+    void diskLowOverride_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("salvage") << " Salvage " << true << "disk_full_salvaged";
+        QTest::newRow("fail") << "fail" << false << "disk_full_failed";
+    }
+    void diskLowOverride()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        RecordingFixture f;
+        pavo::video::RecordingTimings timings;
+        timings.readinessMs = 20000;
+        timings.diskCheckMs = 200;
+        f.player->setRecordingTimings(timings);
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("full.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        // Read at every check.
+        qputenv("PAVO_RECORDING_DISK_LOW", value.toUtf8());
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.stopRequested.value(0).value(1).toString(), QStringLiteral("disk_full"));
+        QCOMPARE(f.finishedOk(), ok);
+        QCOMPARE(f.finishedMessage(), message);
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("disk_full"));
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("disk_full"));
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), ok);
+        if (ok) {
+            QVERIFY(RecordedFile::read(output).playedToEnd);
+        } else {
+            // Not published, and not deleted either.
+            QVERIFY(!QFileInfo::exists(output));
+            QVERIFY(pavo::app::isRecordingFileUsable(output + QStringLiteral(".part")));
+            QCOMPARE(meta.value(QStringLiteral("keptStagingPath")).toString(), output + QStringLiteral(".part"));
+        }
+        f.player->stop();
+    }
+
+    // Set before the start, the override stops the recording at once.
+    void diskLowOverrideAtStart()
+    {
+        qputenv("PAVO_RECORDING_DISK_LOW", "1");
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        pavo::test::LogCapture log;
+        QVERIFY(f.player->startRecording(f.videoPath(QStringLiteral("early.mp4")), QStringLiteral("original"),
+                                         QString(), 1, 0));
+        QCOMPARE(f.stopRequested.count(), 1);
+        QCOMPARE(f.stopRequested.at(0).at(1).toString(), QStringLiteral("disk_full"));
+        QCOMPARE(log.events(QStringLiteral("recording disk-low forced")).size(), 1);
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("disk_full"));
+        f.player->stop();
+    }
+
+    // No buffer ever reaches the muxer: readiness runs out, the empty file
+    // goes, the metadata tells why.
+    void readinessTimeoutDiscardsTheEmptyFile()
+    {
+        RecordingFixture f;
+        pavo::video::RecordingTimings timings;
+        timings.readinessMs = 300;
+        f.player->setRecordingTimings(timings);
+        const auto device = m_cameras->add(QStringLiteral("/dev/pavo-stalled-rec"), pavo::test::kUsb320);
+        QVERIFY(f.player->startUsbPreview(device.get(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("never.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.waitFinished());
+        QCOMPARE(f.stopRequested.value(0).value(1).toString(), QStringLiteral("readiness_timeout"));
+        QVERIFY(!f.finishedOk());
+        QCOMPARE(f.player->recordingStatus(), QStringLiteral("error"));
+        QVERIFY(f.ready.isEmpty());
+        QVERIFY(!QFileInfo::exists(output));
+        QVERIFY(!QFileInfo::exists(output + QStringLiteral(".part")));
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), false);
+        QCOMPARE(meta.value(QStringLiteral("fileSizeBytes")).toInteger(), 0);
+        f.player->stop();
+        m_cameras->remove(QStringLiteral("/dev/pavo-stalled-rec"));
+    }
+};
+
+PAVO_REGISTER_TEST(RecordingUsbTest);
+
+#include "tst_recordingusb.moc"

@@ -1,0 +1,517 @@
+// Ending a recording: stop request, end-of-stream, branch close on a worker,
+// publishing the staging file and the report.
+#include "CameraPreviewPlayer.h"
+
+#include "RecordingDiskSpace.h"
+#include "RecordingFiles.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace pavo::video {
+
+namespace {
+
+QString zeroOne(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Sends the stop's one end-of-stream into target. Any thread.
+void sendBranchEos(RecordingSharedState &rec, GstPad *target)
+{
+    if (rec.branchEosSent.exchange(true))
+        return;
+    if (!target) {
+        rec.branchEosSent = false;
+        return;
+    }
+    const bool accepted = gst_pad_send_event(target, gst_event_new_eos());
+    qInfo().noquote() << QStringLiteral("[Recording] Isolated branch EOS accepted: %1")
+                             .arg(accepted ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+struct IsolateProbeData
+{
+    PreviewSharedPtr shared;
+    GstPtr<GstPad> headSink;
+};
+
+// Runs once the tee pad is idle: on the streaming thread that pushed to it,
+// or at once on the caller's thread when nothing flows. The pad leaves the
+// branch and the branch gets its end-of-stream; the probe then goes, so the
+// tee (allowed to run unlinked) keeps feeding the preview while the branch
+// drains.
+GstPadProbeReturn onBranchPadBlocked(GstPad *pad, GstPadProbeInfo *, gpointer data)
+{
+    auto *isolate = static_cast<IsolateProbeData *>(data);
+    RecordingSharedState &rec = isolate->shared->recording;
+    if (const GstPtr<GstPad> peer = adopt(gst_pad_get_peer(pad))) {
+        gst_pad_unlink(pad, peer.get());
+        sendBranchEos(rec, peer.get());
+    } else {
+        sendBranchEos(rec, isolate->headSink.get());
+    }
+    rec.isolateProbeDone = true;
+    return GST_PAD_PROBE_REMOVE;
+}
+
+void releaseIsolate(gpointer data)
+{
+    delete static_cast<IsolateProbeData *>(data);
+}
+
+} // namespace
+
+// What the branch-close worker holds: never the player, only its shared
+// state, and a reference of its own on every element it sets to NULL.
+struct BranchCloseTask
+{
+    PreviewSharedPtr shared;
+    quint64 session = 0;
+    QString reason;
+    QString cameraId;
+    ElementList elements;
+
+    // On a thread of the global pool; setting an element to NULL may block.
+    void run()
+    {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            GstElement *element = it->get();
+            const char *raw = GST_OBJECT_NAME(element);
+            const QString name = raw ? QString::fromUtf8(raw) : QStringLiteral("unknown");
+            qInfo().noquote() << QStringLiteral("recording-element-state-null-begin camera=%1 session=%2 element=%3 "
+                                                "thread=worker")
+                                     .arg(cameraId)
+                                     .arg(session)
+                                     .arg(name);
+            QElapsedTimer timer;
+            timer.start();
+            gst_element_set_state(element, GST_STATE_NULL);
+            qInfo().noquote() << QStringLiteral("recording-element-state-null-end camera=%1 session=%2 element=%3 "
+                                                "elapsedMs=%4 thread=worker")
+                                     .arg(cameraId)
+                                     .arg(session)
+                                     .arg(name)
+                                     .arg(timer.elapsed());
+            it->reset();
+        }
+        shared->post([session = session, reason = reason](CameraPreviewPlayer &player) {
+            player.onBranchCloseFinished(session, reason);
+        });
+    }
+};
+
+void CameraPreviewPlayer::emitRecordingBusy()
+{
+    emit recordingBusyChanged(cameraId(), isRecordingBusy());
+}
+
+void CameraPreviewPlayer::requestRecordingStop(const QString &reason)
+{
+    if (!recordingActive() || recordingStopping())
+        return;
+    cancelReadinessTimer();
+    cancelDiskSpaceTimer();
+    m_shared->recordingBusy = true;
+    emit recordingBusyChanged(cameraId(), true);
+    m_shared->recording.branchEosSent = false;
+    m_rec.stopReason = reason;
+    emit recordingStopRequested(cameraId(), reason);
+
+    const quint64 session = recordingSession();
+    qInfo().noquote() << QStringLiteral("recording stop-request camera=%1 session=%2 reason=%3")
+                             .arg(cameraId())
+                             .arg(session)
+                             .arg(reason);
+    logRecordingDropStats(QStringLiteral("stop-request"));
+    cancelStarveWatchdog();
+    if (!m_rec.streamCopy) {
+        qInfo().noquote() << QStringLiteral("recording convert-out buffers=%1 camera=%2 session=%3")
+                                 .arg(m_shared->recording.convertOut.load())
+                                 .arg(cameraId())
+                                 .arg(session);
+        logEncoderBufferCounts(QStringLiteral("stop-request"));
+        logMuxFlow(QStringLiteral("stop-request"));
+    }
+    if (m_rec.branchHead && m_pipeline) {
+        isolateRecordingBranch();
+        cancelStopConfirmTimer();
+        m_stopConfirmTimer = new QTimer(this);
+        m_stopConfirmTimer->setSingleShot(true);
+        m_stopConfirmTimer->setInterval(m_recTimings.stopConfirmMs);
+        connect(m_stopConfirmTimer, &QTimer::timeout, this,
+                [this, session, reason] { onStopConfirmTimeout(session, reason); });
+        m_stopConfirmTimer->start();
+        return;
+    }
+    finalizeRecording(true, reason, tr("녹화 브랜치 없음"));
+}
+
+void CameraPreviewPlayer::requestRecordingStopFor(const QString &reason, const QString &message)
+{
+    if (!recordingActive() || recordingStopping())
+        return;
+    m_rec.stopMessage = message;
+    requestRecordingStop(reason);
+}
+
+void CameraPreviewPlayer::isolateRecordingBranch()
+{
+    RecordingSharedState &rec = m_shared->recording;
+    if (m_rec.teePad && m_rec.teeBlockProbe)
+        return;
+    if (m_rec.teePad) {
+        rec.isolateProbeDone = false;
+        auto *data = new IsolateProbeData{m_shared, adopt(gst_element_get_static_pad(m_rec.branchHead, "sink"))};
+        m_rec.teeBlockProbe = gst_pad_add_probe(
+            m_rec.teePad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_IDLE | GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM),
+            onBranchPadBlocked, data, releaseIsolate);
+        if (m_rec.teeBlockProbe)
+            return;
+    }
+    GstPtr<GstPad> target;
+    if (m_rec.teePad)
+        target = adopt(gst_pad_get_peer(m_rec.teePad.get()));
+    if (!target && m_rec.branchHead)
+        target = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink"));
+    sendBranchEos(rec, target.get());
+}
+
+void CameraPreviewPlayer::onRecordingFilesinkEos(quint64 session, quint64 generation)
+{
+    if (generation != m_rec.branchGeneration)
+        return; // the file of an earlier branch, closed by its own steps
+    if (session == 0 || session != recordingSession() || (!recordingActive() && !recordingStopping())
+        || session != m_rec.branchSession || m_rec.closeTimedOut)
+        return;
+    m_rec.eosProcessed = true;
+    qInfo().noquote() << QStringLiteral("recording filesink-eos camera=%1 session=%2").arg(cameraId()).arg(session);
+    beginRecordingBranchClose(session, m_rec.stopReason.isEmpty() ? QStringLiteral("user_stop") : m_rec.stopReason);
+}
+
+void CameraPreviewPlayer::deliverNotedFileSinkEos()
+{
+    quint64 session = 0;
+    quint64 generation = 0;
+    if (m_shared->recording.takeFileSinkEos(&session, &generation) && !m_rec.eosProcessed)
+        onRecordingFilesinkEos(session, generation);
+}
+
+void CameraPreviewPlayer::onStopConfirmTimeout(quint64 session, const QString &reason)
+{
+    if (session != recordingSession() || (!recordingActive() && !recordingStopping()))
+        return;
+    if (session != 0 && session == m_rec.branchSession && !m_rec.closeTimedOut)
+        m_rec.closeTimedOut = true;
+    beginRecordingBranchClose(session, reason);
+}
+
+void CameraPreviewPlayer::beginRecordingBranchClose(quint64 session, const QString &reason)
+{
+    if (session != recordingSession() || (!recordingActive() && !recordingStopping()) || m_rec.branchClosing)
+        return;
+    m_rec.branchClosing = true;
+    qInfo().noquote() << QStringLiteral("recording branch-close camera=%1 session=%2 reason=%3")
+                             .arg(cameraId())
+                             .arg(session)
+                             .arg(reason);
+    cancelStopConfirmTimer();
+    cancelBranchClosePollTimer();
+    detachRecordingBranch();
+    qInfo().noquote() << QStringLiteral("recording-branch-close-unlink camera=%1 session=%2 elements=%3")
+                             .arg(cameraId())
+                             .arg(session)
+                             .arg(m_rec.branchElements.size());
+
+    auto task = std::make_shared<BranchCloseTask>();
+    task->shared = m_shared;
+    task->session = session;
+    task->reason = reason;
+    task->cameraId = cameraId();
+    for (const GstPtr<GstElement> &element : m_rec.branchElements) {
+        if (element)
+            task->elements.push_back(ref(element.get()));
+    }
+    m_rec.asyncNullPending = true;
+    m_rec.branchCloseClock.start();
+    m_branchClosePollTimer = new QTimer(this);
+    m_branchClosePollTimer->setInterval(m_recTimings.branchClosePollMs);
+    connect(m_branchClosePollTimer, &QTimer::timeout, this, [this, session, reason] { pollBranchClose(session, reason); });
+    m_branchClosePollTimer->start();
+    (void)QtConcurrent::run([task] { task->run(); });
+    pollBranchClose(session, reason);
+}
+
+void CameraPreviewPlayer::pollBranchClose(quint64 session, const QString &reason)
+{
+    if (session != recordingSession() || (!recordingActive() && !recordingStopping())) {
+        cancelBranchClosePollTimer();
+        return;
+    }
+    if (allBranchElementsNull()) {
+        m_rec.asyncNullPending = false;
+        finishBranchClose(session, reason);
+        return;
+    }
+    if (m_rec.branchCloseClock.elapsed() >= m_recTimings.branchCloseCapMs) {
+        qWarning().noquote() << QStringLiteral("recording branch-close timeout camera=%1 session=%2 asyncPending=%3")
+                                    .arg(cameraId())
+                                    .arg(session)
+                                    .arg(m_rec.asyncNullPending ? QStringLiteral("true") : QStringLiteral("false"));
+        cancelBranchClosePollTimer();
+        if (session == m_rec.branchSession && !m_rec.closeTimedOut)
+            m_rec.closeTimedOut = true;
+        finalizeRecordingIfActive(reason, tr("녹화 파일 닫기 시간 초과"));
+    }
+}
+
+void CameraPreviewPlayer::onBranchCloseFinished(quint64 session, const QString &reason)
+{
+    m_rec.asyncNullPending = false;
+    if (session == recordingSession() && (recordingActive() || recordingStopping())) {
+        finishBranchClose(session, reason);
+    } else {
+        pruneClosedRecordingElements();
+    }
+    emitRecordingBusy();
+}
+
+// The branch's elements are all in NULL: the file is closed.
+void CameraPreviewPlayer::finishBranchClose(quint64 session, const QString &reason)
+{
+    cancelBranchClosePollTimer();
+    if (session == m_rec.branchSession && !m_rec.closeTimedOut)
+        m_rec.branchClosed = true;
+    if (!m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed)
+        finalizeRecordingIfActive(reason);
+    else
+        finalizeRecordingIfActive(reason, tr("녹화 종료 확인 실패"));
+}
+
+void CameraPreviewPlayer::finalizeRecordingIfActive(const QString &reason, const QString &message)
+{
+    if (!recordingActive() && !recordingStopping())
+        return;
+    cancelStopConfirmTimer();
+    cancelBranchClosePollTimer();
+    finalizeRecording(true, reason, message);
+}
+
+QString CameraPreviewPlayer::publishOrKeep(const QString &staging, const QString &output, bool *published,
+                                           QString *kept)
+{
+    QString target = output;
+    *published = app::publishStagingFile(staging, output, &target);
+    if (!*published && app::isRecordingFileUsable(staging))
+        *kept = staging;
+    return *published ? target : output;
+}
+
+void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, const QString &givenMessage)
+{
+    if (!recordingActive() && !recordingStopping() && m_rec.branchElements.empty() && m_rec.outputPath.isEmpty()
+        && m_rec.stagingPath.isEmpty())
+        return;
+    m_rec.lastFinalizeReason = reason;
+    cancelStopConfirmTimer();
+    cancelBranchClosePollTimer();
+    cancelReadinessTimer();
+    cancelDiskSpaceTimer();
+    detachRecordingBranch();
+
+    if (m_rec.asyncNullPending) {
+        qWarning().noquote() << QStringLiteral("recording-teardown-skip-sync-null camera=%1 reason=%2 elements=%3")
+                                    .arg(cameraId(), reason)
+                                    .arg(m_rec.branchElements.size());
+        for (GstPtr<GstElement> &element : m_rec.branchElements) {
+            if (element)
+                m_rec.abandonedElements.push_back(std::move(element));
+        }
+        m_rec.branchElements.clear();
+        clearBranchMembers();
+        pruneClosedRecordingElements();
+    } else if (!m_pipeline) {
+        m_rec.branchElements.clear();
+        clearBranchMembers();
+    } else {
+        teardownBranchNow();
+        pruneClosedRecordingElements();
+    }
+
+    m_shared->recording.branchEosSent = false;
+    m_rec.branchClosing = false;
+    QString output = m_rec.outputPath;
+    const QString staging = m_rec.stagingPath;
+    QString message = givenMessage.isEmpty() ? m_rec.stopMessage : givenMessage;
+
+    const qint64 stagingBytes = staging.isEmpty() ? 0 : QFileInfo(staging).size();
+    const bool hasContent = app::isRecordingFileUsable(staging);
+    if (stagingBytes >= 1 && stagingBytes <= 2047 && !hasContent) {
+        qWarning().noquote() << QStringLiteral("recording finalize rejected camera=%1 reason=headers-only stagingBytes=%2 "
+                                               "minBytes=%3 staging=%4")
+                                    .arg(cameraId())
+                                    .arg(stagingBytes)
+                                    .arg(2048)
+                                    .arg(staging);
+    }
+
+    const bool diskFull = reason == QLatin1String("disk_full");
+    const QString diskFullFailed = QStringLiteral("disk_full_failed");
+    bool ok = false;
+    bool published = false;
+    QString kept;
+    if (keep) {
+        const bool confirmed = !m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed;
+        if (!confirmed) {
+            // The end was not confirmed; what was written is still the
+            // operator's recording and is published, but not as a success.
+            if (diskFull)
+                message = diskFullFailed;
+            else if (message.isEmpty())
+                message = m_rec.closeTimedOut ? tr("녹화 종료 확인 시간 초과") : tr("녹화 종료 확인 실패");
+            if (hasContent)
+                output = publishOrKeep(staging, output, &published, &kept);
+        } else if (!hasContent) {
+            if (diskFull)
+                message = diskFullFailed;
+            else if (message.isEmpty())
+                message = tr("녹화 파일이 비어 있습니다");
+        } else if (diskFull && app::recordingDiskFullForcedFail()) {
+            message = diskFullFailed;
+            kept = staging;
+            qWarning().noquote() << QStringLiteral("recording disk-full fail forced skip-publish camera=%1 staging=%2")
+                                        .arg(cameraId(), staging);
+        } else {
+            output = publishOrKeep(staging, output, &published, &kept);
+            ok = published;
+            const bool pipelineStop = reason == QLatin1String("pipeline_stop");
+            if (diskFull)
+                message = ok ? QStringLiteral("disk_full_salvaged") : diskFullFailed;
+            else if (message.isEmpty() && ok)
+                message = pipelineStop ? tr("연결 해제 — 녹화 종료") : tr("녹화 저장 완료");
+            else if (message.isEmpty())
+                message = pipelineStop ? tr("연결 해제 — 녹화 저장 실패") : tr("녹화 파일 저장 실패");
+        }
+        qInfo().noquote() << QStringLiteral("recording finalize camera=%1 session=%2 eosProcessed=%3 branchClosed=%4 "
+                                            "hasContent=%5 published=%6 ok=%7 staging=%8 output=%9")
+                                 .arg(cameraId())
+                                 .arg(m_rec.branchSession)
+                                 .arg(zeroOne(m_rec.eosProcessed), zeroOne(m_rec.branchClosed), zeroOne(hasContent),
+                                      zeroOne(published), zeroOne(ok), staging, output);
+        logRecordingDropStats(QStringLiteral("finalize"));
+        if (PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp)
+            logRtspStats(QStringLiteral("recording-finalize"));
+    }
+
+    if (!published && !staging.isEmpty() && QFileInfo::exists(staging)) {
+        const qint64 bytes = QFileInfo(staging).size();
+        if (app::isRecordingFileUsable(staging)) {
+            // Never delete a recording: a staging file that holds one stays.
+            kept = staging;
+            qWarning().noquote() << QStringLiteral("recording finalize kept-staging camera=%1 bytes=%2 path=%3")
+                                        .arg(cameraId())
+                                        .arg(bytes)
+                                        .arg(staging);
+        } else if (QFile::remove(staging)) {
+            qInfo().noquote() << QStringLiteral("recording finalize discarded-staging camera=%1 bytes=%2 path=%3")
+                                     .arg(cameraId())
+                                     .arg(bytes)
+                                     .arg(staging);
+        } else {
+            qWarning().noquote() << QStringLiteral("recording finalize discard-failed camera=%1 bytes=%2 path=%3")
+                                        .arg(cameraId())
+                                        .arg(bytes)
+                                        .arg(staging);
+        }
+    }
+    m_rec.outputPath = output;
+    if (keep && !output.isEmpty())
+        writeRecordingMetadata(reason, ok, message, kept);
+
+    const bool wasActive = m_shared->recordingRunning.exchange(false);
+    const bool wasStopping = m_shared->recordingBusy.exchange(false);
+    m_rec.branchClosing = false;
+    ++m_shared->recordingSession;
+
+    if (!keep && !wasActive && !wasStopping) {
+        m_rec.encoder.clear();
+    } else {
+        if (ok)
+            setRecordingStatus(QStringLiteral("idle"));
+        else if (wasActive || wasStopping || (keep && !output.isEmpty()))
+            setRecordingStatus(QStringLiteral("error"));
+        emit recordingChanged(cameraId(), false);
+        if (!output.isEmpty())
+            emit recordingFinished(cameraId(), output, ok, message);
+    }
+    m_rec.outputPath.clear();
+    m_rec.stagingPath.clear();
+    m_rec.encoderFallbackQueue.clear();
+    m_rec.stopReason.clear();
+    m_rec.stopMessage.clear();
+    emitRecordingBusy();
+}
+
+// Ends the file of the running branch without the tee: end-of-stream goes
+// in behind the encoder (which may be the element that failed) and is
+// waited for at the file sink, so the muxer writes its index. GUI thread;
+// true when the end-of-stream reached the file sink in time.
+bool CameraPreviewPlayer::endBranchFileAtTail()
+{
+    if (!m_rec.fileSink)
+        return false;
+    if (m_rec.teePad && m_rec.sourceTee) {
+        if (const GstPtr<GstPad> queueSink = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink"));
+            queueSink && gst_pad_is_linked(queueSink.get()))
+            gst_pad_unlink(m_rec.teePad.get(), queueSink.get());
+        gst_element_release_request_pad(m_rec.sourceTee, m_rec.teePad.get());
+        m_rec.teePad.reset();
+    }
+    GstElement *entry = nullptr;
+    for (const GstPtr<GstElement> &element : m_rec.branchElements) {
+        const QLatin1String name(GST_OBJECT_NAME(element.get()));
+        if (name == QLatin1String(m_rec.streamCopy ? "rec_parse" : "rec_segment"))
+            entry = element.get();
+    }
+    const GstPtr<GstPad> entryPad = entry ? adopt(gst_element_get_static_pad(entry, "sink")) : GstPtr<GstPad>();
+    const GstPtr<GstPad> sinkPad = adopt(gst_element_get_static_pad(m_rec.fileSink, "sink"));
+    if (!entryPad || !sinkPad)
+        return false;
+
+    struct Waiter
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool eos = false;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    const auto onEvent = [](GstPad *, GstPadProbeInfo *info, gpointer data) -> GstPadProbeReturn {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
+            auto &w = **static_cast<std::shared_ptr<Waiter> *>(data);
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.eos = true;
+            w.done.notify_all();
+        }
+        return GST_PAD_PROBE_OK;
+    };
+    const PadProbeGuard probe(ref(sinkPad.get()),
+                              gst_pad_add_probe(sinkPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onEvent,
+                                                new std::shared_ptr<Waiter>(waiter),
+                                                [](gpointer d) { delete static_cast<std::shared_ptr<Waiter> *>(d); }));
+    gst_pad_send_event(entryPad.get(), gst_event_new_eos());
+    std::unique_lock<std::mutex> lock(waiter->mutex);
+    return waiter->done.wait_for(lock, std::chrono::milliseconds(m_recTimings.segmentCloseWaitMs),
+                                 [&] { return waiter->eos; });
+}
+
+} // namespace pavo::video

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "GstOwnership.h"
+#include "H264Encoders.h"
+#include "RecordingOutputProfile.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace pavo::video {
+
+using ElementList = std::vector<GstPtr<GstElement>>;
+
+// Waits the recording uses; tests shorten them.
+struct RecordingTimings
+{
+    int readinessMs = 5000;
+    int starveWatchdogMs = 1200;
+    int diskCheckMs = 2000;
+    int stopConfirmMs = 5000;
+    int branchCloseCapMs = 5000;
+    int branchClosePollMs = 10;
+    // An encoder fallback after data was muxed closes that file first.
+    int segmentCloseWaitMs = 3000;
+    qint64 minFreeBytes = 64 * 1024 * 1024;
+};
+
+// The GUI-thread members of a player's recording (the streaming-thread ones
+// are RecordingSharedState). One recording at a time; a start resets what
+// belongs to a recording, the counters that span the player's life stay.
+struct RecordingState
+{
+    // Close progress of branchSession.
+    quint64 branchSession = 0;
+    bool eosProcessed = false;
+    bool branchClosed = false;
+    bool closeTimedOut = false;
+    bool branchClosing = false;
+    bool asyncNullPending = false;
+    QElapsedTimer branchCloseClock;
+
+    // The branch. Each element holds one reference of ours; the pipeline
+    // holds another while the element is in it.
+    ElementList branchElements;
+    // Elements of earlier branches a late close worker still sets to NULL.
+    ElementList abandonedElements;
+    GstElement *branchHead = nullptr;
+    GstElement *preMux = nullptr;
+    GstElement *fileSink = nullptr;
+    GstElement *converter = nullptr;
+    GstElement *encoderElement = nullptr;
+    GstElement *parser = nullptr;
+    GstElement *rateFilter = nullptr;
+    GstElement *sourceTee = nullptr;
+    GstPtr<GstPad> teePad;
+    gulong teeBlockProbe = 0;
+    quint64 branchGeneration = 0;
+
+    PadProbeGuard convertOutProbe;
+    PadProbeGuard encSinkProbe;
+    PadProbeGuard encSrcProbe;
+    PadProbeGuard muxFlowProbe;
+    PadProbeGuard preMuxProbe;
+    quint64 frameDurationNs = 0;
+
+    QString status = QStringLiteral("idle");
+    QString stopReason;
+    // The text a stop that was asked for by an error ends with.
+    QString stopMessage;
+    QString lastFinalizeReason;
+
+    QString outputPath;
+    QString stagingPath;
+    QString metadataPath;
+    QDateTime startedAt;
+    QString requestedQualityPreset = QStringLiteral("standard");
+    QString effectiveQualityPreset = QStringLiteral("standard");
+    QString requestedOutputProfileId = QStringLiteral("original");
+    app::RecordingOutputProfile outputProfile = app::findRecordingOutputProfile(QStringLiteral("original"));
+    QString outputProfileId = QStringLiteral("original");
+    int width = 0;
+    int height = 0;
+    int fps = 0;
+    bool streamCopy = false;
+    QString inputPixelFormat = QStringLiteral("NV12");
+
+    QStringList encoderCandidates;
+    QString selectedEncoder;
+    QString encoder;
+    QStringList encoderFallbackQueue;
+    bool encoderFallbackUsed = false;
+    QString fallbackEncoder;
+    QString fallbackFromEncoder;
+    EncoderSettings encoderSettings;
+
+    // Files an encoder fallback closed and published before going on.
+    QStringList segmentPaths;
+};
+
+} // namespace pavo::video
