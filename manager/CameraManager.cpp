@@ -4,6 +4,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceProbe.h"
+#include "H264Encoders.h"
 #include "LocalSettingsStore.h"
 #include "SlotLayoutController.h"
 
@@ -13,27 +14,6 @@
 #include <QTimer>
 
 namespace pavo::app {
-
-namespace {
-
-// The H.264 encoders a recording may use, in the order they are preferred.
-QString firstAvailableH264Encoder()
-{
-    static const char *const order[] = {"nvh264enc", "vah264enc", "vaapih264enc", "qsvh264enc",
-                                        "v4l2h264enc", "x264enc", "openh264enc"};
-    for (const char *name : order) {
-        if (const video::GstPtr<GstElementFactory> factory = video::adopt(gst_element_factory_find(name)))
-            return QString::fromLatin1(name);
-    }
-    return QString();
-}
-
-bool isHardwareEncoder(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String("x264enc") && name != QLatin1String("openh264enc");
-}
-
-} // namespace
 
 CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *parent)
     : QObject(parent), m_provider(provider)
@@ -55,15 +35,13 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_deviceRefreshTimer, &QTimer::timeout, this, &CameraManager::scheduleDeviceRefresh);
     m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
-    m_diskFullDialogTimer = makeTimer("diskFullDialogTimer", 2500, true);
+    m_diskFullDialogTimer = makeTimer("diskFullDialogTimer", m_timings.diskFullDialogMs, true);
     connect(m_diskFullDialogTimer, &QTimer::timeout, this, &CameraManager::showDiskFullDialog);
     m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
     connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
 
-    const QString encoder = firstAvailableH264Encoder();
+    const QString encoder = video::firstAvailableH264Encoder();
     m_preferredEncoder = encoder.isEmpty() ? QStringLiteral("(none)") : encoder;
-    m_h264EncoderAvailable = !encoder.isEmpty();
-    m_wiredHardwareH264EncoderAvailable = isHardwareEncoder(encoder);
 
     m_networkAccess = new QNetworkAccessManager(this);
     connect(this, &CameraManager::formatsChanged, this, &CameraManager::resetUnsupportedRecordingOutputProfiles);
@@ -128,6 +106,7 @@ void CameraManager::setTimings(const CameraManagerTimings &timings)
     m_deviceRefreshDebounceTimer->setInterval(timings.deviceRefreshDebounceMs);
     m_deviceRefreshTimer->setInterval(timings.deviceRefreshPeriodMs);
     m_reconnectTimer->setInterval(timings.reconnectTickMs);
+    m_diskFullDialogTimer->setInterval(timings.diskFullDialogMs);
 }
 
 void CameraManager::setDeviceRefreshIntervals(int debounceMs, int periodicMs)
@@ -155,16 +134,22 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
-    if (!store)
+    if (!store) {
+        m_recordingBase.setStore(nullptr);
         return;
+    }
     connect(store, &LocalSettingsStore::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(store, &LocalSettingsStore::recordingQualityPresetChanged, this,
             &CameraManager::recordingQualityPresetChanged);
     connect(store, &LocalSettingsStore::recordingOutputProfileChanged, this,
             &CameraManager::recordingOutputProfileChanged);
+    connect(store, &LocalSettingsStore::recordingSlotBasePathsChanged, this,
+            &CameraManager::recordingSlotBasePathsChanged);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::retranslateStatus);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshActiveNames);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshDeviceNumbering);
+    m_recordingBase.setStore(store);
+    m_recordingBase.load();
     emit recordingBasePathChanged();
 }
 

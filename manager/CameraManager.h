@@ -1,12 +1,15 @@
 #pragma once
 
 #include "GstOwnership.h"
+#include "RecordingFolderTools.h"
+#include "RecordingPaths.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -48,6 +51,7 @@ struct CameraManagerTimings
     int retiredPlayerWaitMs = 20000;
     QList<int> startRetryDelaysMs{300, 700, 1500, 3000};
     int rtspTimeoutMs = 10000;
+    int diskFullDialogMs = 2500;
 };
 
 // The camera service of the interface ("camera"): discovers the video
@@ -125,8 +129,11 @@ public:
     QUrl recordingBasePathUrl() const;
     QString recordingQualityPreset() const;
     QString recordingOutputProfile() const;
-    bool wiredHardwareH264EncoderAvailable() const { return m_wiredHardwareH264EncoderAvailable; }
-    bool h264EncoderAvailable() const { return m_h264EncoderAvailable; }
+    bool wiredHardwareH264EncoderAvailable() const;
+    bool h264EncoderAvailable() const;
+    // The desktop tools and the environment that decides how folders are
+    // opened and picked; tests point them at fakes.
+    void setDesktopTools(const DesktopToolPaths &tools, const QProcessEnvironment &environment);
 
     // Devices and previews.
     Q_INVOKABLE void refreshDevices(bool userInitiated = false);
@@ -164,8 +171,20 @@ public:
     Q_INVOKABLE bool canStopRecordingAll() const;
     Q_INVOKABLE QVariantMap recordingInfo(const QString &cameraId) const;
     Q_INVOKABLE bool setRecordingBasePath(const QString &path);
+    Q_INVOKABLE QString recordingBasePathForSlot(int slotIndex) const;
+    Q_INVOKABLE QUrl recordingBasePathUrlForSlot(int slotIndex) const;
+    Q_INVOKABLE bool setRecordingBasePathForSlot(int slotIndex, const QString &path);
+    Q_INVOKABLE void clearRecordingBasePathForSlot(int slotIndex);
     Q_INVOKABLE bool tryPickRecordingBasePath();
+    Q_INVOKABLE bool tryPickRecordingBasePathForSlot(int slotIndex);
     Q_INVOKABLE void openRecordingFolder();
+    Q_INVOKABLE void openRecordingFolderForSlot(int slotIndex);
+    Q_INVOKABLE bool recordingReencodeAvailable() const;
+    Q_INVOKABLE QString h264EncoderUnavailableReason() const;
+    Q_INVOKABLE QString recordingOutputProfileIdForSource(int width, int height, int fps) const;
+    Q_INVOKABLE QString preferredRecordingOutputProfileForCamera(const QString &cameraId) const;
+    Q_INVOKABLE void acknowledgeDiskFullDialog();
+    Q_INVOKABLE void openDiskFullSalvageFolder();
 
     // Connection management.
     Q_INVOKABLE void reconnectWirelessCamera(const QString &cameraId);
@@ -179,6 +198,7 @@ public:
     Q_INVOKABLE void syncAfterWiredReconnectClaim();
     Q_INVOKABLE void openWiredReconnectDialog();
     Q_INVOKABLE void acknowledgeWiredReconnectDialog();
+    Q_INVOKABLE void cancelWirelessWifiPasswordDialog(const QString &registeredCameraId);
 
     // Read by tests and the output status.
     video::CameraPreviewPlayer *player(const QString &cameraId) const { return m_previewPlayers.value(cameraId); }
@@ -332,6 +352,7 @@ private:
     void setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status);
     void setActiveCameraRecordingPending(const QString &cameraId, bool pending);
     bool isRecordingBusy(const QString &cameraId) const;
+    QStringList eligibleRecordingStarts() const;
     void resetUnsupportedRecordingOutputProfiles();
     void onRecordingChanged(const QString &cameraId, bool recording);
     void onRecordingStatusChanged(const QString &cameraId, const QString &status);
@@ -341,6 +362,13 @@ private:
     void onRecordingStopRequested(const QString &cameraId, const QString &reason);
     void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);
     void showDiskFullDialog();
+    QString buildRecordingOutputPath(const QString &cameraId) const;
+    QString cameraOutputProfileId(const QString &cameraId) const;
+    QString cameraQualityPreset(const QString &cameraId) const;
+    void resetRecordingOutputProfileForSlot(int slotIndex, const QString &registeredCameraId);
+    void stopRecordingsOnFullVolume(const QString &cameraId);
+    void handleRecordingDiskFull(const QString &cameraId, const QString &filePath, bool ok);
+    void applyFolderResult(const RecordingBaseFolder::Result &result, bool announceChange);
 
     // Connection management.
     void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
@@ -466,8 +494,13 @@ private:
 
     // Recording.
     QString m_preferredEncoder;
-    bool m_h264EncoderAvailable = false;
-    bool m_wiredHardwareH264EncoderAvailable = false;
+    RecordingBaseFolder m_recordingBase;
+    QHash<int, QString> m_pendingRecordingProfileResets;
+    QSet<QString> m_diskFullPendingCameras;
+    QVariantList m_diskFullRows;
+    QString m_diskFullSalvageFolder;
+    DesktopToolPaths m_desktopTools;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 
     // Connection management.
     QNetworkAccessManager *m_networkAccess = nullptr;
@@ -479,6 +512,10 @@ private:
     QVariantList m_wiredReconnectCandidates;
     bool m_wiredReconnectDialogOpen = false;
 };
+
+// 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending
+// in "-1" or "-2"); 0 for anything else.
+int layoutSlotNumber(const QString &slotId);
 
 // The cause of a wired preview error, as a log reason; only
 // "v4l2-buffer-pool-failed" is retried.

@@ -27,6 +27,17 @@ QString textOf(const QVariantMap &record, const QString &key)
 
 } // namespace
 
+int layoutSlotNumber(const QString &slotId)
+{
+    if (slotId == QLatin1String("slot-1"))
+        return 1;
+    if (slotId == QLatin1String("slot-2"))
+        return 2;
+    bool ok = false;
+    const int number = slotId.mid(slotId.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);
+    return ok && (number == 1 || number == 2) ? number : 0;
+}
+
 int CameraManager::indexOfActiveCamera(const QString &cameraId) const
 {
     for (int i = 0; i < m_activeCameras.size(); ++i) {
@@ -113,14 +124,7 @@ int CameraManager::slotIndexForCameraId(const QString &cameraId) const
         const QVariantMap slot = entry.toMap();
         if (textOf(slot, kRegisteredCameraId) != regId)
             continue;
-        const QString slotId = textOf(slot, QStringLiteral("slotId"));
-        if (slotId == QLatin1String("slot-1"))
-            return 1;
-        if (slotId == QLatin1String("slot-2"))
-            return 2;
-        bool ok = false;
-        const int number = slotId.mid(slotId.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);
-        if (ok && (number == 1 || number == 2))
+        if (const int number = layoutSlotNumber(textOf(slot, QStringLiteral("slotId"))))
             return number;
     }
     return 0;

@@ -527,4 +527,9 @@ void CameraManager::acknowledgeWiredReconnectDialog()
     m_wiredReconnectDialogOpen = false;
 }
 
+void CameraManager::cancelWirelessWifiPasswordDialog(const QString &)
+{
+    // No Wi-Fi join is ever waiting for a password yet.
+}
+
 } // namespace pavo::app

@@ -1,0 +1,179 @@
+#include "LogCapture.h"
+#include "ManagerFixture.h"
+#include "RecordingFiles.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavo::app;
+using pavo::test::LogCapture;
+using pavo::test::ManagerFixture;
+using pavo::test::TestCameras;
+
+namespace {
+
+// Two streaming cameras in the two slots of the dual layout, recording
+// under a folder of their own.
+struct RecordingWorld
+{
+    RecordingWorld()
+    {
+        f.layout.setLayoutMode(QStringLiteral("dual"));
+        for (int i = 0; i < 2; ++i) {
+            const QString path = QStringLiteral("/dev/video9%1").arg(i);
+            f.cameras.add(path, pavo::test::kCaps);
+            paths << path;
+        }
+    }
+
+    bool start()
+    {
+        if (!f.refresh() || !f.manager->setRecordingBasePath(folder.path()))
+            return false;
+        for (int i = 0; i < paths.size(); ++i) {
+            const QString regId = f.registerDevice(paths.at(i), QStringLiteral("Cam %1").arg(i + 1));
+            if (regId.isEmpty() || !f.layout.assignCamera(QStringLiteral("slot-%1").arg(i + 1), regId))
+                return false;
+            ids << pavo::test::idOf(paths.at(i));
+        }
+        for (const QString &id : std::as_const(ids)) {
+            if (!QTest::qWaitFor([&] { return f.statusOf(id) == QLatin1String("streaming"); }, 20000))
+                return false;
+        }
+        return QTest::qWaitFor([&] { return !f.manager->slotSyncRunning(); }, 10000);
+    }
+
+    QVariantMap record(int i) const { return f.manager->activeCameras().value(f.indexOf(ids.at(i))).toMap(); }
+
+    ManagerFixture f;
+    QTemporaryDir folder;
+    QStringList paths;
+    QStringList ids;
+};
+
+} // namespace
+
+class ManagerRecordingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        gst_init(nullptr, nullptr);
+        const QString why = TestCameras::load();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    void cleanup() { qunsetenv("PAVO_RECORDING_DISK_LOW"); }
+
+    void aCameraIsRecordedAndSavedUnderItsFolder()
+    {
+        RecordingWorld w;
+        QVERIFY(w.start());
+        const QString id = w.ids.at(0);
+        QCOMPARE(w.f.manager->eligibleRecordingStartCount(), 2);
+        w.f.manager->toggleRecording(id);
+        QVERIFY2(w.f.manager->statusMessage().startsWith(QStringLiteral("녹화 시작: wired_")),
+                 qPrintable(w.f.manager->statusMessage()));
+        QTRY_COMPARE_WITH_TIMEOUT(w.record(0).value("recordingStatus").toString(), QStringLiteral("recording"), 20000);
+        QCOMPARE(w.record(0).value("recording").toBool(), true);
+        QCOMPARE(w.record(0).value("recordingPending").toBool(), false);
+        QVERIFY(w.record(0).value("recordingStartedAtMs").toLongLong() > 0);
+        QCOMPARE(w.f.manager->activeRecordingCount(), 1);
+        QVERIFY(w.f.manager->isRegisteredCameraRecording(w.record(0).value("registeredCameraId").toString()));
+        const QVariantMap info = w.f.manager->recordingInfo(id);
+        QCOMPARE(info.value("recording").toBool(), true);
+        QCOMPARE(info.value("slotIndex").toInt(), 1);
+        QCOMPARE(info.value("basePath").toString(), QDir(w.folder.path()).absolutePath());
+        const QString cameraFolder = w.f.world.registry->displayNameForUiOf(w.record(0).value("registeredCameraId").toString());
+        QVERIFY(info.value("filePath").toString().startsWith(QDir(w.folder.path()).filePath(cameraFolder + "/")));
+
+        QTest::qWait(1500);
+        QSignalSpy finished(w.f.manager->player(id), &pavo::video::CameraPreviewPlayer::recordingFinished);
+        w.f.manager->toggleRecording(id);
+        QCOMPARE(w.f.manager->statusMessage(), QStringLiteral("녹화 저장 중…"));
+        QVERIFY(finished.wait(20000));
+        const QString file = finished.first().value(1).toString();
+        QVERIFY(isRecordingFileUsable(file));
+        QCOMPARE(w.f.manager->statusMessage(), QStringLiteral("녹화 저장 완료: ") + QFileInfo(file).fileName());
+        QTRY_COMPARE(w.record(0).value("recordingStatus").toString(), QStringLiteral("idle"));
+        QCOMPARE(w.record(0).value("recording").toBool(), false);
+        QCOMPARE(w.record(0).value("recordingStartedAtMs").toLongLong(), 0);
+    }
+
+    void startsAreRefusedWithTheirReason()
+    {
+        ManagerFixture f;
+        const QString path = QStringLiteral("/dev/pavo-stalled9");
+        f.cameras.add(path, pavo::test::kCaps);
+        QVERIFY(f.refresh());
+        f.manager->startRecording(QStringLiteral("cam_nothing"));
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("녹화할 카메라가 없습니다"));
+        const QString id = f.listedId(path);
+        f.manager->toggleCamera(id); // opens, never delivers a frame: stays connecting
+        LogCapture lines;
+        f.manager->startRecording(id);
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("스트리밍 중인 카메라만 녹화할 수 있습니다"));
+        QVERIFY(lines.events("recording-start-failed cameraId=").value(0).endsWith(
+            QLatin1String("reason=not-streaming status= connecting")));
+        QCOMPARE(f.manager->eligibleRecordingStartCount(), 0);
+        QCOMPARE(f.manager->startRecordingAllEligible(), 0);
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("녹화 가능한 슬롯이 없습니다"));
+        QVERIFY(!f.manager->canStopRecordingAll());
+        QCOMPARE(f.manager->stopRecordingAll(), 0);
+    }
+
+    void recordAllStartsEveryStreamingCameraAndStopAllWaitsForPendingStarts()
+    {
+        RecordingWorld w;
+        QVERIFY(w.start());
+        QCOMPARE(w.f.manager->startRecordingAllEligible(), 2);
+        QCOMPARE(w.f.manager->statusMessage(), QStringLiteral("전체 녹화 시작: 2대"));
+        // A start still waiting for its first buffers holds stop-all back.
+        if (w.record(0).value("recordingPending").toBool() || w.record(1).value("recordingPending").toBool()) {
+            QVERIFY(!w.f.manager->canStopRecordingAll());
+            QCOMPARE(w.f.manager->stopRecordingAll(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.f.manager->canStopRecordingAll(), 20000);
+        QCOMPARE(w.f.manager->activeRecordingCount(), 2);
+        QTest::qWait(1000);
+        QCOMPARE(w.f.manager->stopRecordingAll(), 2);
+        QCOMPARE(w.f.manager->statusMessage(), QStringLiteral("전체 녹화 종료: 2대"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.f.manager->activeRecordingCount(), 0, 20000);
+    }
+
+    void aFullDiskStopsEveryRecordingOnTheVolumeAndRaisesOneNotice()
+    {
+        RecordingWorld w;
+        QVERIFY(w.start());
+        QSignalSpy notice(w.f.manager.get(), &CameraManager::diskFullDialogRequested);
+        QCOMPARE(w.f.manager->startRecordingAllEligible(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(w.f.manager->canStopRecordingAll(), 20000);
+        QTest::qWait(1000);
+        // The free-space watch now finds the volume low and salvages.
+        qputenv("PAVO_RECORDING_DISK_LOW", "salvage");
+        QVERIFY(notice.wait(30000));
+        QTest::qWait(500);
+        QCOMPARE(notice.size(), 1);
+        const QVariantMap payload = notice.first().first().toMap();
+        QCOMPARE(payload.value("anySalvaged").toBool(), true);
+        const QVariantList rows = payload.value("rows").toList();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).toMap().value("slotIndex").toInt(), 1);
+        QCOMPARE(rows.at(1).toMap().value("slotIndex").toInt(), 2);
+        for (const QVariant &row : rows) {
+            const QVariantMap r = row.toMap();
+            QVERIFY(r.value("salvaged").toBool());
+            QVERIFY(isRecordingFileUsable(QDir(r.value("folderPath").toString()).filePath(r.value("fileName").toString())));
+        }
+        QVERIFY(payload.value("folderPath").toString().startsWith(QDir(w.folder.path()).absolutePath()));
+        QCOMPARE(w.f.manager->activeRecordingCount(), 0);
+        w.f.manager->acknowledgeDiskFullDialog();
+    }
+};
+
+PAVO_REGISTER_TEST(ManagerRecordingTest);
+#include "tst_managerrecording.moc"
