@@ -1,96 +1,19 @@
-#include "CameraManager.h"
 #include "CameraPreviewPlayer.h"
-#include "DeviceIdentity.h"
 #include "LogCapture.h"
-#include "RegistryFixture.h"
-#include "SlotLayoutController.h"
-#include "TestCameras.h"
+#include "ManagerFixture.h"
 #include "TestRegistry.h"
-#include "VideoImageProvider.h"
 
-#include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace pavo::app;
+using pavo::test::idOf;
+using pavo::test::keyOf;
 using pavo::test::LogCapture;
-using pavo::test::TestCameras;
+using pavo::test::ManagerFixture;
 
 namespace {
 
 const QString kCaps = QStringLiteral("video/x-raw,format=YUY2,width=320,height=240,framerate=30/1");
-
-QString keyOf(const QString &path)
-{
-    return QStringLiteral("v4l2:") + path;
-}
-
-QString idOf(const QString &path)
-{
-    return cameraIdForStableKey(keyOf(path));
-}
-
-// A manager wired as start-up wires it, over a settings world of its own,
-// with the test cameras as its only video devices and its timers shortened.
-struct ManagerFixture
-{
-    ManagerFixture()
-    {
-        CameraManagerTimings timings;
-        timings.deviceRefreshDebounceMs = 100;
-        timings.deviceRefreshPeriodMs = 60000;
-        timings.reconnectTickMs = 60000;
-        timings.refreshingMinimumMs = 200;
-        timings.startRetryDelaysMs = {30, 70, 150, 300};
-        manager = std::make_unique<CameraManager>(&provider);
-        manager->setTimings(timings);
-        manager->setLocalSettingsStore(world.store.get());
-        manager->setRegistry(world.registry.get());
-        manager->setSlotLayoutController(&layout);
-    }
-
-    ~ManagerFixture()
-    {
-        manager.reset();
-        QThreadPool::globalInstance()->waitForDone(10000);
-    }
-
-    // Lists the devices and waits for the result to be applied.
-    bool refresh()
-    {
-        QSignalSpy applied(manager.get(), &CameraManager::devicesChanged);
-        manager->refreshDevices(true);
-        return applied.wait(10000);
-    }
-
-    int indexOf(const QString &cameraId) const
-    {
-        const QVariantList active = manager->activeCameras();
-        for (int i = 0; i < active.size(); ++i) {
-            if (active.at(i).toMap().value(QStringLiteral("id")).toString() == cameraId)
-                return i;
-        }
-        return -1;
-    }
-
-    QString statusOf(const QString &cameraId) const
-    {
-        const int index = indexOf(cameraId);
-        return index < 0 ? QString() : manager->activeCameras().at(index).toMap().value(QStringLiteral("status")).toString();
-    }
-
-    QString registerDevice(const QString &path, const QString &name)
-    {
-        const QString serial = QStringLiteral("10%1").arg(path.right(2));
-        return world.registry->registerWired(keyOf(path), name, idOf(path), QStringLiteral("KRT310"), serial);
-    }
-
-    RegistryFixture world;
-    SlotLayoutController layout{world.store.get(), world.registry.get()};
-    pavo::video::VideoImageProvider provider;
-    TestCameras cameras;
-    std::unique_ptr<CameraManager> manager;
-};
 
 } // namespace
 
@@ -100,8 +23,7 @@ class CameraManagerTest : public QObject
 private slots:
     void initTestCase()
     {
-        gst_init(nullptr, nullptr);
-        const QString why = TestCameras::load();
+        const QString why = pavo::test::loadTestCameras();
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
