@@ -126,7 +126,8 @@ QVariantList CameraManager::supportedFpsOptions(const QString &cameraId, int wid
 void CameraManager::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
 {
     if (isFixedModeCamera(*this, cameraId)) {
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "무선 카메라는 해상도/FPS를 변경할 수 없습니다"));
+        setTranslatedStatus(
+            QT_TRANSLATE_NOOP("pavo::app::CameraManager", "무선 카메라는 해상도/FPS를 변경할 수 없습니다"));
         return;
     }
     if (isRecording(cameraId)) {
@@ -158,9 +159,9 @@ void CameraManager::applyFormat(const QString &cameraId, int width, int height, 
     m_requestedFormats.insert(cameraId, resolved);
     restartWiredPreview(cameraId, device, caps, resolved, false);
     if (!m_previewPlayers.contains(cameraId)) {
-        rollbackCaptureFormat(cameraId,
-                              QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 시작 실패 — 이전 모드로 복구"),
-                              {}, QStringLiteral("SOURCE_START_FAILED"));
+        rollbackCaptureFormat(
+            cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 시작 실패 — 이전 모드로 복구"),
+            {}, QStringLiteral("SOURCE_START_FAILED"));
         return;
     }
     m_pendingVerificationFormats.insert(cameraId, resolved);
@@ -200,20 +201,22 @@ void CameraManager::verifyAppliedFormat(const QString &cameraId)
     const int requestedFps = intOf(pending, kFps);
     const FpsWindow window = m_fpsWindows.value(cameraId);
     const CaptureFormatVerdict verdict = judgeCaptureFormat(window, requestedFps);
-    qCInfo(lcCameraManager).noquote() << "capture-format-verdict cameraId=" << cameraId
-                                      << "code=" << verdict.errorCode << "measuredFps=" << verdict.measuredFps
-                                      << "requestedFps=" << requestedFps << "frames=" << window.receivedFrames;
+    qCInfo(lcCameraManager).noquote() << "capture-format-verdict cameraId=" << cameraId << "code=" << verdict.errorCode
+                                      << "measuredFps=" << verdict.measuredFps << "requestedFps=" << requestedFps
+                                      << "frames=" << window.receivedFrames;
 
     if (verdict.errorCode == QLatin1String("TIMESTAMP_DISCONTINUITY")) {
-        rollbackCaptureFormat(cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "타임스탬프 불연속 — 이전 모드로 복구"),
-                              {}, verdict.errorCode);
-    } else if (verdict.errorCode == QLatin1String("FIRST_FRAME_TIMEOUT")) {
         rollbackCaptureFormat(cameraId,
-                              QT_TRANSLATE_NOOP("pavo::app::CameraManager", "첫 프레임 수신 시간 초과 — 이전 모드로 복구"),
-                              {}, verdict.errorCode);
+                              QT_TRANSLATE_NOOP("pavo::app::CameraManager", "타임스탬프 불연속 — 이전 모드로 복구"), {},
+                              verdict.errorCode);
+    } else if (verdict.errorCode == QLatin1String("FIRST_FRAME_TIMEOUT")) {
+        rollbackCaptureFormat(
+            cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "첫 프레임 수신 시간 초과 — 이전 모드로 복구"), {},
+            verdict.errorCode);
     } else if (!verdict.errorCode.isEmpty()) {
         rollbackCaptureFormat(
-            cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구"),
+            cameraId,
+            QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구"),
             {QString::number(verdict.measuredFps, 'f', 1), QString::number(requestedFps)}, verdict.errorCode);
     } else {
         confirmCaptureFormat(cameraId);
@@ -255,7 +258,8 @@ QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
     QVariantList presets;
     for (const PreviewOutputPreset &preset : previewFpsPresetTable(sourceFps)) {
         QVariantMap map = previewOutputPresetToMap(preset);
-        map.insert(kLabel, preset.id == kSourceFpsPreset ? tr("원본 FPS") : QStringLiteral("%1 fps").arg(preset.targetFps));
+        map.insert(kLabel,
+                   preset.id == kSourceFpsPreset ? tr("원본 FPS") : QStringLiteral("%1 fps").arg(preset.targetFps));
         presets.append(map);
     }
     return presets;
@@ -331,10 +335,11 @@ QVariantMap CameraManager::outputStatus(const QString &cameraId) const
     const int height = intOf(source, kHeight);
     const int fps = intOf(source, kFps);
     // Each half shows one preset on its own against the source.
-    status.insert(QStringLiteral("previewAppliedLabel"),
-                  presetAppliedLabel(findPreviewOutputPreset(output.value(kResolutionPreset).toString()), width, height, fps)
-                      + QStringLiteral(" / ")
-                      + presetAppliedLabel(findPreviewOutputPreset(output.value(kFpsPreset).toString()), width, height, fps));
+    status.insert(
+        QStringLiteral("previewAppliedLabel"),
+        presetAppliedLabel(findPreviewOutputPreset(output.value(kResolutionPreset).toString()), width, height, fps)
+            + QStringLiteral(" / ")
+            + presetAppliedLabel(findPreviewOutputPreset(output.value(kFpsPreset).toString()), width, height, fps));
 
     if (cameraTypeOf(cameraId) != QLatin1String("wired"))
         return status;

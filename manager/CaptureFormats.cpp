@@ -67,7 +67,8 @@ void appendFractionRate(const GValue *value, QList<int> &rates)
 {
     if (!value || !GST_VALUE_HOLDS_FRACTION(value))
         return;
-    if (const auto rate = roundedRate(gst_value_get_fraction_numerator(value), gst_value_get_fraction_denominator(value)))
+    if (const auto rate =
+            roundedRate(gst_value_get_fraction_numerator(value), gst_value_get_fraction_denominator(value)))
         rates.append(*rate);
 }
 
@@ -275,8 +276,11 @@ QVariantList captureFormatsFromCaps(const GstCaps *caps)
     std::stable_sort(candidates.begin(), candidates.end(), sortsBefore<CaptureFormatCandidate>);
     QSet<QString> seen;
     for (const CaptureFormatCandidate &candidate : std::as_const(candidates)) {
-        const QString key =
-            QStringLiteral("%1|%2|%3|%4").arg(candidate.pixelFormat).arg(candidate.width).arg(candidate.height).arg(candidate.fps);
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(candidate.pixelFormat)
+                                .arg(candidate.width)
+                                .arg(candidate.height)
+                                .arg(candidate.fps);
         if (seen.contains(key))
             continue;
         seen.insert(key);
@@ -338,8 +342,7 @@ QString captureFormatCaps(const QVariantMap &format)
     return caps + QStringLiteral(",width=%1,height=%2,framerate=%3/1").arg(width).arg(height).arg(fps);
 }
 
-QVariantMap findVerifiedFormat(const QVariantList &formats, int width, int height, int fps,
-                               const QString &pixelFormat)
+QVariantMap findVerifiedFormat(const QVariantList &formats, int width, int height, int fps, const QString &pixelFormat)
 {
     for (const QVariant &item : formats) {
         const QVariantMap format = item.toMap();

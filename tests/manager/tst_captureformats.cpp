@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace pavo::app;
+using pavo::test::formatFromText;
 using pavo::test::formatsFromText;
 using pavo::test::formatText;
 using pavo::test::formatTexts;
@@ -18,7 +19,8 @@ QString crowdedCaps(int modes)
 {
     QStringList structures{QStringLiteral("image/jpeg,width=[1,4096],height=[1,4096],framerate=[1/1,120/1]")};
     for (int i = 0; i < modes; ++i) {
-        const QString mode = QStringLiteral("video/x-raw,format=YUY2,width=%1,height=480,framerate=30/1").arg(200 + 10 * i);
+        const QString mode =
+            QStringLiteral("video/x-raw,format=YUY2,width=%1,height=480,framerate=30/1").arg(200 + 10 * i);
         structures << mode << mode;
     }
     return structures.join(QStringLiteral("; "));
@@ -83,8 +85,8 @@ private slots:
                               "video/x-raw,format=YUY2,width={640,320},height={480,240},framerate=30/1; "
                               "video/x-raw,format=NV12,width=640,height=480,framerate=[1/1,30/1]")
             << QStringList{};
-        QTest::newRow("raw without a format")
-            << QStringLiteral("video/x-raw,width=1280,height=720,framerate=10/1") << QStringList{"video/x-raw 1280x720@10"};
+        QTest::newRow("raw without a format") << QStringLiteral("video/x-raw,width=1280,height=720,framerate=10/1")
+                                              << QStringList{"video/x-raw 1280x720@10"};
         QTest::newRow("one mode per listed format, NV12 before YUY2")
             << QStringLiteral("video/x-raw,format={YUY2,NV12},width=640,height=480,framerate=30/1")
             << QStringList{"NV12 640x480@30", "YUY2 640x480@30"};
@@ -238,7 +240,8 @@ private slots:
                                     << "video/x-raw,format=YUY2,width=640,height=480,framerate=15/1";
         QTest::newRow("raw without format") << "video/x-raw 1280x720@10" << QStringLiteral("1280×720 @ 10fps (RAW)")
                                             << "video/x-raw,width=1280,height=720,framerate=10/1";
-        QTest::newRow("raw caps text") << "video/x-raw,format=NV12 640x480@30" << QStringLiteral("640×480 @ 30fps (NV12)")
+        QTest::newRow("raw caps text") << "video/x-raw,format=NV12 640x480@30"
+                                       << QStringLiteral("640×480 @ 30fps (NV12)")
                                        << "video/x-raw,format=NV12,width=640,height=480,framerate=30/1";
         QTest::newRow("no rate") << "YUY2 640x480@0" << QStringLiteral("640×480 @ 0fps (YUY2)") << "";
         QTest::newRow("no size") << "YUY2 0x480@30" << QStringLiteral("0×480 @ 30fps (YUY2)") << "";
@@ -249,14 +252,14 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, label);
         QFETCH(QString, caps);
-        const QVariantMap map = pavo::test::formatFromText(format);
+        const QVariantMap map = formatFromText(format);
         QCOMPARE(captureFormatLabel(map), label);
         QCOMPARE(captureFormatCaps(map), caps);
     }
 
     void aFormatWithoutPixelFormatHasNoCaps()
     {
-        const QVariantMap format{{QStringLiteral("width"), 640}, {QStringLiteral("height"), 480}, {QStringLiteral("fps"), 30}};
+        const QVariantMap format{{"width", 640}, {"height", 480}, {"fps", 30}};
         QCOMPARE(captureFormatCaps(format), QString());
         QCOMPARE(captureFormatLabel({}), QStringLiteral("0×0 @ 0fps ()"));
     }
@@ -312,8 +315,8 @@ private slots:
         QFETCH(QStringList, formats);
         QFETCH(QString, current);
         QFETCH(QStringList, expected);
-        QCOMPARE(resolutionTexts(captureResolutionOptions(formatsFromText(formats), pavo::test::formatFromText(current))),
-                 expected);
+        const QVariantList options = captureResolutionOptions(formatsFromText(formats), formatFromText(current));
+        QCOMPARE(resolutionTexts(options), expected);
     }
 
     void fpsOptions_data()
@@ -325,7 +328,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QStringList hd{"YUY2 1280x720@15", "YUY2 1280x720@30", "YUY2 640x480@60"};
         QTest::newRow("the pixel format that sorts first")
-            << QStringList{"image/jpeg 640x480@30", "NV12 640x480@30"} << "" << 640 << 480 << QStringList{"30 fps NV12"};
+            << QStringList{"image/jpeg 640x480@30", "NV12 640x480@30"} << "" << 640 << 480
+            << QStringList{"30 fps NV12"};
         QTest::newRow("rates of that size, highest first")
             << hd << "" << 1280 << 720 << QStringList{"30 fps YUY2", "15 fps YUY2"};
         QTest::newRow("the current rate is kept first")
@@ -347,8 +351,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QStringList, expected);
-        QCOMPARE(fpsTexts(captureFpsOptions(formatsFromText(formats), width, height, pavo::test::formatFromText(current))),
-                 expected);
+        const QVariantList options = captureFpsOptions(formatsFromText(formats), width, height, formatFromText(current));
+        QCOMPARE(fpsTexts(options), expected);
     }
 };
 

@@ -73,6 +73,10 @@ struct FormatFixture : ManagerFixture
 
     QVariantMap status(const QString &id) const { return manager->outputStatus(id); }
     QString applyState(const QString &id) const { return text(status(id), "applyState"); }
+    int frameSide(const QString &id, const char *side) const
+    {
+        return manager->frameSizes().value(id).toMap().value(QString::fromLatin1(side)).toInt();
+    }
 
     QString registeredId;
 };
@@ -179,7 +183,8 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(f.applyState(id), QStringLiteral("ready"), kWaitMs);
         QCOMPARE(text(f.status(id), "errorCode"), QString());
-        QVERIFY2(log.messages.contains(QStringLiteral("실측 FPS 검증 중 (3초): ") + label), qPrintable(log.messages.join('|')));
+        QVERIFY2(log.messages.contains(QStringLiteral("실측 FPS 검증 중 (3초): ") + label),
+                 qPrintable(log.messages.join('|')));
         // A loaded machine may deliver a little less than asked.
         const QString verdict = log.messages.last();
         QVERIFY2(verdict == QStringLiteral("카메라 입력 모드 적용 완료: ") + label
@@ -271,7 +276,8 @@ private slots:
         const QString id = idOf(path);
         f.registeredId = f.registerDevice(path, QStringLiteral("Cam P"));
         // Stored, so that the preview starts with source caps and knows them.
-        f.world.store->setFormatForCamera(f.registeredId, {{"width", 640}, {"height", 480}, {"fps", 30}, {"pixelFormat", "YUY2"}});
+        f.world.store->setFormatForCamera(f.registeredId,
+                                          {{"width", 640}, {"height", 480}, {"fps", 30}, {"pixelFormat", "YUY2"}});
         QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), f.registeredId));
         QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(id), QStringLiteral("streaming"), kWaitMs);
 
@@ -292,15 +298,15 @@ private slots:
         const QVariantMap choice{{"resolutionPreset", "fit360"}, {"fpsPreset", "fps_15"}};
         QCOMPARE(f.world.store->previewOutputForCamera(f.registeredId), choice);
         QCOMPARE(f.manager->previewOutput(id), choice);
-        QTRY_COMPARE_WITH_TIMEOUT(f.manager->frameSizes().value(id).toMap().value(QStringLiteral("h")).toInt(), 360, kWaitMs);
-        QCOMPARE(f.manager->frameSizes().value(id).toMap().value(QStringLiteral("w")).toInt(), 480);
+        QTRY_COMPARE_WITH_TIMEOUT(f.frameSide(id, "h"), 360, kWaitMs);
+        QCOMPARE(f.frameSide(id, "w"), 480);
         QCOMPARE(text(f.status(id), "previewAppliedLabel"), QStringLiteral("480x360@30 / 640x480@15"));
 
         // A new player gets the stored choice again.
         QVERIFY(f.layout.clearSlot(QStringLiteral("slot-1")));
         QTRY_COMPARE_WITH_TIMEOUT(f.indexOf(id), -1, kWaitMs);
         QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), f.registeredId));
-        QTRY_COMPARE_WITH_TIMEOUT(f.manager->frameSizes().value(id).toMap().value(QStringLiteral("h")).toInt(), 360, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.frameSide(id, "h"), 360, kWaitMs);
 
         // A camera without a registration cannot store a choice and keeps
         // the source size.
@@ -314,7 +320,7 @@ private slots:
                  (QVariantMap{{"resolutionPreset", "source"}, {"fpsPreset", "source_fps"}}));
         const int tick = f.manager->frameTicks().value(other).toInt();
         QTRY_VERIFY_WITH_TIMEOUT(f.manager->frameTicks().value(other).toInt() > tick + 5, kWaitMs);
-        QCOMPARE(f.manager->frameSizes().value(other).toMap().value(QStringLiteral("w")).toInt(), 640);
+        QCOMPARE(f.frameSide(other, "w"), 640);
     }
 
     void anUnknownCameraReportsTheDefaults()
