@@ -628,6 +628,14 @@
         <source>녹화 저장 폴더 선택</source>
         <translation>Select recording folder</translation>
     </message>
+    <message>
+        <source>원본</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>원본 FPS</source>
+        <translation>Original FPS</translation>
+    </message>
 </context>
 <context>
     <name>pavo::video::CameraPreviewPlayer</name>

@@ -628,6 +628,14 @@
         <source>녹화 저장 폴더 선택</source>
         <translation>録画保存フォルダの選択</translation>
     </message>
+    <message>
+        <source>원본</source>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>원본 FPS</source>
+        <translation>オリジナルFPS</translation>
+    </message>
 </context>
 <context>
     <name>pavo::video::CameraPreviewPlayer</name>

@@ -628,6 +628,14 @@
         <source>녹화 저장 폴더 선택</source>
         <translation>녹화 저장 폴더 선택</translation>
     </message>
+    <message>
+        <source>원본</source>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>원본 FPS</source>
+        <translation>원본 FPS</translation>
+    </message>
 </context>
 <context>
     <name>pavo::video::CameraPreviewPlayer</name>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FpsWindow.h"
 #include "GstOwnership.h"
 #include "RecordingFolderTools.h"
 #include "RecordingPaths.h"
@@ -52,6 +53,8 @@ struct CameraManagerTimings
     QList<int> startRetryDelaysMs{300, 700, 1500, 3000};
     int rtspTimeoutMs = 10000;
     int diskFullDialogMs = 2500;
+    // How long a player waits for its pipeline to reach PLAYING.
+    int playerPlayWaitMs = 30000;
 };
 
 // The camera service of the interface ("camera"): discovers the video
@@ -151,12 +154,15 @@ public:
     Q_INVOKABLE void applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat);
     Q_INVOKABLE QVariantList supportedResolutionOptions(const QString &cameraId) const;
     Q_INVOKABLE QVariantList supportedFpsOptions(const QString &cameraId, int width, int height) const;
-    Q_INVOKABLE QVariantList previewResolutionPresets(const QString &cameraId) const;
+    Q_INVOKABLE QVariantList previewResolutionPresets() const;
     Q_INVOKABLE QVariantList previewFpsPresets(const QString &cameraId) const;
     Q_INVOKABLE QVariantMap previewOutput(const QString &cameraId) const;
     Q_INVOKABLE void applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
                                         const QString &fpsPresetId);
     Q_INVOKABLE QVariantMap outputStatus(const QString &cameraId) const;
+    // How long a mode is measured after its first frame before the verdict,
+    // and how long a mode just applied may take to deliver that first frame.
+    void setFormatVerificationTimings(int verificationMs, int firstFrameDeadlineMs);
 
     // Recording.
     Q_INVOKABLE bool isRecording(const QString &cameraId) const;
@@ -337,14 +343,17 @@ private:
     bool anyPlayWorkerLive() const;
     void postSlotSync();
 
-    // Capture formats (completed by the capture-format work).
+    // Capture formats and preview outputs.
+    // The listed mode that the registered camera's stored mode names; empty
+    // when nothing is stored or the device no longer offers it.
+    QVariantMap storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const;
     QString storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const;
     QVariantMap findSupportedFormat(const QString &cameraId, int width, int height, int fps,
                                     const QString &pixelFormat) const;
-    QString captureFormatCaps(const QVariantMap &format) const;
-    QString captureFormatLabel(const QVariantMap &format) const;
     void applyPreviewOutputToPlayer(const QString &cameraId);
     void startFormatVerification(const QString &cameraId);
+    void armFormatVerification(const QString &cameraId, int intervalMs);
+    void verifyAppliedFormat(const QString &cameraId);
     void storeConfirmedFormat(const QString &cameraId, const QVariantMap &format);
     void resetFpsWindow(const QString &cameraId, int targetFps);
 
@@ -487,7 +496,9 @@ private:
     QHash<QString, QString> m_formatErrorCodes;
     QSet<QString> m_confirmWithoutVerification;
     QHash<QString, QTimer *> m_formatVerificationTimers;
-    QHash<QString, int> m_fpsWindowTargets;
+    QHash<QString, FpsWindow> m_fpsWindows;
+    int m_formatVerificationMs = 3000;
+    int m_firstFrameDeadlineMs = 10000;
 
     // Player events.
     QString m_pendingConnectStatusCameraId;

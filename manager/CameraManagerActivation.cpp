@@ -5,7 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "LocalSettingsStore.h"
+#include "CaptureFormats.h"
 #include "SlotLayoutController.h"
 
 #include <QTimer>
@@ -69,6 +69,9 @@ QString CameraManager::dropFailedPlayer(const QString &cameraId, PlayerPtr playe
 CameraManager::PlayerPtr CameraManager::createPlayer(const QString &cameraId)
 {
     auto *player = new video::CameraPreviewPlayer(m_provider, cameraId, this);
+    video::PreviewPlayerTimings timings;
+    timings.playWaitMs = m_timings.playerPlayWaitMs;
+    player->setTimings(timings);
     connectPlayerSignals(player);
     m_previewPlayers.insert(cameraId, player);
     return player;
@@ -156,11 +159,8 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
 
     const QString caps = storedFormatSourceCaps(cameraId, registeredCameraId);
     if (player->startUsbPreview(device, caps)) {
-        if (!caps.isEmpty() && m_store && !registeredCameraId.isEmpty()) {
-            const QVariantMap stored = m_store->formatForCamera(registeredCameraId);
-            const QVariantMap match = findSupportedFormat(
-                cameraId, stored.value(QStringLiteral("width")).toInt(), stored.value(QStringLiteral("height")).toInt(),
-                stored.value(QStringLiteral("fps")).toInt(), stored.value(QStringLiteral("pixelFormat")).toString());
+        if (!caps.isEmpty()) {
+            const QVariantMap match = storedSupportedFormat(cameraId, registeredCameraId);
             if (!match.isEmpty()) {
                 m_startedFormats.insert(cameraId, match);
                 m_requestedFormats.insert(cameraId, match);
@@ -261,7 +261,7 @@ void CameraManager::destroyPreviewPlayer(const QString &cameraId)
     m_startedFormats.remove(cameraId);
     m_confirmedFormats.remove(cameraId);
     m_requestedFormats.remove(cameraId);
-    m_fpsWindowTargets.remove(cameraId);
+    m_fpsWindows.remove(cameraId);
 }
 
 // A stopped player is deleted at once unless its play worker still runs; then

@@ -330,12 +330,14 @@ void CameraManager::onFrameReady(const QString &cameraId)
 
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
 {
-    Q_UNUSED(monotonicMs)
     if (cameraTypeOf(cameraId) == QLatin1String("wired")) {
-        // The frame-rate window that measures a wired camera comes with the
-        // capture-format checks; until it exists nothing is sampled here.
-        if (m_fpsWindowTargets.contains(cameraId))
+        // Only a camera started in a known mode has a window; none is made
+        // here.
+        const auto window = m_fpsWindows.find(cameraId);
+        if (window != m_fpsWindows.end()) {
+            window->addSample(monotonicMs);
             emit outputStatusChanged(cameraId);
+        }
         return;
     }
     emit outputStatusChanged(cameraId);

@@ -73,7 +73,9 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     PlayerPtr player = createPlayer(previewId);
     m_playStartedAtMs.insert(previewId, nowMs());
     emit activeCamerasChanged();
-    if (!player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
+    if (player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
+        applyPreviewOutputToPlayer(previewId);
+    } else {
         qCWarning(lcCameraManager).noquote() << "wireless-preview-start-failed cameraId=" << previewId
                                              << "regId=" << registeredCameraId << "message=" << player->lastError();
         failWirelessPreview(registeredCameraId);

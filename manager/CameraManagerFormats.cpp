@@ -1,95 +1,377 @@
-// Capture formats and preview outputs of wired cameras. Least members: the
-// modes are not listed yet, so every camera runs in its default mode and no
-// verification follows its first frame.
+// Capture formats of wired cameras: the modes a device lists and the one it
+// runs in, changing it and checking what the camera then delivers, the
+// preview output presets, and the output status report.
 #include "CameraManager.h"
 
+#include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
+#include "CaptureFormats.h"
 #include "LocalSettingsStore.h"
+#include "PreviewOutputPresets.h"
+
+#include <QTimer>
+
+#include <algorithm>
 
 namespace pavo::app {
 
-QVariantList CameraManager::supportedFormats(const QString &) const
+namespace {
+
+const QString kWidth = QStringLiteral("width");
+const QString kHeight = QStringLiteral("height");
+const QString kFps = QStringLiteral("fps");
+const QString kPixelFormat = QStringLiteral("pixelFormat");
+const QString kLabel = QStringLiteral("label");
+const QString kVerified = QStringLiteral("verified");
+const QString kResolutionPreset = QStringLiteral("resolutionPreset");
+const QString kFpsPreset = QStringLiteral("fpsPreset");
+const QString kSourcePreset = QStringLiteral("source");
+const QString kSourceFpsPreset = QStringLiteral("source_fps");
+// The fixed preview id of the default wireless camera.
+const QString kDefaultWirelessId = QStringLiteral("cam_wireless");
+
+int intOf(const QVariantMap &map, const QString &key)
 {
-    return {};
+    return map.value(key).toInt();
 }
 
-QVariantMap CameraManager::currentFormat(const QString &) const
+bool isFixedModeCamera(const CameraManager &manager, const QString &cameraId)
 {
-    return {};
+    return cameraId.isEmpty() || cameraId == kDefaultWirelessId
+           || manager.cameraTypeOf(cameraId) == QLatin1String("wireless");
 }
 
-void CameraManager::applyFormat(const QString &, int, int, int, const QString &) {}
+} // namespace
 
-QVariantList CameraManager::supportedResolutionOptions(const QString &) const
+void CameraManager::setFormatVerificationTimings(int verificationMs, int firstFrameDeadlineMs)
 {
-    return {};
+    m_formatVerificationMs = verificationMs;
+    m_firstFrameDeadlineMs = firstFrameDeadlineMs;
 }
 
-QVariantList CameraManager::supportedFpsOptions(const QString &, int, int) const
+QVariantList CameraManager::supportedFormats(const QString &cameraId) const
 {
-    return {};
+    if (isFixedModeCamera(*this, cameraId))
+        return {};
+    return enumerateCaptureFormats(deviceHandle(cameraId));
 }
 
-QVariantList CameraManager::previewResolutionPresets(const QString &) const
+QVariantMap CameraManager::findSupportedFormat(const QString &cameraId, int width, int height, int fps,
+                                               const QString &pixelFormat) const
 {
-    return {};
+    return findVerifiedFormat(supportedFormats(cameraId), width, height, fps, pixelFormat);
 }
 
-QVariantList CameraManager::previewFpsPresets(const QString &) const
+QVariantMap CameraManager::storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const
 {
-    return {};
+    if (!m_store || registeredCameraId.isEmpty())
+        return {};
+    const QVariantMap stored = m_store->formatForCamera(registeredCameraId);
+    if (stored.isEmpty())
+        return {};
+    return findSupportedFormat(cameraId, intOf(stored, kWidth), intOf(stored, kHeight), intOf(stored, kFps),
+                               stored.value(kPixelFormat).toString());
 }
 
-QVariantMap CameraManager::previewOutput(const QString &) const
+QString CameraManager::storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const
 {
-    return {};
+    // A mode the device no longer offers stays stored but does not apply:
+    // the preview then starts in the device's own default mode.
+    const QVariantMap match = storedSupportedFormat(cameraId, registeredCameraId);
+    return match.isEmpty() ? QString() : captureFormatCaps(match);
 }
 
-void CameraManager::applyPreviewOutput(const QString &, const QString &, const QString &) {}
-
-QVariantMap CameraManager::outputStatus(const QString &) const
+QVariantMap CameraManager::currentFormat(const QString &cameraId) const
 {
-    return {};
+    if (m_startedFormats.contains(cameraId))
+        return m_startedFormats.value(cameraId);
+    if (PlayerPtr player = m_previewPlayers.value(cameraId)) {
+        QVariantMap source = player->sourceFormat();
+        if (intOf(source, kWidth) > 0 && intOf(source, kHeight) > 0 && intOf(source, kFps) > 0) {
+            source.insert(kVerified, true);
+            source.insert(kLabel, captureFormatLabel(source));
+            return source;
+        }
+    }
+    const QVariantMap stored = storedSupportedFormat(cameraId, registeredCameraIdOf(cameraId));
+    if (!stored.isEmpty())
+        return stored;
+    const QVariantList formats = supportedFormats(cameraId);
+    return formats.isEmpty() ? QVariantMap() : formats.first().toMap();
 }
-
-QString CameraManager::storedFormatSourceCaps(const QString &, const QString &) const
-{
-    return QString();
-}
-
-QVariantMap CameraManager::findSupportedFormat(const QString &, int, int, int, const QString &) const
-{
-    return {};
-}
-
-QString CameraManager::captureFormatCaps(const QVariantMap &) const
-{
-    return QString();
-}
-
-QString CameraManager::captureFormatLabel(const QVariantMap &) const
-{
-    return QString();
-}
-
-void CameraManager::applyPreviewOutputToPlayer(const QString &) {}
-
-void CameraManager::startFormatVerification(const QString &) {}
 
 void CameraManager::storeConfirmedFormat(const QString &cameraId, const QVariantMap &format)
 {
     const QString regId = registeredCameraIdOf(cameraId);
-    if (!m_store || regId.isEmpty())
+    if (!m_store || regId.isEmpty() || format.isEmpty())
         return;
-    m_store->setFormatForCamera(regId, {{QStringLiteral("width"), format.value(QStringLiteral("width"))},
-                                        {QStringLiteral("height"), format.value(QStringLiteral("height"))},
-                                        {QStringLiteral("fps"), format.value(QStringLiteral("fps"))},
-                                        {QStringLiteral("pixelFormat"), format.value(QStringLiteral("pixelFormat"))}});
+    m_store->setFormatForCamera(regId, {{kWidth, intOf(format, kWidth)},
+                                        {kHeight, intOf(format, kHeight)},
+                                        {kFps, intOf(format, kFps)},
+                                        {kPixelFormat, format.value(kPixelFormat).toString()}});
+}
+
+QVariantList CameraManager::supportedResolutionOptions(const QString &cameraId) const
+{
+    return captureResolutionOptions(supportedFormats(cameraId), currentFormat(cameraId));
+}
+
+QVariantList CameraManager::supportedFpsOptions(const QString &cameraId, int width, int height) const
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return captureFpsOptions(supportedFormats(cameraId), width, height, currentFormat(cameraId));
+}
+
+void CameraManager::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
+{
+    if (isFixedModeCamera(*this, cameraId)) {
+        setTranslatedStatus(
+            QT_TRANSLATE_NOOP("pavo::app::CameraManager", "무선 카메라는 해상도/FPS를 변경할 수 없습니다"));
+        return;
+    }
+    if (isRecording(cameraId)) {
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
+                                              "녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요."));
+        return;
+    }
+    GstDevice *device = deviceHandle(cameraId);
+    if (!device) {
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "장치를 찾을 수 없습니다"));
+        return;
+    }
+    const QVariantMap current = currentFormat(cameraId);
+    if (!current.isEmpty() && intOf(current, kWidth) == width && intOf(current, kHeight) == height
+        && intOf(current, kFps) == fps
+        && (pixelFormat.isEmpty()
+            || displayPixelFormat(current.value(kPixelFormat).toString()) == displayPixelFormat(pixelFormat)))
+        return;
+    const QVariantMap resolved = findSupportedFormat(cameraId, width, height, fps, pixelFormat);
+    const QString caps = captureFormatCaps(resolved);
+    if (caps.isEmpty()) {
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "지원하지 않는 해상도/FPS 조합입니다"));
+        return;
+    }
+
+    qCInfo(lcCameraManager).noquote() << "capture-format-apply cameraId=" << cameraId << "caps=" << caps;
+    if (!current.isEmpty())
+        m_rollbackFormats.insert(cameraId, current);
+    m_requestedFormats.insert(cameraId, resolved);
+    restartWiredPreview(cameraId, device, caps, resolved, false);
+    if (!m_previewPlayers.contains(cameraId)) {
+        rollbackCaptureFormat(
+            cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 시작 실패 — 이전 모드로 복구"),
+            {}, QStringLiteral("SOURCE_START_FAILED"));
+        return;
+    }
+    m_pendingVerificationFormats.insert(cameraId, resolved);
+    // The measurement is armed by the first frame; a mode that never
+    // delivers one would otherwise stay "applying" for good.
+    armFormatVerification(cameraId, m_firstFrameDeadlineMs);
+    emit outputStatusChanged(cameraId);
+    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 중: %1"),
+                        {captureFormatLabel(resolved)});
+}
+
+void CameraManager::startFormatVerification(const QString &cameraId)
+{
+    armFormatVerification(cameraId, m_formatVerificationMs);
+}
+
+void CameraManager::armFormatVerification(const QString &cameraId, int intervalMs)
+{
+    cancelFormatVerification(cameraId);
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(intervalMs);
+    // Only the id is kept: a verdict for a camera restarted or deactivated
+    // meanwhile finds no pending mode.
+    connect(timer, &QTimer::timeout, this, [this, cameraId]() { verifyAppliedFormat(cameraId); });
+    m_formatVerificationTimers.insert(cameraId, timer);
+    timer->start();
+}
+
+void CameraManager::verifyAppliedFormat(const QString &cameraId)
+{
+    if (QTimer *timer = m_formatVerificationTimers.take(cameraId))
+        timer->deleteLater();
+    if (cameraTypeOf(cameraId) != QLatin1String("wired") || !m_pendingVerificationFormats.contains(cameraId))
+        return;
+    const QVariantMap pending = m_pendingVerificationFormats.value(cameraId);
+    const int requestedFps = intOf(pending, kFps);
+    const FpsWindow window = m_fpsWindows.value(cameraId);
+    const CaptureFormatVerdict verdict = judgeCaptureFormat(window, requestedFps);
+    qCInfo(lcCameraManager).noquote() << "capture-format-verdict cameraId=" << cameraId << "code=" << verdict.errorCode
+                                      << "measuredFps=" << verdict.measuredFps << "requestedFps=" << requestedFps
+                                      << "frames=" << window.receivedFrames;
+
+    if (verdict.errorCode == QLatin1String("TIMESTAMP_DISCONTINUITY")) {
+        rollbackCaptureFormat(cameraId,
+                              QT_TRANSLATE_NOOP("pavo::app::CameraManager", "타임스탬프 불연속 — 이전 모드로 복구"), {},
+                              verdict.errorCode);
+    } else if (verdict.errorCode == QLatin1String("FIRST_FRAME_TIMEOUT")) {
+        rollbackCaptureFormat(
+            cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "첫 프레임 수신 시간 초과 — 이전 모드로 복구"), {},
+            verdict.errorCode);
+    } else if (!verdict.errorCode.isEmpty()) {
+        rollbackCaptureFormat(
+            cameraId,
+            QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구"),
+            {QString::number(verdict.measuredFps, 'f', 1), QString::number(requestedFps)}, verdict.errorCode);
+    } else {
+        confirmCaptureFormat(cameraId);
+        if (verdict.degraded)
+            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "적용됨 (성능 저하): %1"),
+                                {captureFormatLabel(pending)});
+        else
+            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 완료: %1"),
+                                {captureFormatLabel(pending)});
+    }
 }
 
 void CameraManager::resetFpsWindow(const QString &cameraId, int targetFps)
 {
-    m_fpsWindowTargets.insert(cameraId, targetFps);
+    FpsWindow &window = m_fpsWindows[cameraId];
+    window.reset();
+    window.setTargetFps(targetFps);
+}
+
+QVariantList CameraManager::previewResolutionPresets() const
+{
+    QVariantList presets;
+    for (const PreviewOutputPreset &preset : previewResolutionPresetTable()) {
+        QVariantMap map = previewOutputPresetToMap(preset);
+        map.insert(kLabel, preset.id == kSourcePreset ? tr("원본") : preset.id.mid(3).toUpper());
+        presets.append(map);
+    }
+    return presets;
+}
+
+QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
+{
+    int sourceFps = intOf(currentFormat(cameraId), kFps);
+    if (PlayerPtr player = m_previewPlayers.value(cameraId)) {
+        const int negotiated = intOf(player->sourceFormat(), kFps);
+        if (negotiated > 0)
+            sourceFps = negotiated;
+    }
+    QVariantList presets;
+    for (const PreviewOutputPreset &preset : previewFpsPresetTable(sourceFps)) {
+        QVariantMap map = previewOutputPresetToMap(preset);
+        map.insert(kLabel,
+                   preset.id == kSourceFpsPreset ? tr("원본 FPS") : QStringLiteral("%1 fps").arg(preset.targetFps));
+        presets.append(map);
+    }
+    return presets;
+}
+
+QVariantMap CameraManager::previewOutput(const QString &cameraId) const
+{
+    QVariantMap output{{kResolutionPreset, kSourcePreset}, {kFpsPreset, kSourceFpsPreset}};
+    const QString regId = registeredCameraIdOf(cameraId);
+    if (!m_store || regId.isEmpty())
+        return output;
+    const QVariantMap stored = m_store->previewOutputForCamera(regId);
+    if (!stored.isEmpty()) {
+        // Passed on as stored; the lookups fall back on unknown ids.
+        output.insert(kResolutionPreset, stored.value(kResolutionPreset, kSourcePreset));
+        output.insert(kFpsPreset, stored.value(kFpsPreset, kSourceFpsPreset));
+    }
+    return output;
+}
+
+void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
+                                       const QString &fpsPresetId)
+{
+    if (!m_previewPlayers.value(cameraId))
+        return;
+    const QString regId = registeredCameraIdOf(cameraId);
+    if (m_store && !regId.isEmpty())
+        m_store->setPreviewOutputForCamera(regId, {{kResolutionPreset, resolutionPresetId}, {kFpsPreset, fpsPresetId}});
+    // The player gets what is stored, so a camera that cannot store a choice
+    // keeps the defaults.
+    applyPreviewOutputToPlayer(cameraId);
+}
+
+void CameraManager::applyPreviewOutputToPlayer(const QString &cameraId)
+{
+    PlayerPtr player = m_previewPlayers.value(cameraId);
+    if (!player)
+        return;
+    const QVariantMap output = previewOutput(cameraId);
+    const PreviewOutputPreset resolution = presetWithId(
+        previewResolutionPresetTable(), output.value(kResolutionPreset).toString(), defaultPreviewOutputPreset());
+    // A stored rate that the running source does not offer is not applied.
+    const PreviewOutputPreset frameRate =
+        presetWithId(previewFpsPresetTable(intOf(player->sourceFormat(), kFps)), output.value(kFpsPreset).toString(),
+                     {kSourceFpsPreset, 0, 0, 0, true, true});
+    player->setPreviewOutputLimits(resolution.maxWidth, resolution.maxHeight, frameRate.targetFps,
+                                   resolution.preserveSourceSize, frameRate.preserveSourceFps);
+    emit outputStatusChanged(cameraId);
+}
+
+QVariantMap CameraManager::outputStatus(const QString &cameraId) const
+{
+    QVariantMap status{{QStringLiteral("cameraId"), cameraId},
+                       {QStringLiteral("health"), QStringLiteral("normal")},
+                       {QStringLiteral("measuredFps"), 0.0},
+                       {QStringLiteral("receivedFrames"), quint64(0)},
+                       {QStringLiteral("previewSkippedFrames"), quint64(0)},
+                       {QStringLiteral("estimatedSourceDroppedFrames"), quint64(0)},
+                       {QStringLiteral("errorCode"), QString()},
+                       {QStringLiteral("applyState"), QStringLiteral("ready")}};
+    const QVariantMap output = previewOutput(cameraId);
+    status.insert(QStringLiteral("previewResolutionPreset"), output.value(kResolutionPreset));
+    status.insert(QStringLiteral("previewFpsPreset"), output.value(kFpsPreset));
+
+    PlayerPtr player = m_previewPlayers.value(cameraId);
+    QVariantMap source;
+    if (player) {
+        source = player->sourceFormat();
+        status.insert(QStringLiteral("previewSkippedFrames"), quint64(std::max(0, player->previewSkippedFrames())));
+        status.insert(QStringLiteral("recordingQueueDrops"), player->recordingQueueDrops());
+    }
+    const int width = intOf(source, kWidth);
+    const int height = intOf(source, kHeight);
+    const int fps = intOf(source, kFps);
+    // Each half shows one preset on its own against the source.
+    status.insert(
+        QStringLiteral("previewAppliedLabel"),
+        presetAppliedLabel(findPreviewOutputPreset(output.value(kResolutionPreset).toString()), width, height, fps)
+            + QStringLiteral(" / ")
+            + presetAppliedLabel(findPreviewOutputPreset(output.value(kFpsPreset).toString()), width, height, fps));
+
+    if (cameraTypeOf(cameraId) != QLatin1String("wired"))
+        return status;
+    const QVariantMap requested =
+        m_requestedFormats.contains(cameraId) ? m_requestedFormats.value(cameraId) : m_startedFormats.value(cameraId);
+    if (!requested.isEmpty()) {
+        status.insert(QStringLiteral("requested"), requested);
+        status.insert(QStringLiteral("requestedLabel"), captureFormatLabel(requested));
+    }
+    const QVariantMap applied = m_startedFormats.value(cameraId);
+    if (!applied.isEmpty())
+        status.insert(QStringLiteral("applied"), applied);
+    if (player && !source.isEmpty()) {
+        const QString label = captureFormatLabel(source);
+        source.insert(kLabel, label);
+        status.insert(QStringLiteral("negotiated"), source);
+        status.insert(QStringLiteral("negotiatedLabel"), label);
+    }
+    const auto window = m_fpsWindows.constFind(cameraId);
+    if (window != m_fpsWindows.constEnd()) {
+        status.insert(QStringLiteral("measuredFps"), window->measuredFps());
+        status.insert(QStringLiteral("receivedFrames"), quint64(window->receivedFrames));
+        status.insert(QStringLiteral("estimatedSourceDroppedFrames"), quint64(window->estimatedSourceDroppedFrames));
+        status.insert(QStringLiteral("health"), window->health());
+    }
+    if (m_formatErrorCodes.contains(cameraId)) {
+        status.insert(QStringLiteral("errorCode"), m_formatErrorCodes.value(cameraId));
+        status.insert(QStringLiteral("applyState"), QStringLiteral("failed"));
+    } else if (m_pendingVerificationFormats.contains(cameraId)) {
+        status.insert(QStringLiteral("applyState"), QStringLiteral("applying"));
+    }
+    return status;
 }
 
 } // namespace pavo::app

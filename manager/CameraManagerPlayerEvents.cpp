@@ -5,6 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CaptureFormats.h"
 
 namespace pavo::app {
 
@@ -164,13 +165,10 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
         m_confirmWithoutVerification.remove(cameraId);
     } else {
         if (!source.isEmpty()) {
-            const int wantFps = requested.value(QStringLiteral("fps")).toInt();
-            const int gotFps = source.value(QStringLiteral("fps")).toInt();
-            const bool fpsClose =
-                wantFps > 0 && gotFps > 0 && (wantFps == gotFps || std::abs(wantFps - gotFps) * 100 <= wantFps * 2);
             if (requested.value(QStringLiteral("width")).toInt() != source.value(QStringLiteral("width")).toInt()
                 || requested.value(QStringLiteral("height")).toInt() != source.value(QStringLiteral("height")).toInt()
-                || !fpsClose) {
+                || !fpsMatches(requested.value(QStringLiteral("fps")).toInt(),
+                               source.value(QStringLiteral("fps")).toInt())) {
                 rollbackCaptureFormat(cameraId,
                                       QT_TRANSLATE_NOOP("pavo::app::CameraManager", "협상값 불일치 — 이전 모드로 복구"),
                                       {}, QStringLiteral("NEGOTIATION_MISMATCH"));

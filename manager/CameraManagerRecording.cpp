@@ -7,6 +7,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CaptureFormats.h"
 #include "H264Encoders.h"
 #include "LocalSettingsStore.h"
 #include "RecordingDiskSpace.h"

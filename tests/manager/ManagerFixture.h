@@ -13,9 +13,6 @@
 
 #include <memory>
 
-// A camera manager wired as start-up wires it, over a settings world of its
-// own, with the test cameras as its only video devices and its timers
-// shortened.
 namespace pavo::test {
 
 inline const QString kCaps = QStringLiteral("video/x-raw,format=YUY2,width=320,height=240,framerate=30/1");
@@ -30,11 +27,20 @@ inline QString idOf(const QString &path)
     return app::cameraIdForStableKey(keyOf(path));
 }
 
+// GStreamer with the test cameras in place of the V4L2 source; empty when
+// loaded, otherwise why not.
+inline QString loadTestCameras()
+{
+    gst_init(nullptr, nullptr);
+    return TestCameras::load();
+}
+
+// A manager wired as start-up wires it, over a settings world of its own,
+// with the test cameras as its only video devices and its timers shortened.
 struct ManagerFixture
 {
     ManagerFixture()
     {
-        app::CameraManagerTimings timings;
         timings.deviceRefreshDebounceMs = 100;
         timings.deviceRefreshPeriodMs = 60000;
         timings.reconnectTickMs = 60000;
@@ -93,9 +99,10 @@ struct ManagerFixture
         return world.registry->registerWired(keyOf(path), name, idOf(path), QStringLiteral("KRT310"), serial);
     }
 
+    app::CameraManagerTimings timings;
     RegistryFixture world;
     app::SlotLayoutController layout{world.store.get(), world.registry.get()};
-    pavo::video::VideoImageProvider provider;
+    video::VideoImageProvider provider;
     TestCameras cameras;
     std::unique_ptr<app::CameraManager> manager;
 };

@@ -1,28 +1,19 @@
-#include "CameraManager.h"
 #include "CameraPreviewPlayer.h"
-#include "DeviceIdentity.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
-#include "RegistryFixture.h"
-#include "SlotLayoutController.h"
-#include "TestCameras.h"
 #include "TestRegistry.h"
-#include "VideoImageProvider.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace pavo::app;
-using pavo::test::LogCapture;
-using pavo::test::TestCameras;
-
 using pavo::test::idOf;
-using pavo::test::keyOf;
 using pavo::test::kCaps;
+using pavo::test::keyOf;
+using pavo::test::LogCapture;
 using pavo::test::ManagerFixture;
-
+using pavo::test::TestCameras;
 
 class CameraManagerTest : public QObject
 {
@@ -30,8 +21,7 @@ class CameraManagerTest : public QObject
 private slots:
     void initTestCase()
     {
-        gst_init(nullptr, nullptr);
-        const QString why = TestCameras::load();
+        const QString why = pavo::test::loadTestCameras();
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 

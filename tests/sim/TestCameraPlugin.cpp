@@ -3,8 +3,14 @@
 // element that produces their frames, registered as "pavotestcamsrc" and,
 // above the real one, as "v4l2src". Devices are added and removed at run time
 // through the provider's action signals "add-device" (path, name, caps, api;
-// an empty api reads "v4l2") and "remove-device" (path). A device under
-// "/dev/pavo-stalled" never delivers.
+// an empty api reads "v4l2") and "remove-device" (path). The source delivers
+// the first of the device's caps structures that the element downstream
+// accepts, as a camera runs in one of its modes. A device under
+// "/dev/pavo-stalled" never delivers; one under "/dev/pavo-slow" delivers one
+// frame of every three at the rate its caps say; one under
+// "/dev/pavo-nomem<N>" cannot allocate its buffers on its first N starts; one
+// under "/dev/pavo-broken" fails every start; one under "/dev/pavo-slowplay"
+// takes 1.5 s to start streaming.
 //
 // A process that cannot reach the provider object (the real application,
 // which loads this plug-in through GST_PLUGIN_PATH) is hot-plugged through a
@@ -97,7 +103,29 @@ void srcFinalize(GObject *object)
     G_OBJECT_CLASS(pavo_test_cam_src_parent_class)->finalize(object);
 }
 
-// Builds videotestsrc ! capsfilter [! jpegenc] for the device's caps.
+// The first structure of the device's caps that downstream accepts, fixed
+// where it lists choices only by the source that produces it; null when
+// downstream accepts none of them.
+GstCaps *negotiatedMode(PavoTestCamSrc *self, const std::string &deviceCaps)
+{
+    GstCaps *offered = gst_caps_from_string(deviceCaps.c_str());
+    GstCaps *accepted = gst_pad_peer_query_caps(self->ghost, nullptr);
+    GstCaps *common = gst_caps_intersect_full(offered, accepted, GST_CAPS_INTERSECT_FIRST);
+    gst_caps_unref(offered);
+    gst_caps_unref(accepted);
+    GstCaps *mode = gst_caps_is_empty(common) ? nullptr : gst_caps_copy_nth(common, 0);
+    gst_caps_unref(common);
+    return mode;
+}
+
+GstPadProbeReturn keepOneOfThree(GstPad *, GstPadProbeInfo *, gpointer data)
+{
+    // Streaming thread only, so the count needs no lock.
+    guint &count = *static_cast<guint *>(data);
+    return count++ % 3 == 0 ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+}
+
+// Builds videotestsrc ! capsfilter [! jpegenc] for the negotiated mode.
 bool buildChain(PavoTestCamSrc *self)
 {
     if (self->chain)
@@ -136,22 +164,59 @@ bool buildChain(PavoTestCamSrc *self)
         GST_ELEMENT_ERROR(self, RESOURCE, FAILED, ("Device is broken."), ("test camera %s", path.c_str()));
         return false;
     }
-    const bool jpeg = caps.rfind("image/jpeg", 0) == 0;
-    std::string raw = caps;
-    if (jpeg)
-        raw = "video/x-raw,format=I420" + caps.substr(std::string("image/jpeg").size());
-    // A device under "/dev/pavo-stalled" opens but never delivers a frame.
-    const bool stalled = std::string(self->device).rfind("/dev/pavo-stalled", 0) == 0;
-    const std::string description =
-        stalled ? "appsrc is-live=false format=time caps=\"" + raw + "\""
-                : "videotestsrc is-live=true pattern=smpte ! capsfilter caps=\"" + raw + "\"" + (jpeg ? " ! jpegenc" : "");
-    GError *error = nullptr;
-    GstElement *chain = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    if (!chain) {
-        GST_ELEMENT_ERROR(self, CORE, FAILED, ("Cannot build test camera"), ("%s", error ? error->message : ""));
-        g_clear_error(&error);
+    GstCaps *mode = negotiatedMode(self, caps);
+    if (!mode) {
+        GST_ELEMENT_ERROR(self, STREAM, FORMAT, ("Device '%s' cannot capture in the specified format", self->device),
+                          ("no listed mode is accepted downstream"));
         return false;
     }
+    GstStructure *structure = gst_caps_get_structure(mode, 0);
+    const bool jpeg = gst_structure_has_name(structure, "image/jpeg");
+    if (jpeg) {
+        gst_structure_set_name(structure, "video/x-raw");
+        gst_structure_set(structure, "format", G_TYPE_STRING, "I420", nullptr);
+    }
+    // A device under "/dev/pavo-stalled" opens but never delivers a frame.
+    const bool stalled = path.rfind("/dev/pavo-stalled", 0) == 0;
+    GstElement *chain = gst_bin_new(nullptr);
+    GstElement *source = gst_element_factory_make(stalled ? "appsrc" : "videotestsrc", nullptr);
+    GstElement *filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement *encoder = jpeg ? gst_element_factory_make("jpegenc", nullptr) : nullptr;
+    if (!source || !filter || (jpeg && !encoder)) {
+        for (GstElement *element : {chain, source, filter, encoder}) {
+            if (element)
+                gst_object_unref(gst_object_ref_sink(element));
+        }
+        gst_caps_unref(mode);
+        GST_ELEMENT_ERROR(self, CORE, MISSING_PLUGIN, ("Cannot build test camera"), ("an element is missing"));
+        return false;
+    }
+    if (stalled)
+        g_object_set(source, "is-live", FALSE, "format", GST_FORMAT_TIME, "caps", mode, nullptr);
+    else
+        g_object_set(source, "is-live", TRUE, nullptr);
+    g_object_set(filter, "caps", mode, nullptr);
+    gst_caps_unref(mode);
+    gst_bin_add_many(GST_BIN(chain), source, filter, nullptr);
+    GstElement *last = filter;
+    if (encoder) {
+        gst_bin_add(GST_BIN(chain), encoder);
+        last = encoder;
+    }
+    if (!gst_element_link(source, filter) || (encoder && !gst_element_link(filter, encoder))) {
+        gst_object_unref(gst_object_ref_sink(chain));
+        GST_ELEMENT_ERROR(self, CORE, FAILED, ("Cannot build test camera"), ("linking failed"));
+        return false;
+    }
+    GstPad *filtered = gst_element_get_static_pad(filter, "src");
+    if (path.rfind("/dev/pavo-slow", 0) == 0)
+        gst_pad_add_probe(filtered, GST_PAD_PROBE_TYPE_BUFFER, keepOneOfThree, new guint(0),
+                          [](gpointer count) { delete static_cast<guint *>(count); });
+    gst_object_unref(filtered);
+    GstPad *end = gst_element_get_static_pad(last, "src");
+    gst_element_add_pad(chain, gst_ghost_pad_new("src", end));
+    gst_object_unref(end);
+
     gst_bin_add(GST_BIN(self), chain);
     GstPad *inner = gst_element_get_static_pad(chain, "src");
     gst_ghost_pad_set_target(GST_GHOST_PAD(self->ghost), inner);
