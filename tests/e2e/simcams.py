@@ -167,6 +167,58 @@ class CameraTestCase(startup.StartupTestCase):
         return h.poll_until(condition, timeout, what, interval=0.2, context=app.report, abort=app.exit_reason)
 
 
+    def wait_picture(self, app, tile, wanted, what):
+        """Waits until the tile's video surface shows `wanted` ("16:9",
+        "4:3" or None for no live picture)."""
+        surface = tile_surface(tile)
+
+        def seen():
+            shown = picture(self.screen.grab(), surface)
+            return (shown or "nothing") if shown == wanted else None
+        self.wait_screen(seen, "%s to show %s" % (what, wanted or "no live picture"), app)
+
+    def wait_slot_picture(self, app, slot, layout, wanted):
+        self.wait_picture(app, cell_box(slot, layout), wanted, "slot %d" % slot)
+
+    # The empty slot's camera picker: a 170 px combo box centred under the
+    # empty-slot captions. Its height depends on the fonts, so it is found
+    # on the screen: the first row, looking down from the cell's middle, in
+    # which the picker's frame differs from the cell's flat background.
+
+    def find_picker(self, app, cell):
+        x = cell.x + cell.width / 2 + 70  # inside the picker, right of the captions
+
+        def found():
+            image = self.screen.grab(int(x), int(cell.y), 1, int(cell.height))
+            background = image.pixel(x, cell.y + 4)
+            top = None
+            for y in range(int(cell.y + cell.height / 2), int(cell.y + cell.height - 8)):
+                if top is None and image.pixel(x, y) != background:
+                    top = y
+                elif top is not None and image.pixel(x, y) == background:
+                    return (cell.x + cell.width / 2, (top + y) / 2) if y - top >= 20 else None
+            return None
+        return self.wait_screen(found, "the camera picker of an empty slot", app)
+
+    def open_picker(self, app, picker, count):
+        """Clicks the picker and waits for its list; returns the centres of
+        its first `count` rows. The list opens below the 34 px control,
+        overlapping its bottom edge by 1 px, with 4 px padding and 34 px
+        rows."""
+        rows = [(picker[0], picker[1] + 17 - 1 + 4 + 34 * index + 17) for index in range(count)]
+        # Its frame and the highlight of the current row change the column
+        # below the control; the list's own background may be the cell's.
+        x, top = int(picker[0] + 70), int(picker[1] + 20)
+        height = int(rows[-1][1]) + 17 - top
+
+        def column():
+            return self.screen.grab(x, top, 1, height).rgb
+        before = column()
+        self.screen.click(*picker)
+        self.wait_screen(lambda: column() != before, "the camera picker's list to open", app)
+        return rows
+
+
 def run(doc):
     """Entry point: --binary as for every end-to-end case, and
     --test-camera-plugin for the plug-in module that CMake built."""
@@ -280,3 +332,21 @@ def picture(image, surface):
     if low == BARS:
         return "4:3"
     return None
+
+
+def zoomed_bars_mismatches(image, surface, scale, pan_x=0.0):
+    """Where the bars row of a 16:9 picture shown at `scale` about the
+    surface's centre and moved right by pan_x pixels does not look so:
+    a list of (fraction of the width, expected, seen); empty when it does.
+    Points within a sixth of a bar of an edge between bars are not judged."""
+    mismatches = []
+    for step in range(20):
+        fx = (step + 0.5) / 20
+        source = 0.5 + (fx - 0.5 - pan_x / surface.width) / scale
+        bar = source * len(BARS)
+        if not 0 <= bar < len(BARS) or min(bar % 1, 1 - bar % 1) < 1 / 6:
+            continue
+        seen = colour_name(image.pixel(*surface.at(fx, 0.30)))
+        if seen != BARS[int(bar)]:
+            mismatches.append((round(fx, 3), BARS[int(bar)], seen))
+    return mismatches

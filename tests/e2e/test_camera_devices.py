@@ -59,19 +59,6 @@ class CameraDevicesTest(sim.CameraTestCase):
     def started(self, path, app, after=0):
         return self.wait_next(app, streaming(path), after, sim.STREAMING_TIMEOUT)
 
-    def slot_picture(self, app, slot, layout, wanted):
-        surface = sim.tile_surface(sim.cell_box(slot, layout))
-
-        def seen():
-            shown = sim.picture(self.screen.grab(), surface)
-            return (shown or "nothing") if shown == wanted else None
-        self.wait_screen(seen, "slot %d to show %s" % (slot, wanted or "no live picture"), app)
-
-    def slot_without_picture(self, app, slot, layout):
-        surface = sim.tile_surface(sim.cell_box(slot, layout))
-        self.wait_screen(lambda: sim.picture(self.screen.grab(), surface) is None,
-                         "slot %d to stop showing live video" % slot, app)
-
     def active_at_most_two(self):
         """Replays the log: a camera is active from a successful start until
         its player stops. Returns the largest set seen at once."""
@@ -132,7 +119,7 @@ class CameraDevicesTest(sim.CameraTestCase):
                                  (name, model, confidence, source, is_registered, reg))
 
         # Only the camera in a slot previews.
-        self.slot_picture(app, 1, "dual", "16:9")
+        self.wait_slot_picture(app, 1, "dual", "16:9")
         self.shot("streaming", window)
         self.assertEqual(self.matching(activate_begin("/dev/video8")) + self.matching(activate_begin("/dev/video9")),
                          [], app.report())
@@ -146,7 +133,7 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.assertGreaterEqual(gone.epoch_ms() / 1000.0, unplugged_at + DEBOUNCE_S - STAMP_SLACK_S,
                                 "the unplug was applied before the hot-plug debounce ran out: " + gone.raw)
         self.wait_next(app, stopped("/dev/video7"), mark)
-        self.slot_without_picture(app, 1, "dual")
+        self.wait_slot_without_picture(app, 1, "dual")
         self.shot("unplugged", window)
 
         # Plugged back: noticed after the debounce, previewing again in its
@@ -160,7 +147,7 @@ class CameraDevicesTest(sim.CameraTestCase):
         begin = self.wait_next(app, activate_begin("/dev/video7"), mark, sim.STREAMING_TIMEOUT)
         self.assertGreaterEqual(begin.stamp, back.stamp)
         self.started("/dev/video7", app, mark)
-        self.slot_picture(app, 1, "dual", "16:9")
+        self.wait_slot_picture(app, 1, "dual", "16:9")
         self.shot("replugged", window)
 
         self.close_and_wait(app, window, 0)
@@ -177,8 +164,8 @@ class CameraDevicesTest(sim.CameraTestCase):
         app, window = self.launch_with_cameras()
         self.started("/dev/video7", app)
         self.started("/dev/video8", app)
-        self.slot_picture(app, 1, "dual", "16:9")
-        self.slot_picture(app, 2, "dual", "4:3")
+        self.wait_slot_picture(app, 1, "dual", "16:9")
+        self.wait_slot_picture(app, 2, "dual", "4:3")
         self.shot("both-slots", window)
 
         # One start at a time: the second camera's start waits for the end
@@ -213,7 +200,7 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.shot("picker-open", window)
         self.screen.click(*rows[2])
         self.started("/dev/video9", app, mark)
-        self.slot_picture(app, 2, "dual", "16:9")
+        self.wait_slot_picture(app, 2, "dual", "16:9")
         self.assertEqual(sim.stored_slots(self.sandbox), {"slot-1": "reg_wired007", "slot-2": "reg_wired009"})
         self.shot("third-camera", window)
 
@@ -226,45 +213,6 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.assertLessEqual(len(self.active_at_most_two()), 2, self.active_at_most_two())
 
         self.close_and_wait(app, window, 0)
-
-    # The empty slot's camera picker: a 170 px combo box centred under the
-    # empty-slot captions. Its height depends on the fonts, so it is found
-    # on the screen: the first row, looking down from the cell's middle, in
-    # which the picker's frame differs from the cell's flat background.
-
-    def find_picker(self, app, cell):
-        x = cell.x + cell.width / 2 + 70  # inside the picker, right of the captions
-
-        def found():
-            image = self.screen.grab(int(x), int(cell.y), 1, int(cell.height))
-            background = image.pixel(x, cell.y + 4)
-            top = None
-            for y in range(int(cell.y + cell.height / 2), int(cell.y + cell.height - 8)):
-                if top is None and image.pixel(x, y) != background:
-                    top = y
-                elif top is not None and image.pixel(x, y) == background:
-                    return (cell.x + cell.width / 2, (top + y) / 2) if y - top >= 20 else None
-            return None
-        return self.wait_screen(found, "the camera picker of an empty slot", app)
-
-    def open_picker(self, app, picker, count):
-        """Clicks the picker and waits for its list; returns the centres of
-        its first `count` rows. The list opens below the 34 px control,
-        overlapping its bottom edge by 1 px, with 4 px padding and 34 px
-        rows."""
-        rows = [(picker[0], picker[1] + 17 - 1 + 4 + 34 * index + 17) for index in range(count)]
-        # Its frame and the highlight of the current row change the column
-        # below the control; the list's own background may be the cell's.
-        x, top = int(picker[0] + 70), int(picker[1] + 20)
-        height = int(rows[-1][1]) + 17 - top
-
-        def column():
-            return self.screen.grab(x, top, 1, height).rgb
-        before = column()
-        self.screen.click(*picker)
-        self.wait_screen(lambda: column() != before, "the camera picker's list to open", app)
-        return rows
-
 
 if __name__ == "__main__":
     sys.exit(sim.run(__doc__))
