@@ -178,6 +178,7 @@ class CameraTestCase(startup.StartupTestCase):
         self.wait_screen(seen, "%s to show %s" % (what, wanted or "no live picture"), app)
 
     def wait_slot_picture(self, app, slot, layout, wanted):
+        """wanted None waits for the slot to show no live video."""
         self.wait_picture(app, cell_box(slot, layout), wanted, "slot %d" % slot)
 
     # The empty slot's camera picker: a 170 px combo box centred under the
@@ -196,9 +197,16 @@ class CameraTestCase(startup.StartupTestCase):
                 if top is None and image.pixel(x, y) != background:
                     top = y
                 elif top is not None and image.pixel(x, y) == background:
-                    return (cell.x + cell.width / 2, (top + y) / 2) if y - top >= 20 else None
+                    # The control is 34 px high with its frame; anything
+                    # else (the last frame of a tile going away) is not it.
+                    return (cell.x + cell.width / 2, (top + y) / 2) if 30 <= y - top <= 38 else None
             return None
-        return self.wait_screen(found, "the camera picker of an empty slot", app)
+
+        def found_twice():
+            first = found()
+            time.sleep(0.2)
+            return first if first and found() == first else None
+        return self.wait_screen(found_twice, "the camera picker of an empty slot", app)
 
     def open_picker(self, app, picker, count):
         """Clicks the picker and waits for its list; returns the centres of
@@ -213,7 +221,12 @@ class CameraTestCase(startup.StartupTestCase):
 
         def column():
             return self.screen.grab(x, top, 1, height).rgb
-        before = column()
+
+        def still():
+            first = column()
+            time.sleep(0.2)
+            return first if column() == first else None
+        before = self.wait_screen(still, "the screen below the camera picker to settle", app)
         self.screen.click(*picker)
         self.wait_screen(lambda: column() != before, "the camera picker's list to open", app)
         return rows

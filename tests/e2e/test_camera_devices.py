@@ -133,7 +133,7 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.assertGreaterEqual(gone.epoch_ms() / 1000.0, unplugged_at + DEBOUNCE_S - STAMP_SLACK_S,
                                 "the unplug was applied before the hot-plug debounce ran out: " + gone.raw)
         self.wait_next(app, stopped("/dev/video7"), mark)
-        self.wait_slot_without_picture(app, 1, "dual")
+        self.wait_slot_picture(app, 1, "dual", None)
         self.shot("unplugged", window)
 
         # Plugged back: noticed after the debounce, previewing again in its
