@@ -44,6 +44,11 @@ def camera_id(path):
     return "cam_" + hashlib.md5(stable_key(path).encode("utf-8")).hexdigest()[:12]
 
 
+def streaming(path):
+    """The camera manager's line for the first frame of a wired preview."""
+    return re.compile(r"^wired-preview-streaming cameraId=%s " % camera_id(path))
+
+
 def wired_registration(registered_id, name, path, model):
     return {"registeredCameraId": registered_id, "type": "wired", "displayName": name,
             "nameUserEdited": True, "serialNumber": "2024%04d" % int(re.sub(r"\D", "", path) or 0),

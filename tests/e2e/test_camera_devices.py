@@ -36,9 +36,6 @@ def churn_removing(key):
     return re.compile(r"^device-stablekey-churn added=\S+ removed=(?:\S+\|)?%s(?:\|\S+)? " % re.escape(key))
 
 
-def streaming(path):
-    return re.compile(r"^wired-preview-streaming cameraId=%s " % sim.camera_id(path))
-
 
 def activate_begin(path):
     return re.compile(r"^wired-activate-begin cameraId=%s " % sim.camera_id(path))
@@ -51,7 +48,7 @@ def stopped(path):
 
 class CameraDevicesTest(sim.CameraTestCase):
     def started(self, path, app, after=0):
-        return self.wait_next(app, streaming(path), after, sim.STREAMING_TIMEOUT)
+        return self.wait_next(app, sim.streaming(path), after, sim.STREAMING_TIMEOUT)
 
     def active_at_most_two(self):
         """Replays the log: a camera is active from a successful start until

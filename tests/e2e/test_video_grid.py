@@ -31,9 +31,6 @@ CAMERAS = [sim.wired_registration("reg_wired007", "Line A", WIDE[0], "KRT310"),
 ZOOM_STEP = 0.25
 
 
-def streaming(path):
-    return re.compile(r"^wired-preview-streaming cameraId=%s " % sim.camera_id(path))
-
 
 class VideoGridTest(sim.CameraTestCase):
     def start(self, layout, slot_1, slot_2=""):
@@ -48,7 +45,7 @@ class VideoGridTest(sim.CameraTestCase):
 
     def test_single_layout_digital_zoom_and_pan(self):
         app, window = self.start("single", "reg_wired007")
-        app.wait_for_log(streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
         tile = sim.cell_box(1, "single")
         surface = sim.tile_surface(tile)
         self.wait_picture(app, tile, "16:9", "the single slot")
@@ -75,7 +72,7 @@ class VideoGridTest(sim.CameraTestCase):
 
     def test_dual_layout_picker_swap_and_layout_zoom(self):
         app, window = self.start("dual", "reg_wired007")
-        app.wait_for_log(streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
         self.wait_slot_picture(app, 1, "dual", "16:9")
         picker = self.find_picker(app, sim.cell_box(2, "dual"))
         self.shot("dual-one-slot-empty", window)
@@ -86,7 +83,7 @@ class VideoGridTest(sim.CameraTestCase):
         self.shot("picker-open", window)
         mark = self.mark()
         self.screen.click(*rows[1])
-        self.wait_next(app, streaming(NARROW[0]), mark, sim.STREAMING_TIMEOUT)
+        self.wait_next(app, sim.streaming(NARROW[0]), mark, sim.STREAMING_TIMEOUT)
         self.wait_slot_picture(app, 2, "dual", "4:3")
         self.wait_slot_picture(app, 1, "dual", "16:9")
         self.shot("dual", window)
@@ -156,7 +153,7 @@ class RecordingFromATileTest(sim.CameraTestCase):
         sim.write_settings(self.sandbox, CAMERAS[:1], slot_1="reg_wired007", layout="dual")
         self.cameras.plug(*WIDE)
         app, window = self.launch_with_cameras()
-        app.wait_for_log(streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
         tile = sim.cell_box(1, "dual")
         self.wait_picture(app, tile, "16:9", "slot 1")
         record = sim.tile_button(tile, "record")
