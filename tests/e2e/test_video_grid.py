@@ -170,7 +170,9 @@ class RecordingFromATileTest(sim.CameraTestCase):
         self.screen.click(*record)
         self.wait_screen(lambda: not recording_look(), "the record button to show no recording", app)
 
-        folder = os.path.join(self.sandbox.home, "Videos", "PAVO", "Recordings", "Line A")
+        # Under the default base folder, in a folder for the camera and one
+        # for the day.
+        folder = os.path.join(self.sandbox.home, "Videos", "PAVO", "Recordings")
 
         def finished():
             files = [os.path.join(root, name) for root, _, names in os.walk(folder) for name in names]
@@ -178,7 +180,7 @@ class RecordingFromATileTest(sim.CameraTestCase):
             return done if done and not [path for path in files if path.endswith(".part")] else None
         videos = h.poll_until(finished, 30.0, "a finished MP4 under %s" % folder, context=app.report)
         self.assertEqual(len(videos), 1, videos)
-        self.assertRegex(os.path.basename(videos[0]), r"^wired_\d{8}-\d{6}")
+        self.assertRegex(os.path.relpath(videos[0], folder), r"^[^/]+/\d{4}-\d\d-\d\d/wired_\d{8}-\d{6}[^/]*\.mp4$")
         samples = mp4_video_samples(videos[0])
         self.assertIsNotNone(samples, "no sample table: the MP4 was not finalised")
         self.assertGreater(samples, 30, "about three seconds at 30 fps should give more frames")
