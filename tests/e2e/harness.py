@@ -42,6 +42,7 @@ try:
     import Xlib.error
     import Xlib.protocol.event
     from Xlib import X, Xatom
+    from Xlib.ext import xtest
 except ImportError as error:
     _reexec_with_system_python()
     raise ImportError("the end-to-end harness needs python3-xlib (Debian package python3-xlib): %s"
@@ -408,10 +409,13 @@ class Screen:
             time.sleep(interval)
         return False
 
-    def screenshot(self, path):
+    def grab(self, x=0, y=0, width=None, height=None):
+        """The screen's pixels in a rectangle (the whole screen by default)
+        as a ScreenImage."""
         geometry = self.root.get_geometry()
-        width, height = geometry.width, geometry.height
-        image = self.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        width = geometry.width - x if width is None else width
+        height = geometry.height - y if height is None else height
+        image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
         data = image.data if isinstance(image.data, bytes) else bytes(image.data, "latin-1")
         screen = self.display.screen()
         visual = None
@@ -421,7 +425,7 @@ class Screen:
                     visual = candidate
         bpp = len(data) // (width * height)
         if bpp != 4 or visual is None:
-            raise HarnessError("screenshot supports 32-bit pixels only (got %d bytes each)" % bpp)
+            raise HarnessError("screen grabs support 32-bit pixels only (got %d bytes each)" % bpp)
         lsb_first = self.display.display.info.image_byte_order == X.LSBFirst
 
         def byte_of(mask):
@@ -433,7 +437,70 @@ class Screen:
         rgb[0::3] = data[byte_of(visual.red_mask)::4]
         rgb[1::3] = data[byte_of(visual.green_mask)::4]
         rgb[2::3] = data[byte_of(visual.blue_mask)::4]
-        write_png(path, width, height, bytes(rgb))
+        return ScreenImage(x, y, width, height, bytes(rgb))
+
+    def screenshot(self, path):
+        image = self.grab()
+        write_png(path, image.width, image.height, image.rgb)
+
+    # Pointer input through the XTEST extension, as a user's mouse would
+    # give it; coordinates are the screen's.
+
+    def _fake(self, kind, detail=0, x=None, y=None):
+        if x is None:
+            xtest.fake_input(self.display, kind, detail)
+        else:
+            xtest.fake_input(self.display, kind, x=int(x), y=int(y))
+        self.display.sync()
+
+    def move(self, x, y):
+        self._fake(X.MotionNotify, x=x, y=y)
+
+    def click(self, x, y, button=1, hover=0.15):
+        """hover: time on the spot before pressing, for handlers that look
+        at the pointer's position only once it has arrived."""
+        self.move(x, y)
+        time.sleep(hover)
+        self._fake(X.ButtonPress, button)
+        time.sleep(0.05)
+        self._fake(X.ButtonRelease, button)
+
+    def wheel(self, x, y, notches):
+        """notches above 0 turn the wheel away from the user (buttons 4),
+        below 0 towards the user (button 5); one event each."""
+        self.move(x, y)
+        time.sleep(0.1)
+        button = 4 if notches > 0 else 5
+        for _ in range(abs(notches)):
+            self._fake(X.ButtonPress, button)
+            self._fake(X.ButtonRelease, button)
+            time.sleep(0.1)
+
+    def drag(self, start, end, steps=20, pause=0.02):
+        self.move(*start)
+        time.sleep(0.1)
+        self._fake(X.ButtonPress, 1)
+        for step in range(1, steps + 1):
+            time.sleep(pause)
+            self.move(start[0] + (end[0] - start[0]) * step / steps,
+                      start[1] + (end[1] - start[1]) * step / steps)
+        time.sleep(0.1)
+        self._fake(X.ButtonRelease, 1)
+
+
+class ScreenImage:
+    """RGB pixels of a screen rectangle; pixel() takes screen coordinates."""
+
+    def __init__(self, x, y, width, height, rgb):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        x, y = int(x) - self.x, int(y) - self.y
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise ValueError("pixel (%d, %d) lies outside the grab" % (x + self.x, y + self.y))
+        offset = (y * self.width + x) * 3
+        return tuple(self.rgb[offset:offset + 3])
 
 
 def write_png(path, width, height, rgb):
@@ -603,26 +670,29 @@ def namespace_prefix():
     raise Unavailable(_namespace_problem)
 
 
-def launch_command(binary, os_release):
-    """os_release None runs the binary against the machine's own file."""
-    if os_release is None:
+def launch_command(binary, os_release, binds=()):
+    """os_release None runs the binary against the machine's own file.
+    binds are more (source, target) pairs to mount over fixed paths in the
+    same namespace: one file over another, or a folder over a folder."""
+    pairs = ([(os_release, "/etc/os-release")] if os_release is not None else []) + list(binds)
+    if not pairs:
         return [binary]
-    return namespace_prefix() + [
-        "sh", "-c", 'mount --bind "$1" /etc/os-release && exec "$2"', "sh",
-        os_release, binary]
+    mounts = " && ".join('mount --bind "$%d" "$%d"' % (2 * i + 2, 2 * i + 3) for i in range(len(pairs)))
+    arguments = [value for pair in pairs for value in pair]
+    return namespace_prefix() + ["sh", "-c", '%s && exec "$1"' % mounts, "sh", binary] + arguments
 
 
 # --------------------------------------------------------------------------
 # The application process
 
 class AppProcess:
-    def __init__(self, binary, sandbox, display_name, os_release=None, env=None, name="app"):
+    def __init__(self, binary, sandbox, display_name, os_release=None, env=None, name="app", binds=()):
         if not os.access(binary, os.X_OK):
             raise HarnessError("binary not found or not executable: %s" % binary)
         self.sandbox = sandbox
         self.name = name
         self._output_path = os.path.join(sandbox.root, "%s-%d.out" % (name, len(os.listdir(sandbox.root))))
-        command = launch_command(binary, os_release)
+        command = launch_command(binary, os_release, binds)
         self._output = open(self._output_path, "wb")
         self.started_at = time.time()
         self.process = subprocess.Popen(

@@ -69,12 +69,12 @@ class StartupTestCase(unittest.TestCase):
         self.addCleanup(sandbox.remove)
         return sandbox
 
-    def launch(self, os_release_fixture, name="app", sandbox=None, env=None):
+    def launch(self, os_release_fixture, name="app", sandbox=None, env=None, binds=()):
         """os_release_fixture None runs against the machine's own file."""
         path = h.fixture(os_release_fixture) if os_release_fixture else None
         try:
             process = h.AppProcess(BINARY, sandbox or self.sandbox, self.xvfb.display_name,
-                                   os_release=path, env=env, name=name)
+                                   os_release=path, env=env, name=name, binds=binds)
         except h.Unavailable as error:
             _namespace_skips.append(self.id())
             self.skipTest(str(error))

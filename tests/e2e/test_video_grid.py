@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The video grid of the real binary with live test video: the single and
+dual layouts, assigning a camera through an empty slot's picker, swapping
+the slots, the layout zoom of one camera and the digital zoom with pan. The
+live picture is read off the screen (the test cameras show colour bars; a
+4:3 one is cropped to 16:9 and so tells itself from a 16:9 one).
+
+    python3 tests/e2e/test_video_grid.py --binary build/bin/pavo-camera-manager \\
+        --test-camera-plugin build/tests/sim/gst-test-plugins/libgstpavotestcam.so
+
+E2E_SCREENSHOT_DIR, when set, receives a PNG of each state for people to
+look at.
+"""
+
+import os
+import re
+import struct
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+import simcams as sim  # noqa: E402
+
+WIDE = ("/dev/video7", "PAVO KRT310", sim.CAPS_720P)
+NARROW = ("/dev/video8", "PAVO KRT510", sim.CAPS_VGA)
+CAMERAS = [sim.wired_registration("reg_wired007", "Line A", WIDE[0], "KRT310"),
+           sim.wired_registration("reg_wired008", "Line B", NARROW[0], "KRT510")]
+
+ZOOM_STEP = 0.25
+
+
+
+class VideoGridTest(sim.CameraTestCase):
+    def start(self, layout, slot_1, slot_2=""):
+        sim.write_settings(self.sandbox, CAMERAS, slot_1=slot_1, slot_2=slot_2, layout=layout)
+        for path, name, caps in (WIDE, NARROW):
+            self.cameras.plug(path, name, caps)
+        return self.launch_with_cameras()
+
+    def wait_zoomed(self, app, surface, scale, pan_x=0.0):
+        self.wait_screen(lambda: not sim.zoomed_bars_mismatches(self.screen.grab(), surface, scale, pan_x),
+                         "the picture at %d%% moved by %g px" % (scale * 100, pan_x), app)
+
+    def test_single_layout_digital_zoom_and_pan(self):
+        app, window = self.start("single", "reg_wired007")
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        tile = sim.cell_box(1, "single")
+        surface = sim.tile_surface(tile)
+        self.wait_picture(app, tile, "16:9", "the single slot")
+        self.shot("single", window)
+
+        # Each wheel notch over the picture is one step of 25 %.
+        self.screen.wheel(*surface.centre(), notches=2)
+        self.wait_zoomed(app, surface, 1 + 2 * ZOOM_STEP)
+        self.shot("zoom-150", window)
+        self.screen.wheel(*surface.centre(), notches=3)  # one more than the 200 % limit
+        self.wait_zoomed(app, surface, 2.0)
+
+        # A drag pans the enlarged picture, no further than its edge.
+        self.screen.drag(surface.at(0.3, 0.5), surface.at(1.0, 0.5))
+        self.wait_zoomed(app, surface, 2.0, pan_x=surface.width / 2)
+        self.shot("zoom-200-panned-to-the-left-edge", window)
+
+        # The zoom controls' middle button reads the factor and resets it.
+        grid = sim.grid_box()
+        self.screen.click(grid.x + grid.width / 2, grid.y + 8 + 20)
+        self.wait_zoomed(app, surface, 1.0)
+        self.shot("zoom-reset", window)
+        self.close_and_wait(app, window, 0)
+
+    def test_dual_layout_picker_swap_and_layout_zoom(self):
+        app, window = self.start("dual", "reg_wired007")
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        self.wait_slot_picture(app, 1, "dual", "16:9")
+        picker = self.find_picker(app, sim.cell_box(2, "dual"))
+        self.shot("dual-one-slot-empty", window)
+
+        # The empty slot's picker offers "(Empty)" and the camera that is
+        # not in the other slot.
+        rows = self.open_picker(app, picker, 2)
+        self.shot("picker-open", window)
+        mark = self.mark()
+        self.screen.click(*rows[1])
+        self.wait_next(app, sim.streaming(NARROW[0]), mark, sim.STREAMING_TIMEOUT)
+        self.wait_slot_picture(app, 2, "dual", "4:3")
+        self.wait_slot_picture(app, 1, "dual", "16:9")
+        self.shot("dual", window)
+
+        # Swapping moves the pictures, and both previews go on as they are.
+        mark = self.mark()
+        self.screen.click(*sim.swap_button())
+        self.wait_slot_picture(app, 1, "dual", "4:3")
+        self.wait_slot_picture(app, 2, "dual", "16:9")
+        h.poll_until(lambda: sim.stored_slots(self.sandbox) == {"slot-1": "reg_wired008", "slot-2": "reg_wired007"},
+                     10.0, "the swapped slots to be stored", context=app.report)
+        self.shot("swapped", window)
+        restarts = [line.raw for line in self.since(mark)
+                    if re.match(r"^(wired-activate-begin|preview-bus-detach) ", line.message)]
+        self.assertEqual(restarts, [], "a swap restarted a preview")
+
+        # The first slot's camera fills the grid, then goes back.
+        self.screen.click(*sim.tile_button(sim.cell_box(1, "dual"), "fullscreen"))
+        self.wait_picture(app, sim.grid_box(), "4:3", "the layout zoom")
+        self.shot("layout-zoom", window)
+        self.screen.click(*sim.tile_button(sim.grid_box(), "fullscreen"))
+        self.wait_slot_picture(app, 1, "dual", "4:3")
+        self.wait_slot_picture(app, 2, "dual", "16:9")
+        self.shot("layout-zoom-left", window)
+        self.assertEqual([line.raw for line in self.since(mark)
+                          if re.match(r"^(wired-activate-begin|preview-bus-detach) ", line.message)], [])
+        self.close_and_wait(app, window, 0)
+
+
+def mp4_video_samples(path):
+    """The sample count of the first track's sample size box of an MP4
+    file; None when the file has none (no moov: never finalised)."""
+    with open(path, "rb") as handle:
+        data = handle.read()
+
+    def boxes(start, end):
+        while start + 8 <= end:
+            size, kind = struct.unpack(">I4s", data[start:start + 8])
+            header = 8
+            if size == 1:
+                size, header = struct.unpack(">Q", data[start + 8:start + 16])[0], 16
+            elif size == 0:
+                size = end - start
+            if size < header:
+                return
+            yield kind, start + header, start + size
+            start += size
+
+    def find(path_kinds, start, end):
+        for kind, body, stop in boxes(start, end):
+            if kind == path_kinds[0]:
+                return (body, stop) if len(path_kinds) == 1 else find(path_kinds[1:], body, stop)
+        return None
+
+    found = find([b"moov", b"trak", b"mdia", b"minf", b"stbl", b"stsz"], 0, len(data))
+    if not found:
+        return None
+    return struct.unpack(">I", data[found[0] + 8:found[0] + 12])[0]
+
+
+# Kept apart from the grid cases: recording needs the camera manager's
+# recording commands, which do nothing yet.
+@unittest.skip("recording from a tile needs camera.toggleRecording and camera.startRecording, "
+               "which are stubs for now; remove this line once they record")
+class RecordingFromATileTest(sim.CameraTestCase):
+    def test_record_button_writes_an_mp4_with_the_frames_of_the_tile(self):
+        sim.write_settings(self.sandbox, CAMERAS[:1], slot_1="reg_wired007", layout="dual")
+        self.cameras.plug(*WIDE)
+        app, window = self.launch_with_cameras()
+        app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
+        tile = sim.cell_box(1, "dual")
+        self.wait_picture(app, tile, "16:9", "slot 1")
+        record = sim.tile_button(tile, "record")
+
+        # Idle: a red dot in a red ring; recording: a light square on red.
+        def recording_look():
+            red, green, blue = self.screen.grab(int(record[0]) - 16, int(record[1]), 1, 1).pixel(
+                int(record[0]) - 16, int(record[1]))
+            return red > 180 and green < 110 and blue < 110
+        self.screen.click(*record)
+        self.wait_screen(recording_look, "the record button to show a recording", app)
+        self.shot("recording", window)
+        time.sleep(3)  # frames to record; the length itself is not judged
+        self.screen.click(*record)
+        self.wait_screen(lambda: not recording_look(), "the record button to show no recording", app)
+
+        # Under the default base folder, in a folder for the camera and one
+        # for the day.
+        folder = os.path.join(self.sandbox.home, "Videos", "PAVO", "Recordings")
+
+        def finished():
+            files = [os.path.join(root, name) for root, _, names in os.walk(folder) for name in names]
+            done = [path for path in files if path.endswith(".mp4")]
+            return done if done and not [path for path in files if path.endswith(".part")] else None
+        videos = h.poll_until(finished, 30.0, "a finished MP4 under %s" % folder, context=app.report)
+        self.assertEqual(len(videos), 1, videos)
+        self.assertRegex(os.path.relpath(videos[0], folder), r"^[^/]+/\d{4}-\d\d-\d\d/wired_\d{8}-\d{6}[^/]*\.mp4$")
+        samples = mp4_video_samples(videos[0])
+        self.assertIsNotNone(samples, "no sample table: the MP4 was not finalised")
+        self.assertGreater(samples, 30, "about three seconds at 30 fps should give more frames")
+        metadata = os.path.join(self.sandbox.data, "PAVO", "CameraManager", "recording-meta")
+        self.assertTrue([name for _, _, names in os.walk(metadata) for name in names if name.endswith(".json")],
+                        "no metadata file under %s" % metadata)
+        self.close_and_wait(app, window, 0)
+
+
+if __name__ == "__main__":
+    sys.exit(sim.run(__doc__))
