@@ -17,16 +17,16 @@ namespace {
 const FontAssetTable kBundledAssets{
     {QStringLiteral("ko"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSansKR-Regular.ttf"),
      QStringLiteral("PAVO Sans KR"),
-     QStringLiteral("abdbd2993e6148f4e913804f0253fd664699d47643d041450b15fdeff4afaad4")},
+     QStringLiteral("d087f4d712d439b9084cc568c5f579b4fc93f55f545bb55b11800df0ef8d1243")},
     {QStringLiteral("en"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSans-Regular.ttf"),
      QStringLiteral("PAVO Sans"),
-     QStringLiteral("79a53826cd1213a2736ea188f458083c3d1365aa99f47eb49cbb6f11a6d486a3")},
+     QStringLiteral("6bdb9e900d35482dd3de79c02ed024861861c10ce4bf0a5afea2ba4c658dd832")},
     {QStringLiteral("ja"), QStringLiteral("primary"), QStringLiteral(":/fonts/NotoSansJP-Regular.ttf"),
      QStringLiteral("PAVO Sans JP"),
-     QStringLiteral("774df8f577cee395a1a35a1ce950cd31bd1953b093908d086d3714d400f2d56d")},
+     QStringLiteral("f1ff3b65186c9d6488a2311d34ae8bf04324913bedcf41278508fab4cd484784")},
     {QStringLiteral("ja"), QStringLiteral("rescue"), QStringLiteral(":/fonts/NotoSansJP-Rescue.ttf"),
      QStringLiteral("PAVO Sans JP Rescue"),
-     QStringLiteral("37ed70e68fa7860a029a74e7211a3506eea4184943cecdb834dda5c25b692527")},
+     QStringLiteral("365616a4265b987606a285a2777487e36732c9eb3fb8ef3bcfc0d3db3d767bf0")},
 };
 
 FontAssetLoadResult loadAsset(const QByteArray &bytes, const FontAsset &asset)

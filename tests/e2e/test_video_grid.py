@@ -144,10 +144,7 @@ def mp4_video_samples(path):
     return struct.unpack(">I", data[found[0] + 8:found[0] + 12])[0]
 
 
-# Kept apart from the grid cases: recording needs the camera manager's
-# recording commands, which do nothing yet.
-@unittest.skip("recording from a tile needs camera.toggleRecording and camera.startRecording, "
-               "which are stubs for now; remove this line once they record")
+# Kept apart from the grid cases: it writes a file and reads it back.
 class RecordingFromATileTest(sim.CameraTestCase):
     def test_record_button_writes_an_mp4_with_the_frames_of_the_tile(self):
         sim.write_settings(self.sandbox, CAMERAS[:1], slot_1="reg_wired007", layout="dual")
