@@ -144,7 +144,20 @@ def mp4_video_samples(path):
     return struct.unpack(">I", data[found[0] + 8:found[0] + 12])[0]
 
 
-# Kept apart from the grid cases: it writes a file and reads it back.
+def recording_look(screen, record):
+    """Idle: a red dot in a red ring; recording: a light square on red."""
+    x, y = int(record[0]) - 16, int(record[1])
+    red, green, blue = screen.grab(x, y, 1, 1).pixel(x, y)
+    return red > 180 and green < 110 and blue < 110
+
+
+def finished_videos(folder):
+    files = [os.path.join(root, name) for root, _, names in os.walk(folder) for name in names]
+    done = [path for path in files if path.endswith(".mp4")]
+    return done if done and not [path for path in files if path.endswith(".part")] else None
+
+
+# Kept apart from the grid cases: they write files and read them back.
 class RecordingFromATileTest(sim.CameraTestCase):
     def test_record_button_writes_an_mp4_with_the_frames_of_the_tile(self):
         sim.write_settings(self.sandbox, CAMERAS[:1], slot_1="reg_wired007", layout="dual")
@@ -155,27 +168,19 @@ class RecordingFromATileTest(sim.CameraTestCase):
         self.wait_picture(app, tile, "16:9", "slot 1")
         record = sim.tile_button(tile, "record")
 
-        # Idle: a red dot in a red ring; recording: a light square on red.
-        def recording_look():
-            red, green, blue = self.screen.grab(int(record[0]) - 16, int(record[1]), 1, 1).pixel(
-                int(record[0]) - 16, int(record[1]))
-            return red > 180 and green < 110 and blue < 110
         self.screen.click(*record)
-        self.wait_screen(recording_look, "the record button to show a recording", app)
+        self.wait_screen(lambda: recording_look(self.screen, record), "the record button to show a recording", app)
         self.shot("recording", window)
         time.sleep(3)  # frames to record; the length itself is not judged
         self.screen.click(*record)
-        self.wait_screen(lambda: not recording_look(), "the record button to show no recording", app)
+        self.wait_screen(lambda: not recording_look(self.screen, record), "the record button to show no recording",
+                         app)
 
         # Under the default base folder, in a folder for the camera and one
         # for the day.
         folder = os.path.join(self.sandbox.home, "Videos", "PAVO", "Recordings")
 
-        def finished():
-            files = [os.path.join(root, name) for root, _, names in os.walk(folder) for name in names]
-            done = [path for path in files if path.endswith(".mp4")]
-            return done if done and not [path for path in files if path.endswith(".part")] else None
-        videos = h.poll_until(finished, 30.0, "a finished MP4 under %s" % folder, context=app.report)
+        videos = h.poll_until(lambda: finished_videos(folder), 30.0, "a finished MP4 under %s" % folder, context=app.report)
         self.assertEqual(len(videos), 1, videos)
         self.assertRegex(os.path.relpath(videos[0], folder), r"^[^/]+/\d{4}-\d\d-\d\d/wired_\d{8}-\d{6}[^/]*\.mp4$")
         samples = mp4_video_samples(videos[0])
@@ -184,6 +189,40 @@ class RecordingFromATileTest(sim.CameraTestCase):
         metadata = os.path.join(self.sandbox.data, "PAVO", "CameraManager", "recording-meta")
         self.assertTrue([name for _, _, names in os.walk(metadata) for name in names if name.endswith(".json")],
                         "no metadata file under %s" % metadata)
+        self.close_and_wait(app, window, 0)
+
+    def test_record_all_records_both_slots_and_stop_all_saves_both(self):
+        sim.write_settings(self.sandbox, CAMERAS, slot_1="reg_wired007", slot_2="reg_wired008", layout="dual")
+        for path, name, caps in (WIDE, NARROW):
+            self.cameras.plug(path, name, caps)
+        app, window = self.launch_with_cameras()
+        for path in (WIDE[0], NARROW[0]):
+            app.wait_for_log(sim.streaming(path), sim.STREAMING_TIMEOUT)
+        tiles = [sim.cell_box(slot, "dual") for slot in (1, 2)]
+        self.wait_picture(app, tiles[0], "16:9", "slot 1")
+        records = [sim.tile_button(tile, "record") for tile in tiles]
+        # The gutter's record-all button sits one button and a gap above swap.
+        swap_x, swap_y = sim.swap_button()
+        record_all = (swap_x, swap_y - 32 - 8)
+
+        self.screen.click(*record_all)
+        for record in records:
+            self.wait_screen(lambda: recording_look(self.screen, record), "both tiles to show a recording", app)
+        self.shot("record-all", window)
+        time.sleep(3)
+        # Once every recording is ready the same button stops them all.
+        self.screen.click(*record_all)
+        for record in records:
+            self.wait_screen(lambda: not recording_look(self.screen, record), "both recordings to end", app)
+
+        folder = os.path.join(self.sandbox.home, "Videos", "PAVO", "Recordings")
+        videos = h.poll_until(lambda: (finished_videos(folder) or []) if len(finished_videos(folder) or []) >= 2
+                              else None, 30.0, "two finished MP4s under %s" % folder, context=app.report)
+        self.assertEqual(len(videos), 2, videos)
+        self.assertEqual(len({os.path.dirname(os.path.dirname(path)) for path in videos}), 2,
+                         "each camera records into a folder of its own")
+        for video in videos:
+            self.assertGreater(mp4_video_samples(video) or 0, 30, video)
         self.close_and_wait(app, window, 0)
 
 
