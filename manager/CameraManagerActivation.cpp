@@ -6,15 +6,16 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CaptureFormats.h"
+#include "RecordKeys.h"
 #include "SlotLayoutController.h"
 
 #include <QTimer>
 
 namespace pavo::app {
 
-namespace {
+using namespace keys;
 
-const QString kStatus = QStringLiteral("status");
+namespace {
 
 void info(const QString &line)
 {

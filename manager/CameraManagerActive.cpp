@@ -5,6 +5,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceIdentity.h"
+#include "RecordKeys.h"
 #include "SlotLayoutController.h"
 #include "VideoImageProvider.h"
 
@@ -12,13 +13,9 @@
 
 namespace pavo::app {
 
-namespace {
+using namespace keys;
 
-const QString kId = QStringLiteral("id");
-const QString kName = QStringLiteral("name");
-const QString kType = QStringLiteral("type");
-const QString kStatus = QStringLiteral("status");
-const QString kRegisteredCameraId = QStringLiteral("registeredCameraId");
+namespace {
 
 QString textOf(const QVariantMap &record, const QString &key)
 {

@@ -13,6 +13,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceIdentity.h"
+#include "RecordKeys.h"
 #include "SlotLayoutController.h"
 #include "WirelessCameraAddress.h"
 
@@ -20,12 +21,9 @@
 
 namespace pavo::app {
 
-namespace {
+using namespace keys;
 
-const QString kId = QStringLiteral("id");
-const QString kStatus = QStringLiteral("status");
-const QString kType = QStringLiteral("type");
-const QString kRegisteredCameraId = QStringLiteral("registeredCameraId");
+namespace {
 
 bool isWireless(const QVariantMap &record)
 {

@@ -245,20 +245,24 @@ void CameraManager::applyDiscoveredDevices(const QList<GstDevice *> &devices, bo
         m_deviceHandles.insert(id, std::shared_ptr<GstDevice>(GST_DEVICE(gst_object_ref(device)), gst_object_unref));
         m_stableKeyById.insert(id, stableKey);
     };
-    for (GstDevice *device : devices) {
-        const DeviceProperties properties = readDeviceProperties(device);
-        if (properties.deviceApi != QLatin1String("mediafoundation"))
+    // Each device's properties are read once for both passes.
+    QList<DeviceProperties> properties;
+    properties.reserve(devices.size());
+    for (GstDevice *device : devices)
+        properties.append(readDeviceProperties(device));
+    const auto isMediaFoundation = [&](qsizetype i) {
+        return properties.at(i).deviceApi == QLatin1String("mediafoundation");
+    };
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        if (!isMediaFoundation(i))
             continue;
-        build(device);
-        if (!properties.displayName.isEmpty())
-            mediaFoundationNames.insert(properties.displayName);
+        build(devices.at(i));
+        if (!properties.at(i).displayName.isEmpty())
+            mediaFoundationNames.insert(properties.at(i).displayName);
     }
-    for (GstDevice *device : devices) {
-        const DeviceProperties properties = readDeviceProperties(device);
-        if (properties.deviceApi == QLatin1String("mediafoundation")
-            || mediaFoundationNames.contains(properties.displayName))
-            continue;
-        build(device);
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        if (!isMediaFoundation(i) && !mediaFoundationNames.contains(properties.at(i).displayName))
+            build(devices.at(i));
     }
     shareCableSerialsByUsbIds(&m_devices);
     Q_UNUSED(oldHandles)
@@ -318,7 +322,7 @@ void CameraManager::applyDiscoveredDevices(const QList<GstDevice *> &devices, bo
             }
         }
         if (m_layout) {
-            m_lastDeviceListSignature = signature.isNull() ? QStringLiteral("") : signature;
+            m_lastDeviceListSignature = signature;
             if (m_slotSyncRunning)
                 m_pendingSlotSync = true;
             else

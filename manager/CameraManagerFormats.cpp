@@ -8,6 +8,7 @@
 #include "CaptureFormats.h"
 #include "LocalSettingsStore.h"
 #include "PreviewOutputPresets.h"
+#include "RecordKeys.h"
 
 #include <QTimer>
 
@@ -15,14 +16,10 @@
 
 namespace pavo::app {
 
+using namespace keys;
+
 namespace {
 
-const QString kWidth = QStringLiteral("width");
-const QString kHeight = QStringLiteral("height");
-const QString kFps = QStringLiteral("fps");
-const QString kPixelFormat = QStringLiteral("pixelFormat");
-const QString kLabel = QStringLiteral("label");
-const QString kVerified = QStringLiteral("verified");
 const QString kResolutionPreset = QStringLiteral("resolutionPreset");
 const QString kFpsPreset = QStringLiteral("fpsPreset");
 const QString kSourcePreset = QStringLiteral("source");

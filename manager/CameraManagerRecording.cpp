@@ -13,6 +13,7 @@
 #include "RecordingDiskSpace.h"
 #include "RecordingFiles.h"
 #include "RecordingOutputProfile.h"
+#include "RecordKeys.h"
 #include "RtspTuning.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,9 @@
 
 namespace pavo::app {
 
-namespace {
+using namespace keys;
 
-const QString kRecording = QStringLiteral("recording");
-const QString kRecordingPending = QStringLiteral("recordingPending");
-const QString kRecordingStatus = QStringLiteral("recordingStatus");
-const QString kStatus = QStringLiteral("status");
+namespace {
 
 bool isStreaming(const QVariantMap &record)
 {

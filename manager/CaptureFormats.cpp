@@ -2,6 +2,7 @@
 
 #include "GstOwnership.h"
 #include "GstText.h"
+#include "RecordKeys.h"
 
 #include <QSet>
 
@@ -11,16 +12,11 @@
 
 namespace pavo::app {
 
+using namespace keys;
+
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kPixelFormat = QStringLiteral("pixelFormat");
-const QString kWidth = QStringLiteral("width");
-const QString kHeight = QStringLiteral("height");
-const QString kFps = QStringLiteral("fps");
-const QString kLabel = QStringLiteral("label");
 const QString kCaps = QStringLiteral("caps");
-const QString kVerified = QStringLiteral("verified");
 const QString kRetained = QStringLiteral("retained");
 const QString kJpegMedia = QStringLiteral("image/jpeg");
 const QString kRawMedia = QStringLiteral("video/x-raw");

@@ -40,6 +40,7 @@
 #include <vector>
 
 using namespace pavo;
+using bench::spin;
 
 namespace {
 
@@ -151,13 +152,6 @@ double guiThreadCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 bool bothStreaming(const app::CameraManager &manager, const QStringList &ids)

@@ -3,6 +3,7 @@
 // into an appsink. Modes: frame-cpu-rtsp, frame-cpu-usb, first-frame-rtsp.
 // The RTSP stream is served by a child process so its encoder's CPU time is
 // not counted.
+#include "BenchSupport.h"
 #include "CameraPreviewPlayer.h"
 #include "RtspTestServer.h"
 #include "RtspTuning.h"
@@ -27,6 +28,9 @@
 #include <vector>
 
 using namespace pavo;
+using bench::median;
+using bench::processCpuSeconds;
+using bench::spin;
 
 namespace {
 
@@ -38,26 +42,6 @@ constexpr int kMeasureMs = 8000;
 constexpr int kRounds = 3;
 const char *kUsbPath = "/dev/video-bench";
 const char *kUsbCaps = "video/x-raw,format=YUY2,width=1920,height=1080,framerate=30/1";
-
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Sample
 {

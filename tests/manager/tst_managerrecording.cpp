@@ -11,7 +11,6 @@
 using namespace pavo::app;
 using pavo::test::LogCapture;
 using pavo::test::ManagerFixture;
-using pavo::test::TestCameras;
 
 namespace {
 
@@ -62,8 +61,7 @@ class ManagerRecordingTest : public QObject
 private slots:
     void initTestCase()
     {
-        gst_init(nullptr, nullptr);
-        const QString why = TestCameras::load();
+        const QString why = pavo::test::loadTestCameras();
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
