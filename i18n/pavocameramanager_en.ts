@@ -601,6 +601,14 @@
         <translation>Recording saved: %1</translation>
     </message>
     <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2</source>
+        <translation>%1: Saved the recording made before the encoder switch: %2</translation>
+    </message>
+    <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2</source>
+        <translation>%1: Could not finish the recording made before the encoder switch: %2</translation>
+    </message>
+    <message>
         <source>녹화 종료: %1</source>
         <translation>Recording stopped: %1</translation>
     </message>

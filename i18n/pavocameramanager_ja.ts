@@ -601,6 +601,14 @@
         <translation>録画を保存しました: %1</translation>
     </message>
     <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2</source>
+        <translation>%1: エンコーダー切り替え前までの録画を保存しました: %2</translation>
+    </message>
+    <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2</source>
+        <translation>%1: エンコーダー切り替え前までの録画を完成できませんでした: %2</translation>
+    </message>
+    <message>
         <source>녹화 종료: %1</source>
         <translation>録画終了: %1</translation>
     </message>

@@ -601,6 +601,14 @@
         <translation>녹화 저장 완료: %1</translation>
     </message>
     <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2</source>
+        <translation>%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2</source>
+        <translation>%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2</translation>
+    </message>
+    <message>
         <source>녹화 종료: %1</source>
         <translation>녹화 종료: %1</translation>
     </message>

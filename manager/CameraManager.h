@@ -367,6 +367,7 @@ private:
     void onRecordingStatusChanged(const QString &cameraId, const QString &status);
     void onRecordingReady(const QString &cameraId, qulonglong session);
     void onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
+    void onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok);
     void onRecordingBusyChanged(const QString &cameraId, bool busy);
     void onRecordingStopRequested(const QString &cameraId, const QString &reason);
     void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);

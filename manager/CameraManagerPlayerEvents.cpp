@@ -38,6 +38,7 @@ void CameraManager::connectPlayerSignals(PlayerPtr player)
     connect(player, &CameraPreviewPlayer::recordingStatusChanged, this, &CameraManager::onRecordingStatusChanged);
     connect(player, &CameraPreviewPlayer::recordingReady, this, &CameraManager::onRecordingReady);
     connect(player, &CameraPreviewPlayer::recordingFinished, this, &CameraManager::onRecordingFinished);
+    connect(player, &CameraPreviewPlayer::recordingSegmentFinished, this, &CameraManager::onRecordingSegmentFinished);
     connect(player, &CameraPreviewPlayer::recordingBusyChanged, this, &CameraManager::onRecordingBusyChanged);
     connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
     connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);

@@ -513,6 +513,25 @@ void CameraManager::onRecordingFinished(const QString &cameraId, const QString &
     }
 }
 
+// The camera still records, in a new file: only the status line tells of
+// the file the failed encoder wrote.
+void CameraManager::onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok)
+{
+    const QStringList args{fallbackCameraName(cameraId), QFileInfo(filePath).fileName()};
+    if (ok) {
+        qCInfo(lcCameraManager).noquote() << "recording-segment-finished cameraId=" << cameraId
+                                          << "path=" << nativePath(filePath);
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2"),
+                            args);
+    } else {
+        qCWarning(lcCameraManager).noquote() << "recording-segment-finished-error cameraId=" << cameraId
+                                             << "path=" << nativePath(filePath);
+        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
+                                              "%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2"),
+                            args);
+    }
+}
+
 // ---- the disk-full notice --------------------------------------------------
 
 void CameraManager::onRecordingStopRequested(const QString &cameraId, const QString &reason)
@@ -552,11 +571,9 @@ void CameraManager::handleRecordingDiskFull(const QString &cameraId, const QStri
             return;
         }
     }
-    // The player publishes what was written even when the end was not
-    // confirmed; what the operator is told follows whether that file can be
-    // used, so a kept recording is never reported as lost.
-    const bool salvaged = isRecordingFileUsable(filePath);
-    Q_UNUSED(ok)
+    // Saved is what the player reported: a file it could not finish is
+    // kept as its staging file, however large, and is not a saved one.
+    const bool salvaged = ok && isRecordingFileUsable(filePath);
     const QFileInfo file(filePath);
     QVariantMap row;
     row.insert(QStringLiteral("cameraId"), cameraId);

@@ -108,6 +108,10 @@ signals:
     void recordingStatusChanged(const QString &cameraId, const QString &status);
     void recordingReady(const QString &cameraId, qulonglong session);
     void recordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
+    // An encoder fallback closed the file written so far (filePath: the
+    // published file, or its kept staging file when ok is false); the
+    // recording goes on in a new file.
+    void recordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok);
     void recordingBusyChanged(const QString &cameraId, bool busy);
     void recordingStopRequested(const QString &cameraId, const QString &reason);
     void playTransitionFinished(const QString &cameraId, bool ok);

@@ -187,6 +187,7 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
     m_rec.metadataPath.clear();
 
     m_rec.startedAt = QDateTime::currentDateTime();
+    m_rec.fileStartedAt = m_rec.startedAt;
     m_rec.requestedOutputProfileId = app::normalizeOutputProfileId(outputProfileId);
     m_rec.outputProfile = app::findRecordingOutputProfile(m_rec.requestedOutputProfileId);
     m_rec.outputProfileId = m_rec.outputProfile.id;

@@ -310,7 +310,7 @@ QString CameraPreviewPlayer::publishOrKeep(const QString &staging, const QString
                                            QString *kept)
 {
     QString target = output;
-    *published = app::publishStagingFile(staging, output, &target);
+    *published = app::hasCompleteMovieIndex(staging) && app::publishStagingFile(staging, output, &target);
     if (!*published && app::isRecordingFileUsable(staging))
         *kept = staging;
     return *published ? target : output;
@@ -365,34 +365,41 @@ void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, co
     }
 
     const bool diskFull = reason == QLatin1String("disk_full");
+    // An element of the branch failed and no encoder was left: what was
+    // written up to the failure may be saved, but the recording was cut
+    // short and is reported as the error it is.
+    const bool endedByError = reason == QLatin1String("recording_error")
+                              || reason == QLatin1String("encoder_fallback_failed");
     const QString diskFullFailed = QStringLiteral("disk_full_failed");
     bool ok = false;
     bool published = false;
     QString kept;
     if (keep) {
         const bool confirmed = !m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed;
-        if (!confirmed) {
-            // The end was not confirmed; what was written is still the
-            // operator's recording and is published, but not as a success.
+        // The muxer writes its index last, once the end-of-stream reached
+        // it; a file without one holds no video a player can find, so it
+        // is never published under the final name.
+        const bool indexed = hasContent && app::hasCompleteMovieIndex(staging);
+        if (!indexed) {
             if (diskFull)
                 message = diskFullFailed;
-            else if (message.isEmpty())
+            else if (message.isEmpty() && !confirmed)
                 message = m_rec.closeTimedOut ? tr("녹화 종료 확인 시간 초과") : tr("녹화 종료 확인 실패");
-            if (hasContent)
-                output = publishOrKeep(staging, output, &published, &kept);
-        } else if (!hasContent) {
-            if (diskFull)
-                message = diskFullFailed;
             else if (message.isEmpty())
-                message = tr("녹화 파일이 비어 있습니다");
+                message = hasContent ? tr("녹화 종료 확인 실패") : tr("녹화 파일이 비어 있습니다");
         } else if (diskFull && app::recordingDiskFullForcedFail()) {
             message = diskFullFailed;
             kept = staging;
             qWarning().noquote() << QStringLiteral("recording disk-full fail forced skip-publish camera=%1 staging=%2")
                                         .arg(cameraId(), staging);
         } else {
+            // A whole index is a finished file even when the close could not
+            // confirm it: what the close complained of is moot then, what
+            // asked for the stop still stands.
+            if (!confirmed && !endedByError)
+                message = m_rec.stopMessage;
             output = publishOrKeep(staging, output, &published, &kept);
-            ok = published;
+            ok = published && !endedByError;
             const bool pipelineStop = reason == QLatin1String("pipeline_stop");
             if (diskFull)
                 message = ok ? QStringLiteral("disk_full_salvaged") : diskFullFailed;
@@ -450,8 +457,10 @@ void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, co
         else if (wasActive || wasStopping || (keep && !output.isEmpty()))
             setRecordingStatus(QStringLiteral("error"));
         emit recordingChanged(cameraId(), false);
+        // Named by the file that exists: the published one, or the staging
+        // file that was kept.
         if (!output.isEmpty())
-            emit recordingFinished(cameraId(), output, ok, message);
+            emit recordingFinished(cameraId(), kept.isEmpty() ? output : kept, ok, message);
     }
     m_rec.outputPath.clear();
     m_rec.stagingPath.clear();

@@ -68,8 +68,9 @@ void CameraPreviewPlayer::onStarveWatchdog(quint64 session)
 }
 
 // Closes the file the failed encoder's branch wrote when it holds muxed
-// video: that recording is published with its own metadata and the next
-// encoder goes on in a new file.
+// video: that recording is published with its own metadata (or, without its
+// index, kept as its staging file) and the next encoder goes on in a new
+// file.
 bool CameraPreviewPlayer::closeSegmentForFallback()
 {
     const bool eosSeen = endBranchFileAtTail();
@@ -77,7 +78,9 @@ bool CameraPreviewPlayer::closeSegmentForFallback()
     bool published = false;
     QString kept;
     const QString output = publishOrKeep(m_rec.stagingPath, m_rec.outputPath, &published, &kept);
-    const bool ok = published && eosSeen;
+    // A whole index is a finished file, whether or not the wait saw the
+    // end-of-stream arrive.
+    const bool ok = published;
     m_rec.outputPath = output;
     const QString reason = QStringLiteral("encoder_fallback");
     writeRecordingMetadata(reason, ok, ok ? QString() : tr("녹화 종료 확인 실패"), kept);
@@ -89,6 +92,7 @@ bool CameraPreviewPlayer::closeSegmentForFallback()
     if (published)
         m_rec.segmentPaths << output;
     m_rec.metadataPath.clear();
+    emit recordingSegmentFinished(cameraId(), kept.isEmpty() ? output : kept, ok);
     return published;
 }
 
@@ -113,6 +117,7 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
         removeAllRecordingProbes();
         reserveRecordingPaths(app::nextFreeRecordingPath(original));
         output = m_rec.outputPath;
+        m_rec.fileStartedAt = QDateTime::currentDateTime();
     } else {
         removeAllRecordingProbes();
         if (m_rec.teePad) {
@@ -261,9 +266,9 @@ void CameraPreviewPlayer::writeRecordingMetadata(const QString &reason, bool ok,
     RecordingMetadataInput in;
     in.cameraId = cameraId();
     in.cameraType = m_sourceCameraType;
-    in.startedAt = m_rec.startedAt;
+    in.startedAt = m_rec.fileStartedAt;
     in.endedAt = QDateTime::currentDateTime();
-    in.filePath = m_rec.outputPath;
+    in.filePath = keptStaging.isEmpty() ? m_rec.outputPath : keptStaging;
     in.encoder = m_rec.encoder;
     in.preset = m_rec.effectiveQualityPreset;
     in.requestedPreset = m_rec.requestedQualityPreset;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
 namespace pavo::app {
 
@@ -34,6 +35,39 @@ bool isRecordingFileUsable(const QString &path)
         return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile() && info.size() >= kMinUsableBytes;
+}
+
+bool hasCompleteMovieIndex(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 fileSize = file.size();
+    qint64 offset = 0;
+    while (fileSize - offset >= 8) {
+        uchar header[16];
+        if (!file.seek(offset) || file.read(reinterpret_cast<char *>(header), 8) != 8)
+            return false;
+        quint64 size = qFromBigEndian<quint32>(header);
+        const QByteArray type(reinterpret_cast<const char *>(header + 4), 4);
+        qint64 headerSize = 8;
+        if (size == 1) {
+            if (fileSize - offset < 16 || file.read(reinterpret_cast<char *>(header + 8), 8) != 8)
+                return false;
+            size = qFromBigEndian<quint64>(header + 8);
+            headerSize = 16;
+        } else if (size == 0) {
+            // Runs to the end of the file: how the muxer leaves its media
+            // box until it writes the index. Nothing follows it.
+            return false;
+        }
+        if (size < quint64(headerSize) || size > quint64(fileSize - offset))
+            return false;
+        if (type == "moov")
+            return true;
+        offset += qint64(size);
+    }
+    return false;
 }
 
 bool isRecordingPathFree(const QString &path)

@@ -14,6 +14,12 @@ QString stagingPathFor(const QString &outputPath);
 // the container's headers.
 bool isRecordingFileUsable(const QString &path);
 
+// True when the file's top-level boxes, read by their sizes (64-bit ones
+// included), reach a "moov" box that lies whole within the file. "mp4mux"
+// writes that index only once it has seen the end of the stream; without it
+// no demuxer finds the video, however much of it the file holds.
+bool hasCompleteMovieIndex(const QString &path);
+
 // True when nothing exists at path nor at its staging path: no finished and
 // no running recording holds the name.
 bool isRecordingPathFree(const QString &path);

@@ -76,7 +76,10 @@ struct RecordingState
     QString outputPath;
     QString stagingPath;
     QString metadataPath;
+    // startedAt is the recording's start; fileStartedAt that of the file
+    // being written, later when an encoder fallback began a new file.
     QDateTime startedAt;
+    QDateTime fileStartedAt;
     QString requestedQualityPreset = QStringLiteral("standard");
     QString effectiveQualityPreset = QStringLiteral("standard");
     QString requestedOutputProfileId = QStringLiteral("original");

@@ -1,3 +1,4 @@
+#include "FakeH264Encoders.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "RecordingFiles.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace pavo::app;
+using pavo::test::FakeH264Encoders;
 using pavo::test::LogCapture;
 using pavo::test::ManagerFixture;
 
@@ -143,35 +145,114 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.f.manager->activeRecordingCount(), 0, 20000);
     }
 
+    // "fail" keeps both files as their staging files: large enough, but not
+    // saved, and the notice says so.
+    void aFullDiskStopsEveryRecordingOnTheVolumeAndRaisesOneNotice_data()
+    {
+        QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<bool>("salvaged");
+        QTest::newRow("salvaged") << QByteArray("salvage") << true;
+        QTest::newRow("not saved") << QByteArray("fail") << false;
+    }
     void aFullDiskStopsEveryRecordingOnTheVolumeAndRaisesOneNotice()
     {
+        QFETCH(QByteArray, override);
+        QFETCH(bool, salvaged);
         RecordingWorld w;
         QVERIFY(w.start());
         QSignalSpy notice(w.f.manager.get(), &CameraManager::diskFullDialogRequested);
         QCOMPARE(w.f.manager->startRecordingAllEligible(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(w.f.manager->canStopRecordingAll(), 20000);
         QTest::qWait(1000);
-        // The free-space watch now finds the volume low and salvages.
-        qputenv("PAVO_RECORDING_DISK_LOW", "salvage");
+        QSignalSpy finished(w.f.manager->player(w.ids.at(0)), &pavo::video::CameraPreviewPlayer::recordingFinished);
+        // The free-space watch now finds the volume low.
+        qputenv("PAVO_RECORDING_DISK_LOW", override);
         QVERIFY(notice.wait(30000));
         QTest::qWait(500);
         QCOMPARE(notice.size(), 1);
         const QVariantMap payload = notice.first().first().toMap();
-        QCOMPARE(payload.value("anySalvaged").toBool(), true);
+        QCOMPARE(payload.value("anySalvaged").toBool(), salvaged);
         const QVariantList rows = payload.value("rows").toList();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).toMap().value("slotIndex").toInt(), 1);
         QCOMPARE(rows.at(1).toMap().value("slotIndex").toInt(), 2);
         for (const QVariant &row : rows) {
             const QVariantMap r = row.toMap();
-            QVERIFY(r.value("salvaged").toBool());
-            QVERIFY(isRecordingFileUsable(QDir(r.value("folderPath").toString()).filePath(r.value("fileName").toString())));
+            QCOMPARE(r.value("salvaged").toBool(), salvaged);
+            if (salvaged)
+                QVERIFY(isRecordingFileUsable(QDir(r.value("folderPath").toString()).filePath(r.value("fileName").toString())));
+            else
+                QVERIFY(r.value("fileName").toString().isEmpty() && r.value("folderPath").toString().isEmpty());
         }
-        QVERIFY(payload.value("folderPath").toString().startsWith(QDir(w.folder.path()).absolutePath()));
+        if (salvaged) {
+            QVERIFY(payload.value("folderPath").toString().startsWith(QDir(w.folder.path()).absolutePath()));
+        } else {
+            QVERIFY(payload.value("folderPath").toString().isEmpty());
+            // Kept, and named by the player as the file that exists.
+            QCOMPARE(finished.size(), 1);
+            const QString kept = finished.first().value(1).toString();
+            QVERIFY(kept.endsWith(QLatin1String(".mp4.part")));
+            QVERIFY(isRecordingFileUsable(kept));
+        }
+        QCOMPARE(w.record(0).value("recordingStatus").toString(), salvaged ? QStringLiteral("idle") : QStringLiteral("error"));
         QCOMPARE(w.f.manager->activeRecordingCount(), 0);
         w.f.manager->acknowledgeDiskFullDialog();
     }
 };
 
+// Encoders that fail after some video: the file of the first is saved while
+// the camera records on (told in the status line, not as the recording's
+// end), and the failure of the last one ends the recording as an error.
+class ManagerEncoderFallbackTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QString why = pavo::test::loadTestCameras();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        FakeH264Encoders::setFailAfter(40);
+        for (const char *name : {"qsvh264enc", "openh264enc"})
+            QVERIFY(FakeH264Encoders::registerAs(QLatin1String(name), FakeH264Encoders::Kind::Failing));
+    }
+    void cleanupTestCase()
+    {
+        for (const char *name : {"qsvh264enc", "openh264enc"})
+            FakeH264Encoders::unregister(QLatin1String(name));
+    }
+
+    void eachFileIsToldAndTheLastFailureIsAnError()
+    {
+        QStringList texts;
+        RecordingWorld w;
+        QVERIFY(w.start());
+        const QString id = w.ids.at(0);
+        QSignalSpy finished(w.f.manager->player(id), &pavo::video::CameraPreviewPlayer::recordingFinished);
+        QSignalSpy segments(w.f.manager->player(id), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
+        const QObject listening;
+        connect(w.f.manager.get(), &CameraManager::statusChanged, &listening,
+                [&] { texts << w.f.manager->statusMessage(); });
+        w.f.manager->startRecording(id);
+        QVERIFY(segments.wait(30000));
+        const QString first = segments.first().value(1).toString();
+        QCOMPARE(w.f.manager->statusMessage(), w.record(0).value("name").toString()
+                                                   + QStringLiteral(": 인코더 전환 전까지의 녹화를 저장했습니다: ")
+                                                   + QFileInfo(first).fileName());
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(w.record(0).value("recording").toBool(), true);
+
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().value(2).toBool(), false);
+        QVERIFY2(w.f.manager->statusMessage().startsWith(QStringLiteral("녹화 종료: ")),
+                 qPrintable(w.f.manager->statusMessage()));
+        QVERIFY(!texts.join(QLatin1Char('\n')).contains(QStringLiteral("녹화 저장 완료")));
+        QCOMPARE(w.record(0).value("recordingStatus").toString(), QStringLiteral("error"));
+        QCOMPARE(w.record(0).value("recording").toBool(), false);
+        QVERIFY(isRecordingFileUsable(first));
+        QVERIFY(isRecordingFileUsable(finished.first().value(1).toString()));
+    }
+};
+
 PAVO_REGISTER_TEST(ManagerRecordingTest);
+PAVO_REGISTER_TEST(ManagerEncoderFallbackTest);
 #include "tst_managerrecording.moc"

@@ -27,6 +27,27 @@ QHash<QString, FakeH264Encoders::Kind> &kinds()
     static QHash<QString, FakeH264Encoders::Kind> table;
     return table;
 }
+// Factories a stand-in took the name of, one reference each.
+QHash<QString, GstPluginFeature *> &replaced()
+{
+    static QHash<QString, GstPluginFeature *> table;
+    return table;
+}
+
+// The software encoder every stand-in wraps, loaded and held before any
+// stand-in can take its name. Kept for the life of the process.
+GstElementFactory *softwareEncoder()
+{
+    static GstElementFactory *const factory = [] {
+        GstElementFactory *found = gst_element_factory_find("openh264enc");
+        if (!found)
+            return static_cast<GstElementFactory *>(nullptr);
+        GstPluginFeature *loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(found));
+        gst_object_unref(found);
+        return GST_ELEMENT_FACTORY(loaded);
+    }();
+    return factory;
+}
 
 enum Prop { kPropBitrate = 1, kPropMaxBitrate, kPropGopSize, kPropQualityLevel, kPropTargetUsage, kPropTrellis,
             kPropZeroLatency, kPropCount };
@@ -81,7 +102,8 @@ bool buildInner(PavoFakeH264Enc *self)
         QMutexLocker lock(&kindMutex());
         self->kind = int(kinds().value(name, FakeH264Encoders::Kind::Working));
     }
-    self->inner = gst_element_factory_make("openh264enc", "fake_inner_enc");
+    GstElementFactory *software = softwareEncoder();
+    self->inner = software ? gst_element_factory_create(software, "fake_inner_enc") : nullptr;
     if (!self->inner)
         return false;
     gst_bin_add(GST_BIN(self), self->inner);
@@ -156,12 +178,39 @@ void pavo_fake_h264_enc_init(PavoFakeH264Enc *self)
 
 bool FakeH264Encoders::registerAs(const QString &factoryName, Kind kind)
 {
+    softwareEncoder();
+    const QByteArray name = factoryName.toLatin1();
     {
         QMutexLocker lock(&kindMutex());
         kinds().insert(factoryName, kind);
+        if (GstPluginFeature *existing = gst_registry_lookup_feature(gst_registry_get(), name.constData())) {
+            const bool fake = GST_IS_ELEMENT_FACTORY(existing)
+                              && gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(existing))
+                                     == pavo_fake_h264_enc_get_type();
+            if (fake || replaced().contains(factoryName))
+                gst_object_unref(existing);
+            else
+                replaced().insert(factoryName, existing);
+        }
     }
-    return gst_element_register(nullptr, factoryName.toLatin1().constData(), GST_RANK_NONE,
-                                pavo_fake_h264_enc_get_type());
+    // A feature of the same name is replaced in the registry.
+    return gst_element_register(nullptr, name.constData(), GST_RANK_NONE, pavo_fake_h264_enc_get_type());
+}
+
+void FakeH264Encoders::unregister(const QString &factoryName)
+{
+    const QByteArray name = factoryName.toLatin1();
+    GstRegistry *registry = gst_registry_get();
+    if (GstPluginFeature *fake = gst_registry_lookup_feature(registry, name.constData())) {
+        gst_registry_remove_feature(registry, fake);
+        gst_object_unref(fake);
+    }
+    QMutexLocker lock(&kindMutex());
+    kinds().remove(factoryName);
+    if (GstPluginFeature *original = replaced().take(factoryName)) {
+        gst_registry_add_feature(registry, original);
+        gst_object_unref(original);
+    }
 }
 
 void FakeH264Encoders::setFailAfter(int buffers)

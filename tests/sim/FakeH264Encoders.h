@@ -18,8 +18,12 @@ public:
     enum class Kind { Working, Starving, Failing };
 
     // Registers the stand-in under factoryName ("vaapih264enc",
-    // "nvh264enc", "qsvh264enc"); false when the name is taken.
+    // "nvh264enc", "qsvh264enc", or "openh264enc", which replaces the
+    // software encoder until unregister()); false when registering fails.
     static bool registerAs(const QString &factoryName, Kind kind);
+    // Takes the stand-in of factoryName out of the registry again and puts
+    // back the factory it replaced.
+    static void unregister(const QString &factoryName);
 
     // Buffers a failing encoder passes before its error; 0 fails the first.
     static void setFailAfter(int buffers);

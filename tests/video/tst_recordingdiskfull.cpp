@@ -9,7 +9,8 @@ using pavo::test::RecordingFixture;
 using pavo::test::TestCameras;
 
 // Recording onto a small tmpfs of the test's own mount namespace (see
-// run-in-tmpfs.sh): the recording ends, and what it wrote is not lost.
+// run-in-tmpfs.sh): the recording ends, what it wrote is not lost, and only
+// a file that plays is published and reported saved.
 class RecordingDiskFullTest : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ private slots:
         QCOMPARE(f.stopRequested.value(0).value(1).toString(), QStringLiteral("disk_full"));
         QVERIFY(f.finishedOk());
         QCOMPARE(f.finishedMessage(), QStringLiteral("disk_full_salvaged"));
+        QCOMPARE(f.finishedPath(), output);
         const RecordedFile file = RecordedFile::read(output);
         QVERIFY2(file.playedToEnd, qPrintable(file.error));
         QVERIFY(file.decodedFrames > 0);
@@ -59,7 +61,9 @@ private slots:
     }
 
     // The disk fills faster than the watch looks: the file sink's error ends
-    // the recording; what reached the disk is kept, not reported as saved.
+    // the recording. A file the muxer could finish is published and plays;
+    // one whose end never reached the muxer stays the ".part" it is, is
+    // reported not saved, and is what the report and the metadata name.
     void fullDiskEndsTheRecording()
     {
         RecordingFixture f(QStringLiteral("cam_00000000dd02"), m_root);
@@ -83,15 +87,30 @@ private slots:
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QStringLiteral("lossless"), 1, 0));
         QVERIFY(f.waitFinished(1, 40000));
         QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("disk_full"));
-        QVERIFY(!f.finishedOk());
-        QCOMPARE(f.finishedMessage(), QStringLiteral("disk_full_failed"));
-        QCOMPARE(f.player->recordingStatus(), QStringLiteral("error"));
-        // Published under its name or kept as the staging file: never gone.
-        QVERIFY(pavo::app::isRecordingFileUsable(output)
-                || pavo::app::isRecordingFileUsable(output + QStringLiteral(".part")));
+        const QString staging = output + QStringLiteral(".part");
         const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
-        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), false);
         QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("disk_full"));
+        if (QFileInfo::exists(output)) {
+            const RecordedFile file = RecordedFile::read(output);
+            QVERIFY2(file.playedToEnd, qPrintable(file.error));
+            QVERIFY(file.decodedFrames > 0);
+            QVERIFY(f.finishedOk());
+            QCOMPARE(f.finishedMessage(), QStringLiteral("disk_full_salvaged"));
+            QCOMPARE(f.finishedPath(), output);
+            QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), true);
+            QVERIFY(!QFileInfo::exists(staging));
+        } else {
+            QVERIFY(pavo::app::isRecordingFileUsable(staging));
+            QVERIFY(!pavo::app::hasCompleteMovieIndex(staging));
+            QVERIFY(!f.finishedOk());
+            QCOMPARE(f.finishedMessage(), QStringLiteral("disk_full_failed"));
+            QCOMPARE(f.finishedPath(), staging);
+            QCOMPARE(f.player->recordingStatus(), QStringLiteral("error"));
+            QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), false);
+            QCOMPARE(meta.value(QStringLiteral("filePath")).toString(), staging);
+            QCOMPARE(meta.value(QStringLiteral("keptStagingPath")).toString(), staging);
+            QCOMPARE(meta.value(QStringLiteral("fileSizeBytes")).toInteger(), QFileInfo(staging).size());
+        }
         f.player->stop();
     }
 };

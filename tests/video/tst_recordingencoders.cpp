@@ -114,13 +114,18 @@ private slots:
         FakeH264Encoders::setFailAfter(40);
         RecordingFixture f;
         QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video81"), pavo::test::kUsb320));
+        QSignalSpy segments(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
         const QString output = f.videoPath(QStringLiteral("wired_z.mp4"));
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
         const quint64 session = f.player->recordingSession();
         QCOMPARE(f.player->recordingState().encoder, QStringLiteral("qsvh264enc"));
         QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
         QCOMPARE(f.player->recordingState().outputPath, f.videoPath(QStringLiteral("wired_z-2.mp4")));
+        // The first file is told of on its own; the recording goes on.
         QVERIFY(f.finished.isEmpty());
+        QCOMPARE(segments.count(), 1);
+        QCOMPARE(segments.at(0).at(1).toString(), output);
+        QCOMPARE(segments.at(0).at(2).toBool(), true);
         QTRY_COMPARE_WITH_TIMEOUT(f.ready.count(), 2, 30000);
         QCOMPARE(f.ready.at(1).at(1).toULongLong(), session);
         QVERIFY(f.recordBuffers(30));
@@ -142,6 +147,19 @@ private slots:
         const RecordedFile second = RecordedFile::read(f.finishedPath());
         QVERIFY2(second.playedToEnd, qPrintable(second.error));
         const QJsonObject secondMeta = pavo::test::readJson(f.metaPath(f.finishedPath()));
+        QCOMPARE(segments.count(), 1);
+
+        // Each file has its own times: the second begins where the first
+        // ended (40 frames, over a second, after the start).
+        const auto time = [](const QJsonObject &meta, const char *key) {
+            return QDateTime::fromString(meta.value(QLatin1String(key)).toString(), Qt::ISODate);
+        };
+        QVERIFY(time(firstMeta, "endedAt") > time(firstMeta, "startedAt"));
+        QVERIFY(time(secondMeta, "startedAt") >= time(firstMeta, "endedAt"));
+        for (const QJsonObject &meta : {firstMeta, secondMeta}) {
+            QCOMPARE(meta.value(QStringLiteral("durationSec")).toInteger(),
+                     time(meta, "startedAt").secsTo(time(meta, "endedAt")));
+        }
         QCOMPARE(secondMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
         QCOMPARE(secondMeta.value(QStringLiteral("fallback")).toBool(), true);
         QCOMPARE(secondMeta.value(QStringLiteral("recording")).toObject().value(QStringLiteral("actual_fallback_from")).toString(),
@@ -165,6 +183,74 @@ private slots:
         QCOMPARE(f.finishedPath(), output);
         QVERIFY(!QFileInfo::exists(f.videoPath(QStringLiteral("wired_w-2.mp4"))));
         QVERIFY(RecordedFile::read(output).playedToEnd);
+        f.player->stop();
+    }
+};
+
+// An encoder that fails with no candidate left, at once or after a fallback,
+// ends the recording as the error it is: what was recorded up to the failure
+// is published and plays, and is not reported as a normal save.
+class EncoderExhaustedTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestCameras> m_cameras;
+    QStringList m_fakes;
+
+private slots:
+    void initTestCase()
+    {
+        const QString why = loadCameras(m_cameras);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    void cleanup()
+    {
+        for (const QString &name : std::as_const(m_fakes))
+            FakeH264Encoders::unregister(name);
+        m_fakes.clear();
+        QVERIFY(RecordingFixture::poolIdle());
+    }
+
+    void lastEncoderFailureIsAnError_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("lastFile");
+        QTest::newRow("no fallback at all") << QStringList{QStringLiteral("openh264enc")}
+                                            << QStringLiteral("/dev/video84") << QStringLiteral("cut.mp4");
+        QTest::newRow("after a fallback") << QStringList{QStringLiteral("qsvh264enc"), QStringLiteral("openh264enc")}
+                                          << QStringLiteral("/dev/video85") << QStringLiteral("cut-2.mp4");
+    }
+    void lastEncoderFailureIsAnError()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(QString, device);
+        QFETCH(QString, lastFile);
+        FakeH264Encoders::setFailAfter(40);
+        for (const QString &name : failing) {
+            QVERIFY(FakeH264Encoders::registerAs(name, FakeH264Encoders::Kind::Failing));
+            m_fakes << name;
+        }
+        QCOMPARE(pavo::video::availableH264Encoders(), failing);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, device, pavo::test::kUsb320));
+        QSignalSpy segments(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
+        const QString output = f.videoPath(QStringLiteral("cut.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.waitFinished(1, 60000));
+        QCOMPARE(segments.count(), failing.size() - 1);
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("recording_error"));
+        QVERIFY(!f.finishedOk());
+        QVERIFY2(f.finishedMessage().contains(QStringLiteral("Simulated encoder failure")),
+                 qPrintable(f.finishedMessage()));
+        QCOMPARE(f.player->recordingStatus(), QStringLiteral("error"));
+        QCOMPARE(f.statuses().constLast(), QStringLiteral("error"));
+        QCOMPARE(f.finishedPath(), f.videoPath(lastFile));
+        const RecordedFile file = RecordedFile::read(f.finishedPath());
+        QVERIFY2(file.playedToEnd, qPrintable(file.error));
+        QVERIFY(file.decodedFrames >= 30);
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(f.finishedPath()));
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), false);
+        QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("recording_error"));
         f.player->stop();
     }
 };
@@ -280,6 +366,7 @@ private slots:
 
 PAVO_REGISTER_TEST(EncoderStarveTest);
 PAVO_REGISTER_TEST(EncoderErrorTest);
+PAVO_REGISTER_TEST(EncoderExhaustedTest);
 PAVO_REGISTER_TEST(EncoderTuningTest);
 
 #include "tst_recordingencoders.moc"

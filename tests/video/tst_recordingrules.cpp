@@ -28,6 +28,25 @@ void writeBytes(const QString &path, int bytes)
     file.write(QByteArray(bytes, 'v'));
 }
 
+// One MP4 box: its 32-bit size (or 1 and a 64-bit size when large), its
+// type and payload bytes. declared, when not -1, is the size written in
+// place of the true one.
+QByteArray box(const char *type, int payload, qint64 declared = -1, bool large = false)
+{
+    QByteArray out;
+    const qint64 size = declared >= 0 ? declared : payload + (large ? 16 : 8);
+    const auto putBigEndian = [&](quint64 value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    putBigEndian(large ? 1 : quint64(size), 4);
+    out.append(type, 4);
+    if (large)
+        putBigEndian(quint64(size), 8);
+    out.append(QByteArray(payload, 'm'));
+    return out;
+}
+
 } // namespace
 
 // The vocabularies of a recording: output profiles, quality presets and the
@@ -245,6 +264,42 @@ private slots:
         QVERIFY(pavo::app::isRecordingFileUsable(enough));
         QVERIFY(!pavo::app::isRecordingFileUsable(dir.path()));
         QVERIFY(!pavo::app::isRecordingFileUsable(dir.filePath(QStringLiteral("missing.mp4"))));
+    }
+
+    // Only a file whose top-level boxes lead to a whole "moov" is finished.
+    void movieIndex_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        const QByteArray ftyp = box("ftyp", 16);
+        const QByteArray mdat = box("mdat", 5000);
+        QTest::newRow("index after the media") << ftyp + box("free", 0) + mdat + box("moov", 700) << true;
+        QTest::newRow("index before the media") << ftyp + box("moov", 700) + mdat << true;
+        QTest::newRow("media with a 64-bit size") << ftyp + box("mdat", 5000, -1, true) + box("moov", 700) << true;
+        QTest::newRow("no index") << ftyp + mdat << false;
+        QTest::newRow("media still open (size 0)") << ftyp + box("mdat", 5000, 0) + box("moov", 700) << false;
+        QTest::newRow("index cut short") << ftyp + mdat + box("moov", 700).left(500) << false;
+        QTest::newRow("index header cut short") << ftyp + mdat + box("moov", 700).left(6) << false;
+        QTest::newRow("media larger than the file") << ftyp + box("mdat", 5000, 9000) + box("moov", 700) << false;
+        QTest::newRow("64-bit size larger than the file")
+            << ftyp + box("mdat", 5000, qint64(1) << 40, true) + box("moov", 700) << false;
+        QTest::newRow("64-bit header cut short") << ftyp + box("mdat", 0, 16, true).left(12) << false;
+        QTest::newRow("size below its header") << ftyp + box("mdat", 5000, 4) + box("moov", 700) << false;
+        QTest::newRow("index only inside another box") << ftyp + box("mdat", 8, 5016) + box("moov", 5000).left(5000) << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+    void movieIndex()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.mp4.part"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QCOMPARE(pavo::app::hasCompleteMovieIndex(path), complete);
+        QVERIFY(!pavo::app::hasCompleteMovieIndex(dir.filePath(QStringLiteral("missing.mp4"))));
     }
 
     void freeNamesSkipRunningRecordings()

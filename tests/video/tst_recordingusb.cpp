@@ -344,6 +344,75 @@ private slots:
         f.player->stop();
     }
 
+    // The stop's end-of-stream never reaches the file sink, so the close
+    // cannot confirm the end. Held before the muxer, the file has no index:
+    // it stays the ".part" it is, is reported not saved and is what the
+    // report and the metadata name. Held after it, the index is whole: the
+    // file is published and plays.
+    void unconfirmedEnd_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("held before the muxer") << "rec_mux" << false;
+        QTest::newRow("held after the muxer") << "rec_sink" << true;
+    }
+    void unconfirmedEnd()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, saved);
+        RecordingFixture f;
+        pavo::video::RecordingTimings timings;
+        timings.readinessMs = 20000;
+        timings.stopConfirmMs = 1000;
+        f.player->setRecordingTimings(timings);
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("unconfirmed.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        const pavo::video::GstPtr<GstElement> element =
+            pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), holder.toLatin1().constData()));
+        QVERIFY(element);
+        gst_element_foreach_sink_pad(
+            element.get(),
+            [](GstElement *, GstPad *pad, gpointer) -> gboolean {
+                gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                                  [](GstPad *, GstPadProbeInfo *info, gpointer) {
+                                      return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS
+                                                 ? GST_PAD_PROBE_DROP
+                                                 : GST_PAD_PROBE_OK;
+                                  },
+                                  nullptr, nullptr);
+                return TRUE;
+            },
+            nullptr);
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY(f.player->recordingState().closeTimedOut);
+        const QString staging = output + QStringLiteral(".part");
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(f.finishedOk(), saved);
+        QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), saved);
+        if (saved) {
+            QCOMPARE(f.finishedPath(), output);
+            QCOMPARE(f.finishedMessage(), QStringLiteral("녹화 저장 완료"));
+            QCOMPARE(f.player->recordingStatus(), QStringLiteral("idle"));
+            QVERIFY(!QFileInfo::exists(staging));
+            const RecordedFile file = RecordedFile::read(output);
+            QVERIFY2(file.playedToEnd, qPrintable(file.error));
+            QVERIFY(file.decodedFrames >= 25);
+        } else {
+            QVERIFY(!QFileInfo::exists(output));
+            QCOMPARE(f.finishedPath(), staging);
+            QCOMPARE(f.finishedMessage(), QStringLiteral("녹화 종료 확인 실패"));
+            QCOMPARE(f.player->recordingStatus(), QStringLiteral("error"));
+            QVERIFY(pavo::app::isRecordingFileUsable(staging));
+            QVERIFY(!pavo::app::hasCompleteMovieIndex(staging));
+            QCOMPARE(meta.value(QStringLiteral("filePath")).toString(), staging);
+            QCOMPARE(meta.value(QStringLiteral("keptStagingPath")).toString(), staging);
+        }
+        f.player->stop();
+    }
+
     // Set before the start, the override stops the recording at once.
     void diskLowOverrideAtStart()
     {
