@@ -62,6 +62,11 @@ _DROPPED_NAMES = {"WAYLAND_DISPLAY", "APPIMAGE", "DBUS_SESSION_BUS_ADDRESS",
                   "SESSION_MANAGER", "XAUTHORITY", "DESKTOP_SESSION", "GDK_BACKEND",
                   "PAVO_E2E_REEXEC"}
 
+# The application's own QML files and those of its style: a warning that
+# names one of them is a fault of the application, whichever case saw it.
+APP_QML_FILE = re.compile(r"qrc:/(?:qt/qml/PAVOCameraManager|styles)/")
+_WARNING_LEVELS = ("WARN", "ERROR", "FATAL")
+
 _LOG_LINE = re.compile(
     r"^(?P<stamp>\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) \[(?P<level>[A-Z]+)\] "
     r"(?P<category>[^:]+): (?P<message>.*)$")
@@ -589,6 +594,42 @@ class Sandbox:
 
     def log(self):
         return parse_log(self.log_text())
+
+    def outputs(self):
+        """Standard output and error of every process started in this
+        sandbox (see AppProcess)."""
+        texts = []
+        for path in sorted(glob.glob(os.path.join(self.root, "*.out"))):
+            with open(path, encoding="utf-8", errors="replace") as handle:
+                texts.append(handle.read())
+        return texts
+
+    def qml_warnings(self):
+        """Warnings that name the application's own QML files: those of the
+        log, and those that reached only the standard streams because they
+        came before the log was opened or after it was closed. Every logged
+        message is echoed on stderr too; a line the log holds is judged by
+        the level logged with it."""
+        log = self.log()
+        found = [line.raw for line in log
+                 if line.level in _WARNING_LEVELS and APP_QML_FILE.search(line.message)]
+        logged = [line.message for line in log if APP_QML_FILE.search(line.message)]
+        for text in self.outputs():
+            for raw in text.splitlines():
+                if not APP_QML_FILE.search(raw):
+                    continue
+                if any(raw == message or raw.endswith(": " + message) for message in logged):
+                    continue
+                found.append(raw)
+        return found
+
+    def check_qml_warnings(self):
+        """Fails the case that ran this sandbox's processes on any warning
+        from the application's own QML files."""
+        found = self.qml_warnings()
+        if found:
+            shown = found[:40] + (["... %d more" % (len(found) - 40)] if len(found) > 40 else [])
+            raise AssertionError("QML warnings from the application's own files:\n" + "\n".join(shown))
 
     def environment(self, display_name, extra=None):
         env = {key: value for key, value in os.environ.items()

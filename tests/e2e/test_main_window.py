@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The main page of the real binary with two registered cameras: it comes up
-in each interface language with the side panel open and collapsed, without a
-QML warning from the page, and the header's language choice re-translates it
-while it runs.
+in each interface language with the side panel open and collapsed, and the
+header's language choice re-translates it while it runs. A QML warning from
+the application's files fails the case, as in every end-to-end case (see
+harness.Sandbox.qml_warnings).
 
     python3 tests/e2e/test_main_window.py --binary build/bin/pavo-camera-manager
 
@@ -36,14 +37,6 @@ CAMERAS = [
      "nameUserEdited": False, "rtspUrl": "rtsp://192.168.10.1/live", "cameraModel": "ZQ4+",
      "createdAt": "2025-01-02T00:00:00Z"},
 ]
-
-# The page's own files: a warning from one of them is a fault of the page.
-PAGE_FILES = ("Main", "HeaderToolbar", "SplitModeButton", "LanguageComboBox", "SidePanel",
-              "RegisteredCameraList", "RegisteredCameraCard", "CardActionButton",
-              "RecordingFolderFooter", "VideoArea", "GuidanceOverlay", "DevicePanelPullTab",
-              "DialogStandIn", "SettingsDrawerStandIn")
-PAGE_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:%s|\w+StandIn)\.qml"
-                          % "|".join(PAGE_FILES))
 
 # Where the header puts the language combo box and its list: 20 px from the
 # bar's right end, centred in the 56 px bar; the list opens 6 px below it
@@ -81,9 +74,6 @@ class MainWindowTest(startup.StartupTestCase):
         self.screen.wait_settled(window)
         return app, window
 
-    def page_warnings(self):
-        return [line.raw for line in self.sandbox.log() if PAGE_WARNING.search(line.message)]
-
     def click(self, window, x, y):
         display = self.screen.display
         xtest.fake_input(display, X.MotionNotify, x=window.x + x, y=window.y + y)
@@ -109,7 +99,6 @@ class MainWindowTest(startup.StartupTestCase):
                     self.assertEqual((window.width, window.height), (1280, 800))
                     self.shot(state, window)
                     self.close_and_wait(app, window, 0)
-                    self.assertEqual(self.page_warnings(), [], app.report())
                     # The page writes the collapse choice only from its pull tab.
                     self.assertRegex(self.ini_text(), r"(?m)^leftPanelCollapsed=%s$"
                                      % ("true" if collapsed else "false"))
@@ -136,7 +125,6 @@ class MainWindowTest(startup.StartupTestCase):
         self.screen.wait_settled(window)
         self.shot("after", window)
         self.close_and_wait(app, window, 0)
-        self.assertEqual(self.page_warnings(), [], app.report())
 
 
 if __name__ == "__main__":

@@ -67,6 +67,9 @@ class StartupTestCase(unittest.TestCase):
     def new_sandbox(self):
         sandbox = h.Sandbox()
         self.addCleanup(sandbox.remove)
+        # Runs after the processes of the case have been ended, so their
+        # last words are read too.
+        self.addCleanup(sandbox.check_qml_warnings)
         return sandbox
 
     def launch(self, os_release_fixture, name="app", sandbox=None, env=None, binds=()):

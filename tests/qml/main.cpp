@@ -1,4 +1,5 @@
 #include "FontPolicy.h"
+#include "TestHome.h"
 
 #include <QFontDatabase>
 #include <QQmlEngine>
@@ -7,7 +8,9 @@
 
 // Gives every test engine what start-up gives the shell engine: the style,
 // the module and style import paths and an AppFonts built from the system
-// font, so the QML tests need no bundled font.
+// font, so the QML tests need no bundled font. Built before the application
+// object, so the temporary home is in place before anything reads HOME (the
+// QML disk cache among them).
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ public slots:
                 return new pavo::app::FontPolicy(fonts);
             });
     }
+
+private:
+    pavo::test::TestHome m_home;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pavo_qml, QmlTestSetup)

@@ -10,6 +10,9 @@ Item {
 
     MainPageFixture { id: fixture }
 
+    // The width of a text drawn character by character, markup included.
+    TextMetrics { id: plainMetrics }
+
     TestCase {
         id: testCase
         name: "MainPanel"
@@ -304,6 +307,11 @@ Item {
             compare(path.elide, Text.ElideMiddle)
             camera.recordingBasePath = "/media/operator/disk/<b>PAVO</b>"
             compare(path.text, "/media/operator/disk/<b>PAVO</b>")
+            // The tags are drawn as typed, not taken as markup: read as rich
+            // text the line would lose their seven characters.
+            plainMetrics.font = path.font
+            plainMetrics.text = path.text
+            fuzzyCompare(path.implicitWidth, plainMetrics.advanceWidth, 1)
 
             const open = item("openFolderButton")
             const change = item("changePathButton")

@@ -462,6 +462,8 @@ Item {
         when: windowShown
 
         function init() { resetServices() }
+        // A case that narrows the slot area leaves it narrow when it fails.
+        function cleanup() { host.width = 1016 }
 
         function makeGrid(layoutMode, slots, properties) {
             return createGrid(this, layoutMode, slots, properties)
@@ -534,20 +536,59 @@ Item {
             compare(part(content, "slotPicker").displayText, data.picker)
         }
 
+        // Every visible caption of a placeholder shows all of its text inside
+        // the column: nothing elided, cut off or spilling over its sides.
+        function verifyCaptionsWhole(cell, state) {
+            const content = part(cell, "offlineGroupContent")
+            const names = ["emptySlotTitleLabel", "emptySlotPromptLabel", "offlineFailureLabel",
+                           "offlineConnectionHintLabel"]
+            let shown = 0
+            for (const name of names) {
+                const label = part(content, name)
+                if (!label.visible)
+                    continue
+                shown += 1
+                const what = state + ": " + name
+                verify(!label.truncated, what + " is elided")
+                verify(label.contentWidth <= label.width + 0.5,
+                       what + " is " + label.contentWidth + " px wide in a " + label.width + " px label")
+                verify(label.contentHeight <= label.height + 0.5, what + " is cut at the bottom")
+                verify(label.x >= -0.5 && label.x + label.width <= content.width + 0.5, what + " leaves the column")
+            }
+            verify(shown >= 2, state)
+        }
+
         function test_offlineGroupWidth() {
             const grid = makeGrid(2, [slot("slot-1", "a"), slot("slot-2", "")])
             const [offline, empty] = cells(grid)
             const hint = part(offline, "offlineConnectionHintLabel")
-            compare(part(empty, "offlineGroup").width, 170)
+            const prompt = part(empty, "emptySlotPromptLabel")
+            compare(part(empty, "offlineGroup").width, Math.max(170, prompt.implicitWidth))
             compare(part(offline, "offlineGroup").width, Math.max(170, hint.implicitWidth))
+            compare(hint.lineCount, 1)
+            verifyCaptionsWhole(empty, "wide empty")
+            verifyCaptionsWhole(offline, "wide offline")
+            // A prompt longer than the picker, as some translations are,
+            // widens the group so that it stays on one line.
+            prompt.text = "카메라를 배정하세요 카메라를 배정하세요 카메라를 배정하세요"
+            verify(prompt.implicitWidth > 170)
+            compare(part(empty, "offlineGroup").width, prompt.implicitWidth)
+            compare(prompt.lineCount, 1)
+            verifyCaptionsWhole(empty, "long prompt")
             // Narrower than the picker plus the margins: everything shrinks to
-            // the cell less twice the outer margin, and the hint is cut.
+            // the cell less twice the outer margin, and the captions wrap.
             host.width = 200
             tryCompare(part(empty, "offlineGroup"), "width", (200 - 16 - 8) / 2 - 16)
             compare(part(empty, "slotPicker").width, (200 - 16 - 8) / 2 - 16)
-            verify(hint.width < hint.implicitWidth)
-            verify(hint.clip)
-            host.width = 1016
+            verify(hint.lineCount > 1)
+            verifyCaptionsWhole(empty, "narrow empty")
+            verifyCaptionsWhole(offline, "narrow offline")
+            // The group grows with the wrapped lines, so the picker stays
+            // below the last of them.
+            const content = part(offline, "offlineGroupContent")
+            compare(part(offline, "offlineGroup").height, content.implicitHeight)
+            const picker = part(offline, "slotPicker")
+            tryVerify(() => picker.y >= hint.y + hint.height, 3000, "the picker overlaps the hint")
         }
 
         function test_pickerActivation_data() {

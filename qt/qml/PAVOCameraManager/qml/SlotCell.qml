@@ -39,9 +39,11 @@ Item {
 
         readonly property real availableWidth: Math.max(0, cell.width - 2 * cell.videoGrid.slotOuterMarginH)
         // 170 is the picker's width; the group grows only so that the
-        // offline hint fits on one line.
-        readonly property real contentImplicitWidth: Math.max(170,
-            offlinePlaceholderLoader.item ? offlinePlaceholderLoader.item.connectionHintNeededWidth : 0)
+        // offline hint or the empty slot's prompt fits on one line.
+        readonly property real contentImplicitWidth: offlinePlaceholderLoader.item
+            ? Math.max(170, offlinePlaceholderLoader.item.connectionHintNeededWidth,
+                       offlinePlaceholderLoader.item.emptyPromptNeededWidth)
+            : 170
 
         width: Math.min(availableWidth, contentImplicitWidth)
         height: offlinePlaceholderLoader.height

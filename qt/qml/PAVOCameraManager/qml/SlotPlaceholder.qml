@@ -16,8 +16,12 @@ Column {
     readonly property bool showFailure: !slotCell.isEmpty && !slotCell.liveCam
         && videoGrid.slotEffectiveConnectionStatus(slotCell.modelData) === "error"
     readonly property bool showHint: showFailure && videoGrid.slotConnectionType(slotCell.modelData) !== "wireless"
-    // The hint's one-line width, which the cell's group makes room for.
+    // The one-line widths of the hint and of the empty slot's prompt, which
+    // the cell's group makes room for where the cell is wide enough. Every
+    // caption wraps within the column, so in a narrower cell a translation
+    // longer than the column still keeps all its characters.
     readonly property real connectionHintNeededWidth: showHint ? offlineConnectionHintLabel.implicitWidth : 0
+    readonly property real emptyPromptNeededWidth: slotCell.isEmpty ? emptySlotPromptLabel.implicitWidth : 0
 
     width: placeholderGroup ? placeholderGroup.width : 0
     spacing: Theme.spacingSm
@@ -41,9 +45,11 @@ Column {
         color: Theme.textPrimary
         font.pixelSize: Theme.fontSizeBody
         font.bold: true
+        wrapMode: Text.Wrap
     }
 
     Label {
+        id: emptySlotPromptLabel
         objectName: "emptySlotPromptLabel"
         visible: offlineGroupContent.slotCell.isEmpty
         width: parent.width
@@ -51,10 +57,7 @@ Column {
         text: qsTranslate("VideoGrid", "카메라를 배정하세요")
         color: Theme.textMutedOverlay
         font.pixelSize: Theme.fontSizeCaption
-        wrapMode: Text.NoWrap
-        elide: Text.ElideNone
-        maximumLineCount: 1
-        clip: true
+        wrapMode: Text.Wrap
     }
 
     Label {
@@ -67,9 +70,7 @@ Column {
         color: Theme.dangerText
         font.pixelSize: Theme.fontSizeBody
         font.bold: true
-        wrapMode: Text.NoWrap
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -84,10 +85,9 @@ Column {
         text: qsTranslate("VideoGrid", "카메라 연결 상태를 확인하세요")
         color: Theme.textSecondary
         font.pixelSize: Theme.fontSizeCaption
-        wrapMode: Text.NoWrap
-        elide: Text.ElideNone
-        maximumLineCount: 1
-        clip: width < implicitWidth
+        // One line where the cell has room for it (the group widens for
+        // that); in a narrower cell it wraps rather than lose its ends.
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
