@@ -213,7 +213,6 @@ void CameraPreviewPlayer::stop()
     m_maxHeight = 0;
     m_targetFps = 0;
     shared.sourceKind = int(PreviewSourceKind::None);
-    shared.releaseFrames();
     if (shared.provider)
         shared.provider->removeCamera(cameraId());
 }

@@ -57,14 +57,17 @@ QString previewCapsText(const PreviewLimits &limits, int sourceWidth, int source
     return QStringLiteral("video/x-raw,format=BGRA,width=%1,height=%2").arg(fitted.width()).arg(fitted.height());
 }
 
-QImage imageFromBgra(const uchar *data, int width, int height, int stride, QImage spare)
+bool bgraPlaneUsable(const uchar *data, int width, int height, int stride)
 {
-    if (!data || width < 1 || width > kMaxFrameSide || height < 1 || height > kMaxFrameSide
-        || std::abs(qint64(stride)) < qint64(width) * 4)
+    return data && width >= 1 && width <= kMaxFrameSide && height >= 1 && height <= kMaxFrameSide
+           && std::abs(qint64(stride)) >= qint64(width) * 4;
+}
+
+QImage imageFromBgra(const uchar *data, int width, int height, int stride)
+{
+    if (!bgraPlaneUsable(data, width, height, stride))
         return QImage();
-    const bool reusable = spare.size() == QSize(width, height) && spare.format() == QImage::Format_ARGB32
-                          && spare.isDetached();
-    QImage image = reusable ? std::move(spare) : QImage(width, height, QImage::Format_ARGB32);
+    QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull())
         return image;
     const int rows = std::min(image.height(), height);

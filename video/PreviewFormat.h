@@ -28,11 +28,12 @@ struct PreviewLimits
 int previewMaxRate(const PreviewLimits &limits);
 QString previewCapsText(const PreviewLimits &limits, int sourceWidth, int sourceHeight);
 
+// A BGRA plane of 1..8192 pixels a side whose stride covers a row.
+bool bgraPlaneUsable(const uchar *data, int width, int height, int stride);
+
 // One copy of a BGRA plane into a fresh ARGB32 image, row by row using the
 // stride (which may be negative: data then points at the first row shown).
-// A null image when the size is outside 1..8192 or the stride is too short.
-// `spare`, when of the same size and held by no one else, is written instead
-// of a new allocation: a full-HD frame is 8 MB of fresh pages otherwise.
-QImage imageFromBgra(const uchar *data, int width, int height, int stride, QImage spare = QImage());
+// A null image when the plane is not usable.
+QImage imageFromBgra(const uchar *data, int width, int height, int stride);
 
 } // namespace pavo::video

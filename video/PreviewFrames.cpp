@@ -1,6 +1,7 @@
 #include "CameraPreviewPlayer.h"
 #include "GstText.h"
 #include "PreviewFormat.h"
+#include "PreviewFrameImage.h"
 #include "RtspTuning.h"
 #include "VideoImageProvider.h"
 
@@ -50,17 +51,12 @@ public:
         GstVideoInfo info;
         if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
             return;
-        GstVideoFrame frame;
-        if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        // The provider gets a view of the mapped buffer, not a copy of it.
+        const std::optional<QImage> image = previewFrameImage(buffer, info);
+        if (!image)
             return;
-        const QImage image = imageFromBgra(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                                           GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                                           GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), shared.takeSpareFrame());
-        gst_video_frame_unmap(&frame);
-        if (!image.isNull() && !shared.stopping.load()) {
-            shared.provider->setFrame(shared.cameraId, image);
-            shared.keepDeliveredFrame(image);
-        }
+        if (!image->isNull() && !shared.stopping.load())
+            shared.provider->setFrame(shared.cameraId, *image);
 
         if (!shared.stopping.load() && !shared.firstFrameSeen.exchange(true))
             shared.postInSession([](CameraPreviewPlayer &player) { player.onFirstFrame(); });

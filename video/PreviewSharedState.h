@@ -2,7 +2,6 @@
 
 #include "RecordingSharedState.h"
 
-#include <QImage>
 #include <QMutex>
 #include <QString>
 
@@ -82,27 +81,6 @@ public:
     std::atomic<quint64> recordingSession{0};
     RecordingSharedState recording;
 
-    // The two frames delivered last (streaming thread only, under its own
-    // mutex): the older one is written again once the provider and QML have
-    // let go of it.
-    QImage takeSpareFrame()
-    {
-        QMutexLocker lock(&m_frameMutex);
-        return std::exchange(m_olderFrame, QImage());
-    }
-    void keepDeliveredFrame(const QImage &frame)
-    {
-        QMutexLocker lock(&m_frameMutex);
-        m_olderFrame = std::exchange(m_lastFrame, frame);
-    }
-
-    void releaseFrames()
-    {
-        QMutexLocker lock(&m_frameMutex);
-        m_lastFrame = QImage();
-        m_olderFrame = QImage();
-    }
-
     QString jitterProfile() const
     {
         QMutexLocker lock(&m_mutex);
@@ -116,9 +94,6 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QMutex m_frameMutex;
-    QImage m_lastFrame;
-    QImage m_olderFrame;
     std::atomic<bool> m_alive{true};
     // Guarded by m_mutex for post(); written on the GUI thread only.
     CameraPreviewPlayer *m_player = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 namespace pavo::video {
 
 namespace {
@@ -36,10 +38,14 @@ QImage VideoImageProvider::requestImage(const QString &id, QSize *size, const QS
 
 void VideoImageProvider::setFrame(const QString &cameraId, const QImage &image)
 {
+    // A frame may be a view of a pipeline buffer that its last copy gives
+    // back: that happens here, after the lock, not under it.
+    QImage previous;
     QMutexLocker lock(&m_mutex);
-    m_frames.insert(cameraId, image);
+    previous = std::exchange(m_frames[cameraId], image);
     if (!image.isNull())
         m_sizes.insert(cameraId, image.size());
+    lock.unlock();
 }
 
 QSize VideoImageProvider::frameSize(const QString &id) const
@@ -50,9 +56,11 @@ QSize VideoImageProvider::frameSize(const QString &id) const
 
 void VideoImageProvider::removeCamera(const QString &cameraId)
 {
+    QImage previous;
     QMutexLocker lock(&m_mutex);
-    m_frames.remove(cameraId);
+    previous = m_frames.take(cameraId);
     m_sizes.remove(cameraId);
+    lock.unlock();
 }
 
 } // namespace pavo::video

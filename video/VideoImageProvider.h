@@ -12,7 +12,10 @@ namespace pavo::video {
 // The latest frame of every preview camera, for "image://preview/<id>?<tick>".
 // setFrame runs on GStreamer streaming threads, requestImage on the QML image
 // thread (the GUI thread), the rest on the GUI thread; one mutex guards both
-// tables and is held only for the lookups, never for a pixel copy.
+// tables and is held only for the lookups, never for a pixel copy. A frame
+// may be a view of a pipeline buffer (the player's frames are): the last copy
+// of it to go gives the buffer back, which a replaced or removed frame does
+// after the lock is released.
 class VideoImageProvider : public QQuickImageProvider
 {
 public:

@@ -40,6 +40,9 @@ constexpr int kFps = 30;
 constexpr int kWarmMs = 2000;
 constexpr int kMeasureMs = 8000;
 constexpr int kRounds = 3;
+// The server's start of a stream varies by tens of milliseconds from one
+// connection to the next; enough rounds keep the median steady.
+constexpr int kFirstFrameRounds = 15;
 const char *kUsbPath = "/dev/video-bench";
 const char *kUsbCaps = "video/x-raw,format=YUY2,width=1920,height=1080,framerate=30/1";
 
@@ -201,10 +204,21 @@ double baselineFirstFrameMs(const QString &url)
 
 int firstFrame(const QString &url)
 {
+    // The first start in the process loads the RTSP, decoder and conversion
+    // plug-ins and the server prepares its first stream; the untimed warm-up
+    // takes that off both. The order alternates so that neither side always
+    // follows the other's teardown on the shared server.
+    projectFirstFrameMs(url);
+    baselineFirstFrameMs(url);
     std::vector<double> projectMs, baselineMs;
-    for (int round = 0; round < 7; ++round) {
-        projectMs.push_back(projectFirstFrameMs(url));
-        baselineMs.push_back(baselineFirstFrameMs(url));
+    for (int round = 0; round < kFirstFrameRounds; ++round) {
+        if (round % 2 == 0) {
+            projectMs.push_back(projectFirstFrameMs(url));
+            baselineMs.push_back(baselineFirstFrameMs(url));
+        } else {
+            baselineMs.push_back(baselineFirstFrameMs(url));
+            projectMs.push_back(projectFirstFrameMs(url));
+        }
         std::printf("round %d: project %.1f ms, baseline %.1f ms\n", round, projectMs.back(), baselineMs.back());
     }
     const double p = median(projectMs);

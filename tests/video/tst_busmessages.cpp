@@ -1,11 +1,12 @@
 #include "LogCapture.h"
-#include "PlayerFixture.h"
+#include "RecordingFixture.h"
 #include "RtspTestServer.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
 using pavo::test::PlayerFixture;
+using pavo::test::RecordingFixture;
 using pavo::test::RtspTestServer;
 
 // Warnings and errors posted into a playing RTSP preview, as its elements
@@ -15,7 +16,7 @@ class BusMessagesTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<RtspTestServer> m_server;
-    std::unique_ptr<PlayerFixture> m_f;
+    std::unique_ptr<RecordingFixture> m_f;
 
     void post(const char *elementName, bool error, const char *text, const char *debug)
     {
@@ -38,7 +39,7 @@ private slots:
     }
     void init()
     {
-        m_f = std::make_unique<PlayerFixture>();
+        m_f = std::make_unique<RecordingFixture>(QStringLiteral("cam_wireless_0123456789ab"));
         QVERIFY(m_f->player->startRtspPreview(m_server->url(), 8000));
         QTRY_COMPARE_WITH_TIMEOUT(m_f->streaming.count(), 1, 10000);
     }
@@ -78,15 +79,46 @@ private slots:
         QCOMPARE(m_f->errors.count(), 1);
     }
 
+    // stop() detaches the bus handler, but while a recording is finalised
+    // it still takes the pipeline's messages from the bus itself, with the
+    // player stopping: a preview error then is no failure of the preview,
+    // while the recording's end-of-stream still finishes the file.
     void errorWhileStoppingIgnored()
     {
-        const auto depay = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(m_f->player->pipeline()), "depay"));
+        const QString output = m_f->videoPath(QStringLiteral("stopping.mp4"));
+        QVERIFY2(m_f->player->startRecording(output, QStringLiteral("original"), QString(), 1, 0),
+                 qPrintable(m_f->player->lastError()));
+        QVERIFY(m_f->waitStatus(QStringLiteral("recording")));
+        QVERIFY(m_f->recordBuffers(10));
+
+        pavo::test::LogCapture log;
+        bool posted = false;
+        // Emitted from inside stop(), before it waits for the recording.
+        connect(m_f->player.get(), &pavo::video::CameraPreviewPlayer::recordingStopRequested, this, [&] {
+            post("decoder", true, "late failure", "raised while the preview stops");
+            posted = true;
+        });
         m_f->player->stop();
-        GError *gerror = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED, "late");
-        gst_element_post_message(depay.get(), gst_message_new_error(GST_OBJECT(depay.get()), gerror, nullptr));
-        g_error_free(gerror);
+        QVERIFY(posted);
+        QCOMPARE(m_f->finished.count(), 1);
+        QVERIFY2(m_f->finishedOk(), qPrintable(m_f->finishedMessage()));
         QTest::qWait(100);
         QVERIFY(m_f->errors.isEmpty());
+        QVERIFY(log.events(QStringLiteral("preview-bus-error")).isEmpty());
+        QVERIFY(m_f->player->lastError().isEmpty());
+    }
+
+    // An error handled just before stop() reaches the GUI thread only after
+    // it: it belongs to the stopped session and must not fail the next one.
+    void errorOfStoppedSessionDropped()
+    {
+        post("depay", true, "failure of the old session", "");
+        m_f->player->stop();
+        QVERIFY(m_f->player->startRtspPreview(m_server->url(), 8000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->streaming.count(), 2, 10000);
+        QTest::qWait(100);
+        QVERIFY(m_f->errors.isEmpty());
+        QVERIFY(m_f->player->lastError().isEmpty());
     }
 };
 

@@ -119,30 +119,6 @@ private slots:
         }
     }
 
-    // A spare frame is written again only when nobody else holds it.
-    void spareFrameReuse()
-    {
-        QByteArray plane(4 * 4 * 2, '\x7f');
-        const uchar *data = reinterpret_cast<const uchar *>(plane.constData());
-        QImage spare(4, 2, QImage::Format_ARGB32);
-        spare.fill(Qt::black);
-        const uchar *spareBits = spare.constBits();
-
-        QImage heldElsewhere = spare;
-        const QImage fresh = imageFromBgra(data, 4, 2, 16, spare);
-        QVERIFY(fresh.constBits() != spareBits);
-        QCOMPARE(heldElsewhere.pixel(0, 0), qRgb(0, 0, 0));
-
-        heldElsewhere = QImage();
-        const QImage reused = imageFromBgra(data, 4, 2, 16, std::move(spare));
-        QCOMPARE(reused.constBits(), spareBits);
-        QCOMPARE(reused.pixel(3, 1), qRgba(0x7f, 0x7f, 0x7f, 0x7f));
-
-        QImage otherSize(8, 2, QImage::Format_ARGB32);
-        const uchar *otherBits = otherSize.constBits();
-        QVERIFY(imageFromBgra(data, 4, 2, 16, std::move(otherSize)).constBits() != otherBits);
-    }
-
     void errorMessage_data()
     {
         QTest::addColumn<QString>("text");

@@ -77,7 +77,14 @@ private slots:
         // Size limits apply to a source whose format is known.
         f.player->setPreviewOutputLimits(320, 180, 0, false, true);
         QTRY_COMPARE_WITH_TIMEOUT(f.provider.frameSize(QStringLiteral("cam_00000000aaaa")), QSize(240, 180), 15000);
+        // A frame the interface still shows outlives the pipeline it came
+        // from: it keeps its buffer until the last copy goes.
+        const QImage shown = f.provider.requestImage(QStringLiteral("cam_00000000aaaa"), nullptr, QSize());
+        const QRgb corner = shown.pixel(shown.width() - 1, shown.height() - 1);
         f.player->stop();
+        QVERIFY(PlayerFixture::poolIdle());
+        QCOMPARE(shown.size(), QSize(240, 180));
+        QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), corner);
         m_cameras->remove(QStringLiteral("/dev/video42"));
         QVERIFY(f.errors.isEmpty());
     }
