@@ -39,6 +39,8 @@ constexpr int kWaitSliceMs = 50;
 constexpr qint64 kFirstFrameLimitMs = 4999;
 constexpr qint64 kMainLoadLimitMs = 14999;
 constexpr int kExitRefused = 64;
+// How long teardown waits for pipelines still stopping on the global pool.
+constexpr int kPoolDrainLimitMs = 10000;
 
 const QString kModuleUrl = QStringLiteral("qrc:/qt/qml/PAVOCameraManager/qml/");
 
@@ -197,6 +199,15 @@ void runSupportWarning(const RuntimeSupportVerdict &verdict)
 
 } // namespace
 
+bool drainThreadPool(QThreadPool &pool, int limitMs)
+{
+    if (pool.waitForDone(limitMs))
+        return true;
+    qWarning().noquote() << QStringLiteral("teardown-thread-pool-busy waitedMs=%1 activeThreads=%2 action=skip-gst-deinit")
+                                .arg(QString::number(limitMs), QString::number(pool.activeThreadCount()));
+    return false;
+}
+
 int runApplication(int &argc, char **argv, const StartupOptions &options)
 {
     QElapsedTimer sinceStart;
@@ -353,13 +364,17 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     deleteRootObjects(*shell);
     services->teardown(*shell);
     services.reset();
+    // Nothing is left to raise: a later start must become primary rather
+    // than ask this process, which may still wait below, and end unseen.
+    guard->release();
     shell.reset();
     fontPolicy.reset();
     fontResult.reset();
     // Pipelines still going to NULL on the global pool hold GStreamer
-    // objects; de-initialising under them would pull the rug out.
-    QThreadPool::globalInstance()->waitForDone();
-    gst_deinit();
+    // objects; de-initialising under them would pull the rug out, so a pool
+    // that does not drain in time leaves GStreamer as it is.
+    if (drainThreadPool(*QThreadPool::globalInstance(), kPoolDrainLimitMs))
+        gst_deinit();
     FileLog::stop();
     return finish(code);
 }
