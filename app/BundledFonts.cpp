@@ -29,10 +29,19 @@ const FontAssetTable kBundledAssets{
      QStringLiteral("365616a4265b987606a285a2777487e36732c9eb3fb8ef3bcfc0d3db3d767bf0")},
 };
 
-FontAssetLoadResult loadAsset(const QByteArray &bytes, const FontAsset &asset)
+FontAssetLoadResult loadFont(const QByteArray &bytes, const QString &knownSha256, const QString &language,
+                             const QString &role, const QString &resourcePath, const QString &expectedFamily,
+                             const QString &expectedSha256);
+
+FontAssetLoadResult loadAsset(const QByteArray &bytes, const QString &knownSha256, const FontAsset &asset)
 {
-    return loadBundledFont(bytes, asset.language, asset.role, asset.resource,
-                           asset.expectedFamily, asset.expectedSha256);
+    return loadFont(bytes, knownSha256, asset.language, asset.role, asset.resource, asset.expectedFamily,
+                    asset.expectedSha256);
+}
+
+QString sha256Hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 void pumpIfSet(const FontLoadPump &pump)
@@ -69,6 +78,17 @@ FontAssetLoadResult loadBundledFont(const QByteArray &bytes, const QString &lang
                                     const QString &expectedFamily,
                                     const QString &expectedSha256)
 {
+    return loadFont(bytes, QString(), language, role, resourcePath, expectedFamily, expectedSha256);
+}
+
+namespace {
+
+// knownSha256: the digest of the bytes when it has been computed already
+// (on the reading thread), else empty.
+FontAssetLoadResult loadFont(const QByteArray &bytes, const QString &knownSha256, const QString &language,
+                             const QString &role, const QString &resourcePath, const QString &expectedFamily,
+                             const QString &expectedSha256)
+{
     qInfo().noquote() << QStringLiteral("font-load-start language=%1 role=%2 resource=%3 expectedFamily=%4")
                              .arg(language, role, resourcePath, quoteLogValue(expectedFamily));
 
@@ -78,8 +98,7 @@ FontAssetLoadResult loadBundledFont(const QByteArray &bytes, const QString &lang
     if (raw.familyName() != expectedFamily)
         return failed(language, role, QStringLiteral("family-mismatch"), QStringLiteral("FONT-FAMILY-001"));
 
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QString digest = knownSha256.isEmpty() ? sha256Hex(bytes) : knownSha256;
     if (digest != expectedSha256)
         return failed(language, role, QStringLiteral("sha256"), QStringLiteral("FONT-SHA-001"), digest);
     qInfo().noquote() << QStringLiteral("font-integrity-ok language=%1 role=%2 sha256=%3")
@@ -98,15 +117,28 @@ FontAssetLoadResult loadBundledFont(const QByteArray &bytes, const QString &lang
     return {expectedFamily, digest, QString()};
 }
 
+} // namespace
+
 FontPolicyResult resolveFontPolicy(const QByteArray &korean, const QByteArray &english,
                                    const QByteArray &japanese, const QByteArray &japaneseRescue,
                                    const FontLoadPump &pump, const FontAssetTable &assets)
 {
-    FontPolicyResult result;
+    FontAssetFiles files;
+    files.bytes = {korean, english, japanese, japaneseRescue};
+    return resolveFontPolicy(files, pump, assets);
+}
 
-    const FontAssetLoadResult ko = loadAsset(korean, assets.korean);
+FontPolicyResult resolveFontPolicy(const FontAssetFiles &files, const FontLoadPump &pump,
+                                   const FontAssetTable &assets)
+{
+    FontPolicyResult result;
+    const auto load = [&files](std::size_t index, const FontAsset &asset) {
+        return loadAsset(files.bytes[index], files.sha256[index], asset);
+    };
+
+    const FontAssetLoadResult ko = load(0, assets.korean);
     pumpIfSet(pump);
-    const FontAssetLoadResult en = loadAsset(english, assets.english);
+    const FontAssetLoadResult en = load(1, assets.english);
     pumpIfSet(pump);
     result.koFamily = ko.registeredFamily;
     result.enFamily = en.registeredFamily;
@@ -129,14 +161,14 @@ FontPolicyResult resolveFontPolicy(const QByteArray &korean, const QByteArray &e
         result.jaSource = source;
         return true;
     };
-    const FontAssetLoadResult primary = loadAsset(japanese, assets.japanese);
+    const FontAssetLoadResult primary = load(2, assets.japanese);
     pumpIfSet(pump);
     result.primaryStage = primary.failedStage;
     if (!takeJapanese(primary, JaBundledPrimary)) {
         qWarning().noquote()
             << QStringLiteral("font-fallback-selected language=ja from=primary to=rescue reason=%1")
                    .arg(result.primaryStage);
-        const FontAssetLoadResult rescue = loadAsset(japaneseRescue, assets.japaneseRescue);
+        const FontAssetLoadResult rescue = load(3, assets.japaneseRescue);
         pumpIfSet(pump);
         result.rescueStage = rescue.failedStage;
         if (!takeJapanese(rescue, JaBundledRescue)) {
@@ -158,17 +190,22 @@ FontPolicyResult resolveFontPolicy(const QByteArray &korean, const QByteArray &e
     return result;
 }
 
-FontPolicyResult loadBundledFonts(const FontLoadPump &pump, const FontAssetTable &assets)
+FontAssetFiles readFontAssetFiles(const FontAssetTable &assets, const FontLoadPump &pump)
 {
     const FontAsset *order[] = {&assets.korean, &assets.english, &assets.japanese,
                                 &assets.japaneseRescue};
-    std::array<QByteArray, 4> bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = readResource(order[i]->resource);
+    FontAssetFiles files;
+    for (std::size_t i = 0; i < files.bytes.size(); ++i) {
+        files.bytes[i] = readResource(order[i]->resource);
+        files.sha256[i] = sha256Hex(files.bytes[i]);
         pumpIfSet(pump);
     }
-    return resolveFontPolicy(bytes[0], bytes[1], bytes[2], bytes[3], pump, assets);
+    return files;
+}
+
+FontPolicyResult loadBundledFonts(const FontLoadPump &pump, const FontAssetTable &assets)
+{
+    return resolveFontPolicy(readFontAssetFiles(assets, pump), pump, assets);
 }
 
 } // namespace pavo::app
-

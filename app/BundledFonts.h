@@ -45,4 +45,20 @@ FontPolicyResult resolveFontPolicy(const QByteArray &korean, const QByteArray &e
 FontPolicyResult loadBundledFonts(const FontLoadPump &pump,
                                   const FontAssetTable &assets = bundledFontAssets());
 
+// The four resources read, and their bytes hashed, in the order of the
+// table. Any thread: it reads compiled-in resources and touches no GUI
+// state, so start-up runs it on a worker while the splash comes up.
+struct FontAssetFiles
+{
+    std::array<QByteArray, 4> bytes;
+    // SHA-256 of each entry of bytes, lower-case hex; empty: not computed.
+    std::array<QString, 4> sha256;
+};
+
+FontAssetFiles readFontAssetFiles(const FontAssetTable &assets, const FontLoadPump &pump = {});
+
+// The checks, registration and fallbacks on files read before. GUI thread.
+FontPolicyResult resolveFontPolicy(const FontAssetFiles &files, const FontLoadPump &pump,
+                                   const FontAssetTable &assets = bundledFontAssets());
+
 } // namespace pavo::app

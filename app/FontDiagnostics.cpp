@@ -19,6 +19,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 namespace pavo::app {
 namespace {
@@ -88,23 +90,37 @@ QString collisionRisks(const QStringList &relevant)
     return risks.join(QLatin1Char('|'));
 }
 
-QString assetLine(const QString &language, const QString &role, const QString &resource,
-                  const QString &family, const QString &recordedSha256)
+// One font-asset line as far as the GUI thread knows it; the digest of the
+// resource is filled in by the digests step.
+struct AssetLineDraft
+{
+    QString language;
+    QString role;
+    QString resource;
+    QString family;
+    QString recordedSha256;
+    qint64 size = 0;
+};
+
+AssetLineDraft assetDraft(const QString &language, const QString &role, const QString &resource,
+                          const QString &family, const QString &recordedSha256)
 {
     QFile file(resource);
     qint64 size = 0;
     if (file.open(QIODevice::ReadOnly))
         size = file.size();
-    file.close();
-    QString digest;
-    if (size > 0)
-        digest = fileSha256Hex(resource);
-    else
-        digest = recordedSha256.isEmpty() ? QStringLiteral("unavailable") : recordedSha256;
-    const QString fileName = resource.mid(resource.lastIndexOf(QLatin1Char('/')) + 1);
+    return {language, role, resource, family, recordedSha256, size};
+}
+
+QString assetLine(const AssetLineDraft &draft, const QString &resourceSha256)
+{
+    QString digest = resourceSha256;
+    if (draft.size <= 0)
+        digest = draft.recordedSha256.isEmpty() ? QStringLiteral("unavailable") : draft.recordedSha256;
+    const QString fileName = draft.resource.mid(draft.resource.lastIndexOf(QLatin1Char('/')) + 1);
     return QStringLiteral("font-asset language=%1 role=%2 resource=%3 size=%4 sha256=%5 expectedFamily=%6")
-        .arg(language, role, quoteLogValue(fileName), QString::number(size), digest,
-             quoteLogValue(family));
+        .arg(draft.language, draft.role, quoteLogValue(fileName), QString::number(draft.size), digest,
+             quoteLogValue(draft.family));
 }
 
 QString glyphList(const QRawFont &font, const QString &text)
@@ -231,18 +247,42 @@ QStringList fontProbeLines(const FontPolicyResult &result, const QString &langua
     return lines;
 }
 
-QStringList fontEnvironmentLines(const FontPolicyResult &result)
+namespace {
+
+// The start-up block in two halves: what the GUI thread reads (screens,
+// locales, the font database, the probes) and the digests, which read some
+// hundred megabytes and may run on any thread.
+struct FontEnvironmentDraft
 {
-    QStringList lines;
+    QStringList envHead;  // parts of the font-env line before exeSha256
+    QStringList envTail;  // and after it
+    QString executablePath;
+    QStringList middle;   // font-locale .. font-collision-hint
+    QList<AssetLineDraft> assets;
+    QString systemFallbackLine;  // in place of the Japanese asset line, when set
+    QStringList probes;
+};
+
+struct FontEnvironmentDigests
+{
+    QString executable;
+    QStringList assets;  // one per draft asset, empty where the size is 0
+};
+
+FontEnvironmentDraft draftFontEnvironment(const FontPolicyResult &result, const QString &executablePath)
+{
+    FontEnvironmentDraft draft;
     const QString unknown = QStringLiteral("unknown");
 
     // Built part by part: the values come from outside and may hold "%".
-    const QStringList env{
+    draft.envHead = QStringList{
         QStringLiteral("font-env schema=1"),
         QStringLiteral("appVersion=") + sanitizeLogValue(QCoreApplication::applicationVersion()),
         QStringLiteral("buildRevision=unknown"),
         QStringLiteral("buildDirty=false"),
-        QStringLiteral("exeSha256=") + fileSha256Hex(QCoreApplication::applicationFilePath()),
+    };
+    draft.executablePath = executablePath;
+    draft.envTail = QStringList{
         QStringLiteral("qtCompile=") + QStringLiteral(QT_VERSION_STR),
         QStringLiteral("qtRuntime=") + QString::fromLatin1(qVersion()),
         QStringLiteral("osProduct=") + quoteLogValue(QSysInfo::prettyProductName()),
@@ -254,8 +294,8 @@ QStringList fontEnvironmentLines(const FontPolicyResult &result)
         QStringLiteral("logicalCpu=") + QString::number(QThread::idealThreadCount()),
         QStringLiteral("ramMiB=0"),
     };
-    lines << env.join(QLatin1Char(' '));
 
+    QStringList &lines = draft.middle;
     const QLocale system = QLocale::system();
     const QLocale user;
     lines << QStringLiteral("font-locale uiLanguages=%1 userLocale=%2 systemLocale=%3 userUiLanguage=%4 "
@@ -284,22 +324,90 @@ QStringList fontEnvironmentLines(const FontPolicyResult &result)
     lines << QStringLiteral("font-collision-hint risks=%1").arg(quoteLogValue(collisionRisks(relevant)));
 
     const FontAssetTable &assets = bundledFontAssets();
-    lines << assetLine(QStringLiteral("ko"), QStringLiteral("primary"), assets.korean.resource,
-                       result.koFamily, result.koSha256);
-    lines << assetLine(QStringLiteral("en"), QStringLiteral("primary"), assets.english.resource,
-                       result.enFamily, result.enSha256);
+    draft.assets << assetDraft(QStringLiteral("ko"), QStringLiteral("primary"), assets.korean.resource,
+                               result.koFamily, result.koSha256);
+    draft.assets << assetDraft(QStringLiteral("en"), QStringLiteral("primary"), assets.english.resource,
+                               result.enFamily, result.enSha256);
     if (result.jaSource == JaSystemFallback) {
-        lines << QStringLiteral("font-system-fallback warningCode=%1 requestedFamily=%2 sha256=unavailable")
-                     .arg(result.warningCode, quoteLogValue(result.jaFamily));
+        draft.systemFallbackLine =
+            QStringLiteral("font-system-fallback warningCode=%1 requestedFamily=%2 sha256=unavailable")
+                .arg(result.warningCode, quoteLogValue(result.jaFamily));
     } else {
         const QString &resource = result.jaSource == JaBundledRescue ? assets.japaneseRescue.resource
                                                                      : assets.japanese.resource;
-        lines << assetLine(QStringLiteral("ja"), QStringLiteral("selected"), resource,
-                           result.jaFamily, result.jaSha256);
+        draft.assets << assetDraft(QStringLiteral("ja"), QStringLiteral("selected"), resource,
+                                   result.jaFamily, result.jaSha256);
     }
 
-    lines << fontProbeLines(result, QString());
+    draft.probes = fontProbeLines(result, QString());
+    return draft;
+}
+
+// Any thread: reads files only.
+FontEnvironmentDigests digestFontEnvironment(const FontEnvironmentDraft &draft)
+{
+    FontEnvironmentDigests digests;
+    digests.executable = fileSha256Hex(draft.executablePath);
+    for (const AssetLineDraft &asset : draft.assets)
+        digests.assets << (asset.size > 0 ? fileSha256Hex(asset.resource) : QString());
+    return digests;
+}
+
+QStringList assembleFontEnvironment(const FontEnvironmentDraft &draft, const FontEnvironmentDigests &digests)
+{
+    QStringList lines;
+    lines << (draft.envHead + QStringList{QStringLiteral("exeSha256=") + digests.executable} + draft.envTail)
+                 .join(QLatin1Char(' '));
+    lines << draft.middle;
+    for (int i = 0; i < draft.assets.size(); ++i)
+        lines << assetLine(draft.assets.at(i), digests.assets.value(i));
+    if (!draft.systemFallbackLine.isEmpty())
+        lines << draft.systemFallbackLine;
+    lines << draft.probes;
     return lines;
+}
+
+} // namespace
+
+QStringList fontEnvironmentLines(const FontPolicyResult &result)
+{
+    const FontEnvironmentDraft draft = draftFontEnvironment(result, QCoreApplication::applicationFilePath());
+    return assembleFontEnvironment(draft, digestFontEnvironment(draft));
+}
+
+struct FontEnvironmentLog::Pending
+{
+    FontEnvironmentDraft draft;
+    std::promise<FontEnvironmentDigests> promise;
+    std::future<FontEnvironmentDigests> digests = promise.get_future();
+    std::thread worker;
+};
+
+FontEnvironmentLog::FontEnvironmentLog(const FontPolicyResult &result, const QString &executablePath)
+    : m_pending(std::make_unique<Pending>())
+{
+    m_pending->draft = draftFontEnvironment(result, executablePath);
+    m_pending->worker = std::thread([this, draft = m_pending->draft] {
+        m_pending->promise.set_value(digestFontEnvironment(draft));
+        // The destructor joins this thread first, so this object is alive
+        // here; a call still queued when it goes is dropped with it.
+        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    });
+}
+
+FontEnvironmentLog::~FontEnvironmentLog()
+{
+    flush();
+}
+
+void FontEnvironmentLog::flush()
+{
+    if (!m_pending)
+        return;
+    const FontEnvironmentDigests digests = m_pending->digests.get();
+    m_pending->worker.join();
+    logLines(assembleFontEnvironment(m_pending->draft, digests));
+    m_pending.reset();
 }
 
 QStringList fontLanguageSnapshotLines(const FontPolicyResult &result, const QString &language)

@@ -2,8 +2,12 @@
 
 #include "FontPolicy.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace pavo::app {
 
@@ -14,6 +18,28 @@ QStringList fontLanguageSnapshotLines(const FontPolicyResult &result, const QStr
 QStringList fontProbeLines(const FontPolicyResult &result, const QString &language);
 
 void logFontEnvironment(const FontPolicyResult &result);
+
+// The start-up block of fontEnvironmentLines, written once its digests are
+// known. Hashing the executable (tens of megabytes) and the font resources
+// runs on a worker thread of its own; the rest is read at construction.
+// The block is written, whole and in order, from the event loop when the
+// worker is done, or by flush() or the destructor, which wait for it.
+// GUI thread only.
+class FontEnvironmentLog : public QObject
+{
+public:
+    explicit FontEnvironmentLog(const FontPolicyResult &result,
+                                const QString &executablePath = QCoreApplication::applicationFilePath());
+    ~FontEnvironmentLog() override;
+
+    // Writes the block now unless it has been written; waits for the digests.
+    void flush();
+
+private:
+    struct Pending;
+    // Until the block is written.
+    std::unique_ptr<Pending> m_pending;
+};
 void logFontLanguageSnapshot(const FontPolicyResult &result, const QString &language);
 
 QString fontJaSourceName(const FontPolicyResult &result, const QString &language);

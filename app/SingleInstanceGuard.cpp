@@ -42,6 +42,11 @@ SingleInstanceGuard::SingleInstanceGuard(QString lockPath, QString serverName, Q
 
 SingleInstanceGuard::~SingleInstanceGuard()
 {
+    release();
+}
+
+void SingleInstanceGuard::release()
+{
     if (m_server) {
         m_server->close();
         QLocalServer::removeServer(m_serverName);

@@ -25,6 +25,10 @@ public:
 
     bool tryBecomePrimary();
     bool notifyPrimary();
+    // Closes the local server and gives up the lock, so that a later start
+    // becomes primary even while this process is still winding down.
+    // Idempotent; the destructor calls it too.
+    void release();
 
     QString lockPath() const { return m_lockPath; }
     QString serverName() const { return m_serverName; }

@@ -29,6 +29,8 @@
 
 #include <gst/gst.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace pavo::app {
@@ -39,6 +41,8 @@ constexpr int kWaitSliceMs = 50;
 constexpr qint64 kFirstFrameLimitMs = 4999;
 constexpr qint64 kMainLoadLimitMs = 14999;
 constexpr int kExitRefused = 64;
+// How long teardown waits for pipelines still stopping on the global pool.
+constexpr int kPoolDrainLimitMs = 10000;
 
 const QString kModuleUrl = QStringLiteral("qrc:/qt/qml/PAVOCameraManager/qml/");
 
@@ -100,12 +104,21 @@ void announceBundledGstPlugins()
     qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", path);
 }
 
-// gst_init scans the plug-in registry, which can take seconds on a cold
-// cache; the GUI thread keeps the splash turning meanwhile.
-void initialiseGstreamerOffGuiThread()
+// gst_init reads the plug-in registry: a tenth of a second when it is warm,
+// seconds when it has to be rebuilt. It runs on a thread of its own from
+// the moment this process knows it is the one instance, alongside the
+// splash and the fonts, which do not touch GStreamer.
+std::unique_ptr<QThread> startGstreamerInitialisation()
 {
+    announceBundledGstPlugins();
     std::unique_ptr<QThread> thread(QThread::create([] { gst_init(nullptr, nullptr); }));
     thread->start(QThread::InheritPriority);
+    return thread;
+}
+
+// The GUI thread keeps the splash turning while it waits.
+void awaitGstreamerInitialisation(std::unique_ptr<QThread> &thread)
+{
     while (!thread->wait(QDeadlineTimer(kPumpMs, Qt::CoarseTimer)))
         pump();
     thread.reset();
@@ -197,6 +210,15 @@ void runSupportWarning(const RuntimeSupportVerdict &verdict)
 
 } // namespace
 
+bool drainThreadPool(QThreadPool &pool, int limitMs)
+{
+    if (pool.waitForDone(limitMs))
+        return true;
+    qWarning().noquote() << QStringLiteral("teardown-thread-pool-busy waitedMs=%1 activeThreads=%2 action=skip-gst-deinit")
+                                .arg(QString::number(limitMs), QString::number(pool.activeThreadCount()));
+    return false;
+}
+
 int runApplication(int &argc, char **argv, const StartupOptions &options)
 {
     QElapsedTimer sinceStart;
@@ -232,7 +254,13 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     // 5. Single instance.
     auto guard = std::make_unique<SingleInstanceGuard>();
     QObject::connect(guard.get(), &SingleInstanceGuard::raiseRequested, app.get(), &raiseAllWindows);
+    std::unique_ptr<QThread> gstInitialisation;
     auto finish = [&](int code) {
+        // An exit before the services still lets gst_init run to its end:
+        // the thread object must not go while the thread runs.
+        if (gstInitialisation)
+            gstInitialisation->wait();
+        gstInitialisation.reset();
         guard.reset();
         executablePath.reset();
         icon.reset();
@@ -243,6 +271,14 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
         FileLog::stop();
         return finish(0);
     }
+
+    // 11. GStreamer plug-in path and 12. GStreamer itself, started early;
+    // the services wait for it below.
+    gstInitialisation = startGstreamerInitialisation();
+    // The font files are read and hashed meanwhile as well; they are
+    // checked and registered on this thread in step 7.
+    std::future<FontAssetFiles> fontFiles =
+        std::async(std::launch::async, [assets = options.fontAssets] { return readFontAssetFiles(assets); });
 
     // 6. Splash shell.
     QQuickStyle::setStyle(QStringLiteral("PAVOStyle"));
@@ -264,10 +300,17 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
 
     // 7. Fonts. The AppFonts instance is handed to QML engines, so it is
     // destroyed only after the last of them.
+    while (fontFiles.wait_for(std::chrono::milliseconds(kPumpMs)) != std::future_status::ready)
+        pump();
     auto fontResult = std::make_unique<FontPolicyResult>(
-        loadBundledFonts([] { pump(); }, options.fontAssets));
+        resolveFontPolicy(fontFiles.get(), [] { pump(); }, options.fontAssets));
     std::unique_ptr<FontPolicy> fontPolicy;
+    // Writes the font-env block once its digests are in; every later exit
+    // flushes it before the log ends.
+    std::unique_ptr<FontEnvironmentLog> fontEnvironmentLog;
+    auto flushFontEnvironment = [&] { fontEnvironmentLog.reset(); };
     auto finishAfterShell = [&](int code) {
+        flushFontEnvironment();
         shell.reset();
         fontPolicy.reset();
         fontResult.reset();
@@ -281,7 +324,7 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     pump();
     fontPolicy = std::make_unique<FontPolicy>(*fontResult);
     qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", fontPolicy.get());
-    logFontEnvironment(*fontResult);
+    fontEnvironmentLog = std::make_unique<FontEnvironmentLog>(*fontResult);
     pump();
 
     // 8. Test settings folder.
@@ -301,6 +344,7 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     if (!shellRoot) {
         qCritical().noquote() << "AppShell missing; cannot host UI";
         deleteRootObjects(*shell);
+        flushFontEnvironment();
         FileLog::stop();
         return finishAfterShell(1);
     }
@@ -309,10 +353,9 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
         runSupportWarning(verdict);
     }
 
-    // 11. GStreamer plug-in path; 12. GStreamer itself.
-    announceBundledGstPlugins();
+    // 12. GStreamer, which has been starting meanwhile.
     pump();
-    initialiseGstreamerOffGuiThread();
+    awaitGstreamerInitialisation(gstInitialisation);
 
     // 13. Services.
     auto services = std::make_unique<AppServices>();
@@ -353,13 +396,18 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     deleteRootObjects(*shell);
     services->teardown(*shell);
     services.reset();
+    // Nothing is left to raise: a later start must become primary rather
+    // than ask this process, which may still wait below, and end unseen.
+    guard->release();
     shell.reset();
     fontPolicy.reset();
     fontResult.reset();
     // Pipelines still going to NULL on the global pool hold GStreamer
-    // objects; de-initialising under them would pull the rug out.
-    QThreadPool::globalInstance()->waitForDone();
-    gst_deinit();
+    // objects; de-initialising under them would pull the rug out, so a pool
+    // that does not drain in time leaves GStreamer as it is.
+    if (drainThreadPool(*QThreadPool::globalInstance(), kPoolDrainLimitMs))
+        gst_deinit();
+    flushFontEnvironment();
     FileLog::stop();
     return finish(code);
 }

@@ -10,6 +10,9 @@
 namespace pavo::app {
 namespace {
 
+const QString kSlotsKey = QStringLiteral("layout/slots");
+const QString kOlderSlotsKey = QStringLiteral("layout/assignments");
+
 QString slotKey(int slot, const char *name)
 {
     return QStringLiteral("recording/slot/%1/%2").arg(slot).arg(QLatin1String(name));
@@ -83,7 +86,12 @@ IniSettingsFormat::ReadResult IniSettingsFormat::read(QSettings &ini, SettingsDa
         ini.value(QStringLiteral("ui/lastRegisterCameraModel"), QStringLiteral("KRT310")).toString());
 
     data.layoutSlots.clear();
-    for (const QVariant &entry : ini.value(QStringLiteral("layout/assignments")).toList()) {
+    // Earlier builds kept the slots under another key; it is read only while
+    // the current one is absent and goes at the next save.
+    const QString slotsKey = ini.contains(kSlotsKey) ? kSlotsKey : kOlderSlotsKey;
+    if (ini.contains(kOlderSlotsKey))
+        *needsSave = true;
+    for (const QVariant &entry : ini.value(slotsKey).toList()) {
         if (entry.metaType().id() != QMetaType::QVariantMap)
             continue;
         const QVariantMap slot = entry.toMap();
@@ -125,7 +133,8 @@ void IniSettingsFormat::write(QSettings &ini, const SettingsData &data)
     ini.setValue(QStringLiteral("settingsVersion"), SettingsData::kFormatVersion);
     ini.setValue(QStringLiteral("ui/language"), data.language);
     ini.setValue(QStringLiteral("layout/mode"), data.layoutMode);
-    ini.setValue(QStringLiteral("layout/assignments"), data.layoutSlots);
+    ini.setValue(kSlotsKey, data.layoutSlots);
+    ini.remove(kOlderSlotsKey);
     ini.setValue(QStringLiteral("selection/slotId"), data.selectedSlotId);
     ini.setValue(QStringLiteral("selection/registeredCameraId"), data.selectedRegisteredCameraId);
     ini.setValue(QStringLiteral("cameras/registered"), data.registeredCameras);

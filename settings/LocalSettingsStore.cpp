@@ -530,8 +530,16 @@ void LocalSettingsStore::save()
 {
     m_loaded = true;
     m_data.normalizeLayoutAndSlots();
+    m_saveFailed = false;
     saveToQSettings();
     saveToJsonFile();
+    // A later save that goes through takes back the failure text, and only
+    // that text: the load and catalogue messages share the field.
+    if (!m_saveFailed && !m_saveFailureMessage.isEmpty()) {
+        if (m_statusMessage == m_saveFailureMessage)
+            setStatusMessage(QString());
+        m_saveFailureMessage.clear();
+    }
 }
 
 bool LocalSettingsStore::loadFromQSettings()
@@ -590,7 +598,9 @@ void LocalSettingsStore::reportSaveFailure(const QString &file, const QString &r
 {
     qWarning().noquote() << logParts({QStringLiteral("settings-save-failed file="), sanitizeLogValue(file),
                                       QStringLiteral("reason="), sanitizeLogValue(reason)});
-    setStatusMessage(translated(kSaveFailedText));
+    m_saveFailed = true;
+    m_saveFailureMessage = translated(kSaveFailedText);
+    setStatusMessage(m_saveFailureMessage);
 }
 
 // --- language ------------------------------------------------------------------

@@ -162,6 +162,11 @@ private:
     // Set when an unreadable settings.json could not be moved aside: it may
     // be the only copy of the operator's cameras, so it is never written over.
     bool m_jsonWriteBlocked = false;
+    // Set by a write of the current save() that failed.
+    bool m_saveFailed = false;
+    // The failure text as shown (in the language of that moment), so that a
+    // later successful save clears it and no other message.
+    QString m_saveFailureMessage;
 };
 
 } // namespace pavo::app

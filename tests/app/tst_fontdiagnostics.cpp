@@ -4,9 +4,21 @@
 #include "FontDiagnostics.h"
 #include "LogValue.h"
 
+#include "LogCapture.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pavo::app;
 
@@ -25,6 +37,55 @@ QString valueOf(const QString &line, const QString &key)
     const QRegularExpression re(QStringLiteral("(?:^| )%1=(\"[^\"]*\"|\\S*)").arg(key));
     return re.match(line).captured(1);
 }
+
+// A named pipe standing in for the executable: reading it blocks until
+// write() is called, or, should the reader be the thread that would call
+// it, until a watchdog writes other bytes after a few seconds.
+class SlowExecutable
+{
+public:
+    SlowExecutable()
+    {
+        m_ok = ::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0;
+        m_writer = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            const bool told = m_wake.wait_for(lock, std::chrono::seconds(5), [this] { return m_told; });
+            const QByteArray bytes = told ? kBytes : QByteArrayLiteral("the reader blocked its own writer");
+            lock.unlock();
+            const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), bytes.size());
+                ::close(fd);
+            }
+        });
+    }
+    ~SlowExecutable()
+    {
+        write();
+        m_writer.join();
+    }
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.filePath(QStringLiteral("exe")); }
+    void write()
+    {
+        std::lock_guard lock(m_mutex);
+        m_told = true;
+        m_wake.notify_all();
+    }
+    static QString expectedSha256()
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(kBytes, QCryptographicHash::Sha256).toHex());
+    }
+
+private:
+    static inline const QByteArray kBytes = QByteArrayLiteral("executable bytes");
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_told = false;
+    std::thread m_writer;
+};
 
 const QStringList kProbePair{QStringLiteral("font-match"), QStringLiteral("font-face-probe")};
 const QStringList kGlyphLines(4, QStringLiteral("font-glyph-probe"));
@@ -104,6 +165,47 @@ private slots:
                                   .arg(file.size())
                                   .arg(korean.expectedSha256));
         QVERIFY(lines.at(8).startsWith(QLatin1String("font-asset language=ja role=selected resource=\"NotoSansJP-Regular.ttf\"")));
+    }
+
+    // The executable's digest is read on a worker thread: constructing the
+    // log returns while the executable cannot be read yet, and the block
+    // comes out, whole and once, from the event loop when it can.
+    void startupBlockWaitsForTheDigestOffTheGuiThread()
+    {
+        SlowExecutable exe;
+        QVERIFY(exe.ok());
+        pavo::test::LogCapture log;
+        auto block = std::make_unique<FontEnvironmentLog>(m_fonts, exe.path());
+        QCOMPARE(log.events(QStringLiteral("font-")), QStringList());
+        exe.write();
+        QTRY_VERIFY_WITH_TIMEOUT(!log.events(QStringLiteral("font-env ")).isEmpty(), 20000);
+        const QStringList lines = log.events(QStringLiteral("font-"));
+        QCOMPARE(valueOf(lines.first(), QStringLiteral("exeSha256")), SlowExecutable::expectedSha256());
+
+        QStringList expected = fontEnvironmentLines(m_fonts);
+        expected.first().replace(QRegularExpression(QStringLiteral(" exeSha256=\\S+ ")),
+                                 QStringLiteral(" exeSha256=%1 ").arg(SlowExecutable::expectedSha256()));
+        QCOMPARE(lines, expected);
+        block->flush();
+        block.reset();
+        QCOMPARE(log.events(QStringLiteral("font-")).size(), expected.size());
+    }
+
+    // An exit before the event loop runs again still gets the block.
+    void flushWaitsForTheDigest()
+    {
+        SlowExecutable exe;
+        QVERIFY(exe.ok());
+        pavo::test::LogCapture log;
+        FontEnvironmentLog block(m_fonts, exe.path());
+        exe.write();
+        block.flush();
+        const QStringList lines = log.events(QStringLiteral("font-"));
+        QCOMPARE(eventNames(lines).mid(0, 3),
+                 (QStringList{QStringLiteral("font-env"), QStringLiteral("font-locale"), QStringLiteral("font-render-env")}));
+        QCOMPARE(valueOf(lines.first(), QStringLiteral("exeSha256")), SlowExecutable::expectedSha256());
+        QCoreApplication::processEvents();
+        QCOMPARE(log.events(QStringLiteral("font-")).size(), lines.size());
     }
 
     void probesSeeTheBundledFontsAndEveryGlyph()

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace pavo::app;
 using pavo::test::LogCapture;
 
@@ -110,6 +112,32 @@ private slots:
         QCOMPARE(result.jaFamily, QStringLiteral("PAVO Sans JP Rescue"));
         QCOMPARE(result.jaSha256, sha256(bytes.rescue));
         QVERIFY(isFontPolicyUsable(result));
+    }
+
+    // Start-up reads and hashes the files on a worker thread and checks
+    // them on the GUI thread: the same checks, the same outcome.
+    void filesReadOnAWorkerAreCheckedAlike()
+    {
+        FontAssetFiles files;
+        std::thread reader([&files] { files = readFontAssetFiles(bundledFontAssets()); });
+        reader.join();
+        const AssetBytes bytes;
+        const FontAssetTable &table = bundledFontAssets();
+        QCOMPARE(files.bytes[2], bytes.japanese);
+        QCOMPARE(files.sha256[0], table.korean.expectedSha256);
+        QCOMPARE(files.sha256[3], table.japaneseRescue.expectedSha256);
+
+        FontAssetTable assets = table;
+        assets.japanese.expectedSha256 = QString(64, QLatin1Char('0'));
+        LogCapture log;
+        const FontPolicyResult result = resolveFontPolicy(files, {}, assets);
+        QVERIFY(log.messages().contains(
+            QStringLiteral("font-load-failed language=ja role=primary stage=sha256 code=FONT-SHA-001")));
+        QCOMPARE(log.events(QStringLiteral("font-integrity-ok language=ko ")),
+                 QStringList{QStringLiteral("font-integrity-ok language=ko role=primary sha256=") + sha256(bytes.korean)});
+        QCOMPARE(result.jaSource, int(JaBundledRescue));
+        QCOMPARE(result.jaSha256, sha256(bytes.rescue));
+        QCOMPARE(result.enSha256, sha256(bytes.english));
     }
 
     void bothJapaneseFontsFailingUseTheSystemFont()

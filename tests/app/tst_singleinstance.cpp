@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace pavo::app;
@@ -45,6 +47,8 @@ class SingleInstanceGuardTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The plain request, as a second instance sends it; the table below
+    // holds the other bytes a client may send.
     void secondInstanceAsksTheFirstToRaise()
     {
         QTemporaryDir dir;
@@ -76,7 +80,6 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("raises");
-        QTest::newRow("plain request") << QByteArray("raise\n") << 1;
         QTest::newRow("inside other bytes") << QByteArray("xxraiseyy") << 1;
         QTest::newRow("no request") << QByteArray("hello\n") << 0;
         QTest::newRow("upper case is not the request") << QByteArray("RAISE\n") << 0;
@@ -111,19 +114,38 @@ private slots:
         QCOMPARE(primary.raised.size(), 0);
     }
 
+    // Teardown releases the guard before its last, possibly long, waits, so
+    // the process may still exist while the next start comes.
+    void afterThePrimaryEndsTheNextStartIsPrimary_data()
+    {
+        QTest::addColumn<bool>("objectStays");
+        QTest::newRow("guard destroyed") << false;
+        QTest::newRow("guard released, process still there") << true;
+    }
+
     void afterThePrimaryEndsTheNextStartIsPrimary()
     {
+        QFETCH(bool, objectStays);
         QTemporaryDir dir;
         const QString lock = dir.filePath(QStringLiteral("lock"));
         const QString name = uniqueServerName();
-        {
-            SingleInstanceGuard first(lock, name);
-            QVERIFY(first.tryBecomePrimary());
-        }
+        auto first = std::make_unique<SingleInstanceGuard>(lock, name);
+        QVERIFY(first->tryBecomePrimary());
+        QSignalSpy firstRaised(first.get(), &SingleInstanceGuard::raiseRequested);
+        if (objectStays)
+            first->release();
+        else
+            first.reset();
         QVERIFY(!QFileInfo::exists(lock));
         QVERIFY(!QFileInfo::exists(QDir(QDir::tempPath()).filePath(name)));
         SingleInstanceGuard next(lock, name);
         QVERIFY(next.tryBecomePrimary());
+        QTest::qWait(50);
+        QCOMPARE(firstRaised.size(), 0);
+        // Released twice (again by its destructor) it leaves the next one be.
+        first.reset();
+        QVERIFY(QFileInfo::exists(lock));
+        QVERIFY(QFileInfo::exists(QDir(QDir::tempPath()).filePath(name)));
     }
 
     void unusableLockFileStillFindsARunningPrimary()

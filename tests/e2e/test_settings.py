@@ -27,8 +27,8 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         with open(self.config_path("CameraManager", "settings.json"), "w", encoding="utf-8") as handle:
             json.dump(content, handle)
 
-    def run_once(self, state):
-        app = self.launch(LTS, name=state)
+    def run_once(self, state, env=None):
+        app = self.launch(LTS, name=state, env=env)
         app.wait_for_log("startup-timing stage=main-loaded", startup.START_TIMEOUT)
         window = self.screen.wait_for_window(h.MAIN_WINDOW_TITLE, startup.WINDOW_TIMEOUT, app, pid=app.pid)
         self.screen.wait_settled(window)
@@ -39,6 +39,10 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
     def ini_text(self):
         with open(self.config_path("CameraManager.conf"), encoding="utf-8") as handle:
             return handle.read()
+
+    def read_mirror(self):
+        with open(self.config_path("CameraManager", "settings.json"), encoding="utf-8") as handle:
+            return json.load(handle)
 
     def translation_lines(self):
         return [m for m in self.messages() if m.startswith("translation-load ")]
@@ -67,8 +71,7 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         self.assertRegex(ini, r"(?m)^settingsVersion=11$")
         self.assertRegex(ini, r"(?m)^language=ja$")
         self.assertRegex(ini, r"(?m)^leftPanelCollapsed=true$")
-        with open(self.config_path("CameraManager", "settings.json"), encoding="utf-8") as handle:
-            mirror = json.load(handle)
+        mirror = self.read_mirror()
         self.assertEqual(mirror["settingsVersion"], 11)
         self.assertEqual(mirror["layoutMode"], "dual")
         self.assertEqual(mirror["slots"][0], {"slotId": "slot-1", "registeredCameraId": "reg_wired001"})
@@ -86,6 +89,18 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         lines = self.translation_lines()
         self.assertTrue(lines[-1].startswith("translation-load language=ja "), lines)
         self.assertEqual(self.ini_text(), before)
+
+        # The INI store, marked one version older, makes the third start
+        # write back what it read over the stub mirror above: the registry
+        # and the layout have to come out of the INI store.
+        with open(self.config_path("CameraManager.conf"), "w", encoding="utf-8") as handle:
+            handle.write(re.sub(r"(?m)^settingsVersion=11$", "settingsVersion=10", before))
+        self.run_once("third-start")
+        again = self.read_mirror()
+        self.assertEqual(again["uiLanguage"], "ja")
+        for member in ("layoutMode", "slots", "registeredCameras", "selectedSlotId", "leftPanelCollapsed"):
+            self.assertEqual(again[member], mirror[member], member)
+        self.assertRegex(self.ini_text(), r"(?m)^settingsVersion=11$")
 
     def test_each_interface_language_starts_in_its_font(self):
         # For people to look at: the minimal page in every language.

@@ -122,6 +122,20 @@ class StartupTestCase(unittest.TestCase):
     def messages(self, sandbox=None):
         return [line.message for line in (sandbox or self.sandbox).log()]
 
+    FONT_ENV_BLOCK = (["font-env", "font-locale", "font-render-env", "font-system-scan", "font-substitution",
+                       "font-collision-hint", "font-asset", "font-asset", "font-asset"]
+                      + ["font-match", "font-face-probe"] * 3 + ["font-glyph-probe"] * 4)
+
+    def assert_font_environment_block(self, process):
+        """The start-up block is written once, whole and in order, with the
+        executable's digest, before the log ends."""
+        messages = self.messages()
+        starts = [i for i, m in enumerate(messages) if m.startswith("font-env ")]
+        self.assertEqual(len(starts), 1, process.report())
+        block = messages[starts[0]:starts[0] + len(self.FONT_ENV_BLOCK)]
+        self.assertEqual([m.split(" ", 1)[0] for m in block], self.FONT_ENV_BLOCK, process.report())
+        self.assertRegex(block[0], r" exeSha256=[0-9a-f]{64} ")
+
     def assert_clean_session(self, process, sandbox=None):
         log = (sandbox or self.sandbox).log()
         self.assertTrue(log, process.report())
@@ -147,6 +161,7 @@ class SupportedStartTest(StartupTestCase):
 
         self.close_and_wait(app, main, 0)
         self.assert_clean_session(app)
+        self.assert_font_environment_block(app)
         messages = self.messages()
         self.assertIn("supported platform=ubuntu os=Ubuntu version=24.04 arch=x86_64", messages)
         self.assertEqual(len([m for m in messages if m.startswith("font-policy-ready ")]), 1,
@@ -271,6 +286,7 @@ class RefusedPlatformTest(StartupTestCase):
 
         self.close_and_wait(app, gate, EXIT_REFUSED)
         self.assertFalse([m for m in self.messages() if "stage=main-loaded" in m], app.report())
+        self.assert_font_environment_block(app)
 
 
 class BestEffortTest(StartupTestCase):

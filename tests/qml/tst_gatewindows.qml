@@ -57,7 +57,31 @@ TestCase {
         }
     }
 
+    // Every item under the window that shows the given text.
+    function itemsShowing(item, text) {
+        let found = []
+        if (item.text === text)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            found = found.concat(itemsShowing(item.children[i], text))
+        return found
+    }
+
     function test_textsArePlainAndTheButtonKeepsItsSize() {
+        for (const name of ["CompatibilityGate", "SupportWarning"]) {
+            const window = createWindow(name)
+            window.gateTitle = "Ubuntu <i>26.04</i>"
+            window.gateConfirmLabel = "Go <b>on</b>"
+            // The title also names the window, which is no text item.
+            for (const text of [window.gateTitle, window.gateMessage, window.gateConfirmLabel]) {
+                const shown = itemsShowing(window.contentItem, text).filter(i => i.textFormat !== undefined)
+                verify(shown.length > 0, name + " shows " + text)
+                for (const item of shown)
+                    compare(item.textFormat, Text.PlainText, name + ": " + text)
+            }
+            window.destroy()
+        }
+
         const window = createWindow("CompatibilityGate")
         window.gateConfirmLabel = ""
         const button = findChild(window, "confirmButton")

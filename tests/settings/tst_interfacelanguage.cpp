@@ -11,6 +11,13 @@
 using namespace pavo::app;
 using pavo::test::LogCapture;
 
+// Takes the compiled-in catalogues out of the resources while it lives.
+struct BuiltInCataloguesRemoved
+{
+    BuiltInCataloguesRemoved() { Q_CLEANUP_RESOURCE(pavo_i18n_translations); }
+    ~BuiltInCataloguesRemoved() { Q_INIT_RESOURCE(pavo_i18n_translations); }
+};
+
 namespace {
 
 QString installDirCatalogue(const QString &name)
@@ -90,21 +97,37 @@ private slots:
         QVERIFY(lines.at(1).contains(QLatin1String("source=qrc")) && lines.at(1).endsWith(QLatin1String("loaded=true")));
     }
 
+    // With the built-in catalogues taken away, the search runs through every
+    // folder it knows; catalogues under every name in the working folder and
+    // in its likely subfolders are then found wherever in that order the
+    // working folder would come.
     void catalogueInTheWorkingFolderIsNotUsed()
     {
         SettingsSandbox sandbox;
         QTemporaryDir workdir;
-        QDir().mkpath(workdir.filePath(QStringLiteral("translations")));
-        QVERIFY(QFile::copy(QStringLiteral(":/i18n/pavocameramanager_en.qm"),
-                            workdir.filePath(QStringLiteral("translations/en.qm"))));
+        for (const QString &sub : {QStringLiteral("."), QStringLiteral("translations"), QStringLiteral("i18n")}) {
+            QVERIFY(QDir(workdir.path()).mkpath(sub));
+            for (const QString &name : {QStringLiteral("pavocameramanager_en.qm"), QStringLiteral("en.qm")})
+                QVERIFY(QFile::copy(QStringLiteral(":/i18n/pavocameramanager_en.qm"),
+                                    QDir(workdir.filePath(sub)).filePath(name)));
+        }
         const QString before = QDir::currentPath();
-        QDir::setCurrent(workdir.path());
-        LocalSettingsStore store;
-        LogCapture log;
-        store.installTranslation(QStringLiteral("en"));
-        QDir::setCurrent(before);
-        for (const QString &line : log.events(QStringLiteral("translation-load")))
-            QVERIFY2(!line.contains(QLatin1String("resource=en.qm")), qPrintable(line));
+        QVERIFY(QDir::setCurrent(workdir.path()));
+        bool found = false;
+        {
+            BuiltInCataloguesRemoved removed;
+            QVERIFY(!QFile::exists(QStringLiteral(":/i18n/pavocameramanager_en.qm")));
+            LocalSettingsStore store;
+            LogCapture log;
+            found = store.installTranslation(QStringLiteral("en"));
+            const QStringList lines = log.events(QStringLiteral("translation-load"));
+            QDir::setCurrent(before);
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().contains(QLatin1String(" source=none ")), qPrintable(lines.first()));
+        }
+        QVERIFY(!found);
+        QCOMPARE(QCoreApplication::translate("QObject", "설정을 저장하지 못했습니다."),
+                 QStringLiteral("설정을 저장하지 못했습니다."));
     }
 
     void engineTextsAreRetranslated()

@@ -144,7 +144,7 @@ private slots:
     {
         SettingsSandbox sandbox;
         sandbox.writeIni({{"settingsVersion", 11},
-                          {"layout/assignments", QVariantList{makeSlotAssignment("slot-1", ""), makeSlotAssignment("slot-2", "reg_b")}},
+                          {"layout/slots", QVariantList{makeSlotAssignment("slot-1", ""), makeSlotAssignment("slot-2", "reg_b")}},
                           {"recording/slot/1/outputProfile", "1080p30"}, {"recording/slot/1/encodingQualityPreset", "standard"},
                           {"recording/slot/2/outputProfile", "360p30"}, {"recording/slot/2/encodingQualityPreset", "lossless"},
                           {"recording/cameraOutputProfiles", QVariantMap{{" reg_c ", "540p30"}, {"reg_d", ""}}}});

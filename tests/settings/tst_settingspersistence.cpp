@@ -23,6 +23,14 @@ QStringList sortedKeys(const QStringList &keys)
     return out;
 }
 
+// A file where a settings folder should be: nothing can be written below it.
+bool replaceFolderWithFile(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    return blocker.open(QIODevice::WriteOnly);
+}
+
 } // namespace
 
 class SettingsPersistenceTest : public QObject
@@ -70,7 +78,7 @@ private slots:
         auto iniStore = pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"));
         QSettings &ini = *iniStore;
         QCOMPARE(sortedKeys(ini.allKeys()),
-                 sortedKeys({"settingsVersion", "ui/language", "layout/mode", "layout/assignments", "selection/slotId",
+                 sortedKeys({"settingsVersion", "ui/language", "layout/mode", "layout/slots", "selection/slotId",
                              "selection/registeredCameraId", "cameras/registered", "cameras/formats",
                              "cameras/previewOutputs", "cameras/wiredImageSettings", "ui/leftPanelCollapsed",
                              "ui/lastRegisterConnectionType", "ui/lastRegisterCameraModel", "recording/basePath",
@@ -195,20 +203,62 @@ private slots:
                      .value(QStringLiteral("ui/language")).toString(), QStringLiteral("en"));
     }
 
-    void writeFailuresAreReported()
+    // A folder replaced by a file makes the INI store's sync or the
+    // mirror's save file fail; putting the folder back lets the next save
+    // through, and that save takes the failure text back.
+    void writeFailuresAreReportedUntilASaveGoesThrough_data()
+    {
+        QTest::addColumn<bool>("iniFails");
+        QTest::newRow("mirror") << false;
+        QTest::newRow("ini store") << true;
+    }
+
+    void writeFailuresAreReportedUntilASaveGoesThrough()
+    {
+        QFETCH(bool, iniFails);
+        SettingsSandbox sandbox;
+        LocalSettingsStore store;
+        store.load();
+        const QString folder = iniFails ? QFileInfo(sandbox.iniPath()).path() : QFileInfo(sandbox.jsonPath()).path();
+        QVERIFY(replaceFolderWithFile(folder));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings-save-failed file= ")));
+        store.setLanguage(QStringLiteral("en"));
+        QCOMPARE(store.statusMessage(), QStringLiteral("설정을 저장하지 못했습니다."));
+
+        // Still failing: the text stays.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings-save-failed file= ")));
+        store.setLeftPanelCollapsed(true);
+        QCOMPARE(store.statusMessage(), QStringLiteral("설정을 저장하지 못했습니다."));
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QSignalSpy status(&store, &LocalSettingsStore::statusChanged);
+        store.setLanguage(QStringLiteral("ja"));
+        QCOMPARE(store.statusMessage(), QString());
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"))
+                     ->value(QStringLiteral("ui/language")).toString(), QStringLiteral("ja"));
+        QCOMPARE(sandbox.json().value(QStringLiteral("uiLanguage")).toString(), QStringLiteral("ja"));
+    }
+
+    // The field also carries the load and catalogue texts; a successful
+    // save leaves those alone, also after an earlier failure.
+    void successfulSaveKeepsOtherMessages()
     {
         SettingsSandbox sandbox;
         LocalSettingsStore store;
         store.load();
-        // settings.json's folder replaced by a file: the mirror cannot be written.
         const QString folder = QFileInfo(sandbox.jsonPath()).path();
-        QDir(folder).removeRecursively();
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(replaceFolderWithFile(folder));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings-save-failed file= ")));
         store.setLanguage(QStringLiteral("en"));
-        QCOMPARE(store.statusMessage(), QStringLiteral("설정을 저장하지 못했습니다."));
+        QVERIFY(QFile::remove(folder));
+        const QString other = QStringLiteral("번역 파일을 찾지 못했습니다: ja");
+        store.setStatusMessage(other);
+        store.setLeftPanelCollapsed(true);
+        QCOMPARE(store.statusMessage(), other);
+        store.setLeftPanelCollapsed(false);
+        QCOMPARE(store.statusMessage(), other);
     }
 
     void layoutAndSelectionAreMadeWellFormed_data()
@@ -237,12 +287,55 @@ private slots:
         QFETCH(QVariantList, expectedSlots);
         QFETCH(QString, expectedSelected);
         SettingsSandbox sandbox;
-        sandbox.writeIni({{"settingsVersion", 11}, {"layout/mode", "single"}, {"layout/assignments", assignments},
+        sandbox.writeIni({{"settingsVersion", 11}, {"layout/mode", "single"}, {"layout/slots", assignments},
                           {"selection/slotId", selected}});
         LocalSettingsStore store;
         store.load();
         QCOMPARE(store.layoutSlots(), expectedSlots);
         QCOMPARE(store.selectedSlotId(), expectedSelected);
+    }
+
+    // Slots stored by earlier builds under "layout/assignments" are read
+    // while "layout/slots" is absent, then written under the current key.
+    void slotsUnderTheOlderKeyAreCarriedOver_data()
+    {
+        QTest::addColumn<QVariantMap>("keys");
+        QTest::addColumn<QString>("expectedSlot2");
+        const QVariantList older{makeSlotAssignment("slot-1", "reg_a"), makeSlotAssignment("slot-2", "reg_old")};
+        const QVariantList current{makeSlotAssignment("slot-1", "reg_a"), makeSlotAssignment("slot-2", "reg_new")};
+        QTest::newRow("older key only") << QVariantMap{{"layout/assignments", older}} << "reg_old";
+        QTest::newRow("current key wins") << QVariantMap{{"layout/assignments", older}, {"layout/slots", current}}
+                                          << "reg_new";
+    }
+
+    void slotsUnderTheOlderKeyAreCarriedOver()
+    {
+        QFETCH(QVariantMap, keys);
+        QFETCH(QString, expectedSlot2);
+        SettingsSandbox sandbox;
+        keys.insert(QStringLiteral("settingsVersion"), 11);
+        keys.insert(QStringLiteral("layout/mode"), QStringLiteral("dual"));
+        keys.insert(QStringLiteral("recording/slot/1/outputProfile"), QStringLiteral("1080p30"));
+        keys.insert(QStringLiteral("recording/slot/2/outputProfile"), QStringLiteral("1080p30"));
+        keys.insert(QStringLiteral("recording/slot/1/encodingQualityPreset"), QStringLiteral("standard"));
+        keys.insert(QStringLiteral("recording/slot/2/encodingQualityPreset"), QStringLiteral("standard"));
+        // Every camera has its preferences, so only the older key calls for a save.
+        const QVariantMap profiles{{"reg_a", "1080p30"}, {"reg_old", "1080p30"}, {"reg_new", "1080p30"}};
+        const QVariantMap qualities{{"reg_a", "standard"}, {"reg_old", "standard"}, {"reg_new", "standard"}};
+        keys.insert(QStringLiteral("recording/cameraOutputProfiles"), profiles);
+        keys.insert(QStringLiteral("recording/cameraEncodingQuality"), qualities);
+        sandbox.writeIni(keys);
+        const QVariantList expected{makeSlotAssignment("slot-1", "reg_a"), makeSlotAssignment("slot-2", expectedSlot2)};
+        {
+            LocalSettingsStore store;
+            store.load();
+            QCOMPARE(store.layoutSlots(), expected);
+        }
+        auto iniStore = pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"));
+        QVERIFY(!iniStore->contains(QStringLiteral("layout/assignments")));
+        QCOMPARE(iniStore->value(QStringLiteral("layout/slots")).toList(), expected);
+        QCOMPARE(sandbox.json().value(QStringLiteral("slots")).toArray().at(1).toObject()
+                     .value(QStringLiteral("registeredCameraId")).toString(), expectedSlot2);
     }
 
     void legacyAndOddValuesOnLoad()
