@@ -341,7 +341,8 @@ class DiskFullTest(DialogTestCase):
             # The camera manager hands the folder over as a file URL.
             if folder.startswith("file://"):
                 folder = urllib.parse.unquote(urllib.parse.urlparse(folder).path)
-            self.assertTrue(folder.startswith(base + "/Line A/"), folder)
+            # The folder of the recording that finished first, either camera's.
+            self.assertTrue(folder.startswith(base + "/Line "), folder)
             self.assertTrue(glob.glob(os.path.join(folder, "*.mp4")), "no saved file in %s" % folder)
             self.assertTrue(colour_box(self.screen.grab(), DIALOG_AREA, PRIMARY), "the folder button closed the notice")
         # Escape closes it like OK.
