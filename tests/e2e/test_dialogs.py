@@ -19,6 +19,7 @@ language, for looking at the dialogs in each.
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -43,6 +44,9 @@ PRIMARY = (0x00, 0xB2, 0x80)
 DANGER = (0xE5, 0x48, 0x4D)
 LANGUAGE = os.environ.get("E2E_DIALOG_LANGUAGE", "en")
 DIALOG_AREA = (300, 150, 680, 500)  # x, y, width, height: where the centred dialogs stand
+DIALOG_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:ThemedDialog|DialogButton|RegistryRefusal|"
+                            r"RenameDialog|EncoderUnavailableDialog|LayoutModeConfirmDialog|"
+                            r"UnregisterConfirmDialog|DiskFullDialog)\.qml")
 FAKE_TOOL = os.path.join(h.REPO_ROOT, "tests", "sim", "desktop-tools", "fake-desktop-tool.sh")
 # openh264enc, vaapih264enc, nvh264enc and qsvh264enc
 ENCODER_PLUGINS = ("libgstopenh264.so", "libgstvaapi.so", "libgstnvcodec.so", "libgstqsv.so")
@@ -159,6 +163,13 @@ class DialogTestCase(sim.CameraTestCase):
         box = boxes[row]
         unregister = centre(box)
         return (box[0] - 8 - 12, unregister[1]), unregister
+
+    def close_and_wait(self, process, window, expected_code):
+        super().close_and_wait(process, window, expected_code)
+        # A dialog file that warned while it was used is a fault of the dialog.
+        text = self.sandbox.log_text() + process.output()
+        warnings = [line for line in text.splitlines() if DIALOG_WARNING.search(line)]
+        self.assertEqual(warnings, [])
 
     def stored_cameras(self):
         path = os.path.join(self.sandbox.config, "PAVO", "CameraManager", "settings.json")

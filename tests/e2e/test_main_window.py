@@ -41,7 +41,9 @@ CAMERAS = [
 PAGE_FILES = ("Main", "HeaderToolbar", "SplitModeButton", "LanguageComboBox", "SidePanel",
               "RegisteredCameraList", "RegisteredCameraCard", "CardActionButton",
               "RecordingFolderFooter", "VideoArea", "GuidanceOverlay", "DevicePanelPullTab",
-              "DialogStandIn", "SettingsDrawerStandIn")
+              "DialogStandIn", "SettingsDrawerStandIn", "ThemedDialog", "ThemedDialogBody", "DialogButton",
+              "CloseIconButton", "RegistryRefusal", "RenameDialog", "EncoderUnavailableDialog",
+              "LayoutModeConfirmDialog", "UnregisterConfirmDialog", "DiskFullDialog")
 PAGE_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:%s|\w+StandIn)\.qml"
                           % "|".join(PAGE_FILES))
 
