@@ -192,6 +192,86 @@
 <context>
     <name>Main</name>
     <message>
+        <source>카메라 이름 변경</source>
+        <translation>Rename camera</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>새 카메라 이름</source>
+        <translation>New camera name</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 이름을 변경할 수 없습니다.</source>
+        <translation>Cannot rename the camera while recording.</translation>
+    </message>
+    <message>
+        <source>이 카메라는 더 이상 등록되어 있지 않습니다.</source>
+        <translation>This camera is no longer registered.</translation>
+    </message>
+    <message>
+        <source>녹화를 시작할 수 없습니다</source>
+        <translation>Cannot start recording</translation>
+    </message>
+    <message>
+        <source>이 PC에서 사용할 수 있는 H.264 영상 인코더를 찾지 못했습니다. 녹화에는 인코더가 반드시 필요합니다.
+
+다음을 확인해 주세요.
+· 그래픽 드라이버를 최신 버전으로 업데이트
+· 문제가 계속되면 진단 로그와 함께 support@example.com 로 문의
+
+이 상태는 정상적인 설치에서는 발생하지 않습니다.</source>
+        <translation>No usable H.264 video encoder was found on this PC. Recording requires an encoder.
+
+Please try the following:
+· Update your graphics driver to the latest version
+· If the problem persists, contact support@example.com with the diagnostic log
+
+This should not happen on a normal installation.</translation>
+    </message>
+    <message>
+        <source>1분할로 전환</source>
+        <translation>Switch to single view</translation>
+    </message>
+    <message>
+        <source>전환</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>슬롯 2 녹화가 종료됩니다. 1분할로 바꿀까요?</source>
+        <translation>Recording on slot 2 will stop. Switch to single view?</translation>
+    </message>
+    <message>
+        <source>등록 해제</source>
+        <translation>Unregister</translation>
+    </message>
+    <message>
+        <source>이 카메라 등록을 해제할까요?</source>
+        <translation>Unregister this camera?</translation>
+    </message>
+    <message>
+        <source>저장 공간 부족</source>
+        <translation>Not enough storage</translation>
+    </message>
+    <message>
+        <source>저장 공간이 부족해 녹화를 멈췄습니다.</source>
+        <translation>Recording stopped because storage space ran out.</translation>
+    </message>
+    <message>
+        <source>저장 공간이 부족해 녹화 파일을 저장하지 못했습니다.</source>
+        <translation>The recording could not be saved because storage space ran out.</translation>
+    </message>
+    <message>
+        <source>슬롯 %1 · %2</source>
+        <translation>Slot %1 · %2</translation>
+    </message>
+    <message>
         <source>PAVO Camera Manager</source>
         <translation>PAVO Camera Manager</translation>
     </message>

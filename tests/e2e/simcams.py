@@ -55,17 +55,21 @@ def wired_registration(registered_id, name, path, model):
             "cameraModel": model, "stableKey": stable_key(path), "createdAt": "2025-01-01T00:00:00Z"}
 
 
-def write_settings(sandbox, cameras, slot_1="", slot_2="", layout="dual", language="en"):
+def write_settings(sandbox, cameras, slot_1="", slot_2="", layout="dual", language="en", collapsed=True,
+                   extra=None):
     """The JSON mirror alone, which the application reads while its INI
-    store is empty. The side panel starts collapsed, so the video area spans
-    the window and the page geometry below holds."""
+    store is empty. The side panel starts collapsed unless told otherwise,
+    so the video area spans the window and the page geometry below holds.
+    extra: more top-level settings keys."""
     folder = os.path.join(sandbox.config, "PAVO", "CameraManager")
     os.makedirs(folder, exist_ok=True)
+    settings = {"settingsVersion": 11, "uiLanguage": language, "layoutMode": layout,
+                "leftPanelCollapsed": collapsed, "registeredCameras": cameras,
+                "slots": [{"slotId": "slot-1", "registeredCameraId": slot_1},
+                          {"slotId": "slot-2", "registeredCameraId": slot_2}]}
+    settings.update(extra or {})
     with open(os.path.join(folder, "settings.json"), "w", encoding="utf-8") as handle:
-        json.dump({"settingsVersion": 11, "uiLanguage": language, "layoutMode": layout,
-                   "leftPanelCollapsed": True, "registeredCameras": cameras,
-                   "slots": [{"slotId": "slot-1", "registeredCameraId": slot_1},
-                             {"slotId": "slot-2", "registeredCameraId": slot_2}]}, handle)
+        json.dump(settings, handle)
 
 
 def stored_slots(sandbox):

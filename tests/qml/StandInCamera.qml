@@ -148,4 +148,8 @@ QtObject {
     function acknowledgeDiskFullDialog() {
         log("acknowledgeDiskFullDialog", [])
     }
+
+    function openDiskFullSalvageFolder() {
+        log("openDiskFullSalvageFolder", [])
+    }
 }

@@ -31,6 +31,19 @@ Item {
         }
 
         Component {
+            id: noticeComponent
+            ThemedDialog {
+                heading: "A title long enough to need eliding beside the header's own action buttons"
+                property int closedCount: 0
+                onClosed: closedCount += 1
+                footerButtons: [
+                    DialogButton { objectName: "okButton"; kind: "primary"; text: "확인" }
+                ]
+                Text { text: "body" }
+            }
+        }
+
+        Component {
             id: buttonComponent
             DialogButton { x: 50; y: 50 }
         }
@@ -77,6 +90,8 @@ Item {
         function test_heightIsHeaderBodyFooter(data) {
             const dialog = openDialog({ bodyHeight: data.bodyHeight, width: data.width })
             compare(dialog.contentItem.height, data.bodyHeight)
+            compare(dialog.contentItem.y, 52)
+            compare(dialog.footer.y, 52 + data.bodyHeight)
             compare(dialog.header.height, 52)
             compare(dialog.footer.height, 68)
             compare(dialog.height, data.height)
@@ -104,6 +119,57 @@ Item {
             compare(cancel.mapToItem(dialog.footer, cancel.width, 0).x, ok.mapToItem(dialog.footer, 0, 0).x - Theme.spacingSm)
             compare(ok.height, 36)
             compare(Math.round(ok.mapToItem(dialog.footer, 0, 0).y), 16)
+        }
+
+        // The opaque bands cover the background's rounded corners whole:
+        // the dialog shows square corners and no outline of its own.
+        function test_bandsAreSquareAndOpaque() {
+            const dialog = openDialog({ bodyHeight: 80 })
+            for (const band of [dialog.header, dialog.contentItem, dialog.footer]) {
+                compare(band.radius, 0)
+                compare(band.color, Theme.surface)
+                compare(band.width, dialog.width)
+            }
+            compare(dialog.background.radius, Theme.radiusLg)
+            compare(dialog.closeRejects, false, "the close button closes unless a member says otherwise")
+        }
+
+        function test_oneButtonPlainRow() {
+            const dialog = createTemporaryObject(noticeComponent, stage,
+                                                 { plainFooterRow: true, bodyHeight: 60, footerRowName: "noticeRow" })
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            const row = findChild(dialog.footer, "noticeRow")
+            const ok = findChild(dialog.footer, "okButton")
+            tryCompare(row, "width", ok.width)
+            compare(ok.mapToItem(dialog.footer, ok.width, 0).x, dialog.width - Theme.spacingLg)
+            compare(dialog.footerHeight, 68)
+            compare(dialog.height, 52 + 60 + 68)
+            const title = findChild(dialog.header, "dialogTitle")
+            compare(title.elide, Text.ElideNone)
+            compare(title.wrapMode, Text.NoWrap)
+        }
+
+        // The form the channel survey uses: sized by its own formula, a
+        // transparent body over the background and an elided title.
+        function test_formWithoutFooter() {
+            const dialog = createTemporaryObject(noticeComponent, stage,
+                                                 { hasFooter: false, transparentBody: true, elideTitle: true,
+                                                   headerSpacing: Theme.spacingSm, width: 300 })
+            dialog.height = 400
+            dialog.bodyHeight = Qt.binding(() => dialog.height - dialog.headerHeight)
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            compare(dialog.footerHeight, 0)
+            compare(dialog.footer.visible, false)
+            compare(dialog.contentItem.height, 400 - 52)
+            compare(dialog.contentItem.color, Qt.color("transparent"))
+            const title = findChild(dialog.header, "dialogTitle")
+            compare(title.elide, Text.ElideRight)
+            verify(title.truncated)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare(dialog.closedCount, 1)
         }
 
         function test_closeButtonEndsDialog_data() {

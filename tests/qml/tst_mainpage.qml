@@ -89,7 +89,7 @@ Item {
             compare(layout.callsTo("setLayoutMode").map(call => call.args[0]), data.set)
             compare(dialog("layoutModeConfirmDialog").visible, data.confirm)
             if (data.confirm) {
-                dialog("layoutModeConfirmDialog").accept()
+                dialog("layoutModeConfirmDialog").acceptSingleLayout()
                 compare(layout.layoutMode, "single", "only the confirmation switches")
             }
         }

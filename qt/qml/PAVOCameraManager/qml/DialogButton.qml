@@ -5,7 +5,8 @@ import PAVOCameraManager
 // A dialog footer button. kind is "secondary" (cancel and other
 // non-committing actions), "primary" (the committing action, last in the
 // row), "destructive" or "flat" (a borderless text button at the footer's
-// left).
+// left). A member sets minimumWidth where its row wants another width than
+// the kind's own; a longer label still widens the button.
 Button {
     id: control
 
@@ -13,7 +14,7 @@ Button {
     readonly property bool isFlat: kind === "flat"
     readonly property bool isPrimary: kind === "primary"
     readonly property bool isDestructive: kind === "destructive"
-    readonly property int minimumWidth: isFlat ? 0
+    property int minimumWidth: isFlat ? 0
         : kind === "secondary" ? Theme.dialogButtonMinWidth : Theme.dialogPrimaryButtonMinWidth
 
     hoverEnabled: true
@@ -43,6 +44,7 @@ Button {
     }
 
     background: Rectangle {
+        implicitWidth: control.minimumWidth
         implicitHeight: control.isFlat ? 0 : Theme.dialogButtonHeight
         radius: control.isFlat ? Theme.radiusSm : Theme.radiusMd
         border.width: control.isFlat ? 0 : 1

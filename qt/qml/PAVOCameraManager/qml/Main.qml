@@ -423,7 +423,7 @@ Page {
         }
     }
 
-    RenameDialogStandIn {
+    RenameDialog {
         id: renameDialog
     }
 
@@ -431,19 +431,19 @@ Page {
         id: wiredReconnectDialog
     }
 
-    EncoderUnavailableDialogStandIn {
+    EncoderUnavailableDialog {
         id: encoderUnavailableDialog
     }
 
-    LayoutModeConfirmDialogStandIn {
+    LayoutModeConfirmDialog {
         id: layoutModeConfirmDialog
     }
 
-    UnregisterConfirmDialogStandIn {
+    UnregisterConfirmDialog {
         id: unregisterConfirmDialog
     }
 
-    DiskFullDialogStandIn {
+    DiskFullDialog {
         id: diskFullDialog
     }
 
