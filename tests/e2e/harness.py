@@ -718,7 +718,7 @@ def launch_command(binary, os_release, binds=()):
     pairs = ([(os_release, "/etc/os-release")] if os_release is not None else []) + list(binds)
     if not pairs:
         return [binary]
-    mounts = " && ".join('mount --bind "$%d" "$%d"' % (2 * i + 2, 2 * i + 3) for i in range(len(pairs)))
+    mounts = " && ".join('mount --bind "${%d}" "${%d}"' % (2 * i + 2, 2 * i + 3) for i in range(len(pairs)))
     arguments = [value for pair in pairs for value in pair]
     return namespace_prefix() + ["sh", "-c", '%s && exec "$1"' % mounts, "sh", binary] + arguments
 
