@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <new>
 
 using namespace pavo::app;
@@ -57,6 +58,47 @@ private:
 
     guint m_handler;
     QStringList m_messages;
+};
+
+// Queues a call onto the GUI thread whenever a log line starts with a prefix,
+// from whichever thread logs it: the call runs ahead of anything that thread
+// posts to the GUI thread afterwards.
+class OnLogLine
+{
+public:
+    OnLogLine(const QString &prefix, QObject *context, std::function<void()> call)
+        : m_prefix(prefix), m_context(context), m_call(std::move(call))
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&OnLogLine::handle);
+    }
+    ~OnLogLine()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+
+private:
+    static OnLogLine *&current()
+    {
+        static OnLogLine *instance = nullptr;
+        return instance;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        OnLogLine *self = current();
+        if (!self)
+            return;
+        if (message.startsWith(self->m_prefix))
+            QMetaObject::invokeMethod(self->m_context, self->m_call, Qt::QueuedConnection);
+        if (self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    const QString m_prefix;
+    QObject *const m_context;
+    const std::function<void()> m_call;
+    QtMessageHandler m_previous = nullptr;
 };
 
 QString resourceDomain()
@@ -492,13 +534,19 @@ private slots:
         f.cameras.add(path, kCaps);
         QVERIFY(f.refresh());
         const QString id = f.listedId(path);
+        // Stopped as soon as the worker has settled the transition, ahead
+        // of the report it sends once the camera is closed.
+        int retiredAtStop = -1;
+        const OnLogLine stopWhenSettled(QStringLiteral("pipeline-state-playing-end camera=%1 ").arg(id),
+                                        f.manager.get(), [&] {
+                                            f.manager->deactivateCamera(id);
+                                            retiredAtStop = f.manager->retiredPlayerCount();
+                                        });
         f.manager->toggleCamera(id);
         QPointer<CameraPreviewPlayer> player = f.manager->player(id);
         QVERIFY(player);
-        QVERIFY(QTest::qWaitFor(
-            [&] { return player && !player->isPlayTransitionPending() && player->isPlayWorkerActive(); }, 10000));
-        f.manager->deactivateCamera(id);
-        QCOMPARE(f.manager->retiredPlayerCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(retiredAtStop, 1, 10000);
+        QCOMPARE(f.indexOf(id), -1);
 
         // No other player will end a play transition.
         QTRY_COMPARE_WITH_TIMEOUT(f.manager->retiredPlayerCount(), 0, 10000);
