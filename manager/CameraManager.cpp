@@ -64,11 +64,21 @@ CameraManager::~CameraManager()
         const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
         gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
     }
-    if (m_probeFuture.isRunning())
-        m_probeFuture.waitForFinished();
+    m_probeFuture.waitForFinished();
+    // A probe whose result is dropped may have started the monitor, which
+    // must be stopped before it goes.
+    if (m_probeFuture.resultCount() > 0 && m_probeFuture.result())
+        m_monitorStarted = true;
 
     cancelWirelessWifiQuery();
     m_associationLatched.clear();
+
+    // The registry outlives the manager at teardown; its recording check
+    // captures this object.
+    if (m_registry) {
+        m_registry->setRecordingPredicate({});
+        disconnect(m_registry, nullptr, this, nullptr);
+    }
 
     const QStringList ids = m_previewPlayers.keys();
     for (const QString &id : ids)

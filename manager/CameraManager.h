@@ -2,6 +2,7 @@
 
 #include "FpsWindow.h"
 #include "GstOwnership.h"
+#include "PreviewError.h"
 #include "RecordingFolderTools.h"
 #include "RecordingPaths.h"
 
@@ -310,6 +311,8 @@ private:
     void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void destroyPreviewPlayer(const QString &cameraId);
     void retireOrDelete(PlayerPtr player);
+    // Looks at the retired players again shortly, until none is left.
+    void armRetiredReap();
     void discardPreviewPlayer(PlayerPtr player);
     bool reapRetiredPlayers();
     void onRetiredReapTimer();
@@ -328,7 +331,16 @@ private:
 
     // Player signals.
     void connectPlayerSignals(PlayerPtr player);
-    void onPlayerError(const QString &cameraId, const QString &message);
+    // The reports of how a player's recording and play transition end; all
+    // that a discarded player keeps.
+    void connectEndReports(PlayerPtr player);
+    // The player a report comes from: its sender, which may already have
+    // left the table (a player stopped after an error finalises its
+    // recording on the way out), else the camera's player.
+    PlayerPtr reportingPlayer(const QString &cameraId) const;
+    // A report of a player that the camera has been given a new one since.
+    bool isStaleReport(const QString &cameraId) const;
+    void onPlayerError(const QString &cameraId, const QString &message, const video::PreviewErrorCode &code);
     void onPlayerStreaming(const QString &cameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
     void clearConnectStatusPending(const QString &cameraId);
@@ -383,7 +395,8 @@ private:
     // Connection management.
     void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
     void failWirelessPreview(const QString &registeredCameraId);
-    bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId, const QString &message);
+    bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId,
+                                const video::PreviewErrorCode &code);
     bool hasPendingWifiConnect(const QString &previewId) const;
     void cancelRtspReadyProbe(const QString &cameraId);
     void markWirelessTileConnecting(const QString &registeredCameraId);
@@ -438,7 +451,8 @@ private:
     QElapsedTimer m_monitorStartClock;
     std::atomic<quint64> m_probeGeneration{0};
     std::atomic<bool> m_acceptingProbeResults{true};
-    QFuture<void> m_probeFuture;
+    // Whether the monitor runs once the probe is done.
+    QFuture<bool> m_probeFuture;
     bool m_probeInFlight = false;
     bool m_refreshRerunPending = false;
     bool m_pendingUserInitiated = false;
@@ -532,7 +546,8 @@ int layoutSlotNumber(const QString &slotId);
 // The cause of a wired preview error, as a log reason; only
 // "v4l2-buffer-pool-failed" is retried.
 QString classifyWiredPreviewError(const QString &text);
-// The cause of a wireless preview error.
-QString classifyRtspError(const QString &text);
+// The cause of a wireless preview error, from what the error is rather than
+// from its text, which depends on the language.
+QString classifyRtspError(const video::PreviewErrorCode &code);
 
 } // namespace pavo::app

@@ -266,7 +266,9 @@ void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 }
 
 // A stopped player is deleted at once unless its play worker still runs; then
-// it waits among the retired players until that worker has ended.
+// it waits among the retired players until that worker has ended. The worker
+// may already have sent its last report (or have one that the stop made
+// stale), so the reap is armed here rather than left to a later report.
 void CameraManager::retireOrDelete(PlayerPtr player)
 {
     if (!player->isPlayWorkerActive()) {
@@ -275,18 +277,31 @@ void CameraManager::retireOrDelete(PlayerPtr player)
         return;
     }
     m_retiredPreviewPlayers.append(player);
+    armRetiredReap();
+}
+
+void CameraManager::armRetiredReap()
+{
+    if (!m_retiredReapTimer->isActive() && !m_destroying)
+        m_retiredReapTimer->start();
 }
 
 void CameraManager::discardPreviewPlayer(PlayerPtr player)
 {
     if (!player)
         return;
-    // Only the end of its play transition is still wanted, so that a retired
-    // player is reaped and the slot sync goes on.
+    // Only how it ends is still wanted: the end of its recording, which stop
+    // finalises after the player has left the table, so that the record's
+    // recording keys are cleared and the operator hears what became of the
+    // file; and the end of its play transition, so that a retired player is
+    // reaped and the slot sync goes on.
     player->disconnect(this);
-    connect(player, &video::CameraPreviewPlayer::playTransitionFinished, this,
-            &CameraManager::onPlayTransitionFinished);
+    connectEndReports(player);
     player->stop();
+    // What it still releases of its recording branch no longer holds the
+    // camera's recording controls.
+    if (!m_previewPlayers.contains(player->cameraId()))
+        setActiveCameraRecordingPending(player->cameraId(), false);
     retireOrDelete(player);
 }
 
@@ -305,8 +320,8 @@ bool CameraManager::reapRetiredPlayers()
     }
     // A worker posts its last report just before it lets go of the player,
     // so one that is still winding down is looked at again shortly.
-    if (!m_retiredPreviewPlayers.isEmpty() && !m_retiredReapTimer->isActive() && !m_destroying)
-        m_retiredReapTimer->start();
+    if (!m_retiredPreviewPlayers.isEmpty())
+        armRetiredReap();
     return reaped;
 }
 

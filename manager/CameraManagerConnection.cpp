@@ -111,11 +111,11 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
     emit activeCamerasChanged();
 }
 
-bool CameraManager::handleRtspProbeFailure(const QString &cameraId, const QString &, const QString &message)
+bool CameraManager::handleRtspProbeFailure(const QString &cameraId, const QString &, const video::PreviewErrorCode &code)
 {
     if (cameraId.isEmpty())
         return false;
-    Q_UNUSED(message)
+    Q_UNUSED(code)
     return false; // no readiness wait to continue without the readiness probe
 }
 

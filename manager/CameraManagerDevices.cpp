@@ -134,6 +134,7 @@ void CameraManager::startDeviceProbeWorker(bool userInitiated, bool startMonitor
                     guard->onDeviceProbeFinished(generation, userInitiated, result.startedNow, result.devices);
             },
             Qt::QueuedConnection);
+        return result.startedNow;
     });
 }
 

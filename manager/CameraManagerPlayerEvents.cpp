@@ -11,19 +11,21 @@ namespace pavo::app {
 
 using video::CameraPreviewPlayer;
 
-QString classifyRtspError(const QString &text)
+QString classifyRtspError(const video::PreviewErrorCode &code)
 {
-    if (text.contains(QLatin1String("Forbidden"), Qt::CaseInsensitive) || text.contains(QLatin1String("403")))
+    using video::PreviewErrorCode;
+    // rtspsrc reports a refused request with the response's status in the
+    // error's details; a status it has no case of its own for comes as a
+    // read error.
+    if (code.rtspStatus == 403)
         return QStringLiteral("forbidden-403");
-    if (text.contains(QLatin1String("Could not open resource for reading and writing"), Qt::CaseInsensitive))
+    if (code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ_WRITE))
         return QStringLiteral("rtsp-open-failed");
-    if (text.contains(QLatin1String("Could not read from resource"), Qt::CaseInsensitive))
-        return QStringLiteral("mid-stream-read");
-    if (text.contains(QLatin1String("Failed to set pipeline to PLAYING"), Qt::CaseInsensitive))
+    if (code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ))
+        return code.rtspStatus != 0 ? QStringLiteral("rtsp-unhandled") : QStringLiteral("mid-stream-read");
+    if (code.isPlayer(PreviewErrorCode::PlayingFailed))
         return QStringLiteral("pipeline-playing-failed");
-    if (text.contains(QLatin1String("Unhandled error"), Qt::CaseInsensitive))
-        return QStringLiteral("rtsp-unhandled");
-    if (text.contains(QStringLiteral("연결 시간 초과")))
+    if (code.isPlayer(PreviewErrorCode::ConnectTimeout))
         return QStringLiteral("rtsp-timeout");
     return QStringLiteral("other");
 }
@@ -34,14 +36,32 @@ void CameraManager::connectPlayerSignals(PlayerPtr player)
     connect(player, &CameraPreviewPlayer::sourceFrameReceived, this, &CameraManager::onSourceFrameReceived);
     connect(player, &CameraPreviewPlayer::streaming, this, &CameraManager::onPlayerStreaming);
     connect(player, &CameraPreviewPlayer::errorOccurred, this, &CameraManager::onPlayerError, Qt::QueuedConnection);
-    connect(player, &CameraPreviewPlayer::recordingChanged, this, &CameraManager::onRecordingChanged);
     connect(player, &CameraPreviewPlayer::recordingStatusChanged, this, &CameraManager::onRecordingStatusChanged);
     connect(player, &CameraPreviewPlayer::recordingReady, this, &CameraManager::onRecordingReady);
+    connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
+    connectEndReports(player);
+}
+
+void CameraManager::connectEndReports(PlayerPtr player)
+{
+    connect(player, &CameraPreviewPlayer::recordingChanged, this, &CameraManager::onRecordingChanged);
     connect(player, &CameraPreviewPlayer::recordingFinished, this, &CameraManager::onRecordingFinished);
     connect(player, &CameraPreviewPlayer::recordingSegmentFinished, this, &CameraManager::onRecordingSegmentFinished);
     connect(player, &CameraPreviewPlayer::recordingBusyChanged, this, &CameraManager::onRecordingBusyChanged);
-    connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
     connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
+}
+
+CameraManager::PlayerPtr CameraManager::reportingPlayer(const QString &cameraId) const
+{
+    if (auto *player = qobject_cast<CameraPreviewPlayer *>(sender()))
+        return player;
+    return m_previewPlayers.value(cameraId);
+}
+
+bool CameraManager::isStaleReport(const QString &cameraId) const
+{
+    const PlayerPtr current = m_previewPlayers.value(cameraId);
+    return current && current != reportingPlayer(cameraId);
 }
 
 bool CameraManager::isConnectStatusPending(const QString &cameraId) const
@@ -55,7 +75,8 @@ void CameraManager::clearConnectStatusPending(const QString &cameraId)
         m_pendingConnectStatusCameraId.clear();
 }
 
-void CameraManager::onPlayerError(const QString &cameraId, const QString &message)
+void CameraManager::onPlayerError(const QString &cameraId, const QString &message,
+                                  const video::PreviewErrorCode &code)
 {
     // A queued report of a player that was replaced or stopped meanwhile
     // belongs to no running preview any more.
@@ -70,7 +91,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-begin cameraId=" << cameraId << "regId=" << regId
                                          << "elapsedMs=" << elapsedMs
                                          << "reason=" << classifyWiredPreviewError(message)
-                                         << "class=" << (wireless ? classifyRtspError(message)
+                                         << "class=" << (wireless ? classifyRtspError(code)
                                                                   : classifyWiredPreviewError(message))
                                          << "message=" << message;
     discardPreviewPlayer(m_previewPlayers.take(cameraId));
@@ -94,7 +115,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
         return;
     }
 
-    if (handleRtspProbeFailure(cameraId, regId, message) || hasPendingWifiConnect(cameraId)) {
+    if (handleRtspProbeFailure(cameraId, regId, code) || hasPendingWifiConnect(cameraId)) {
         if (indexOfActiveCamera(cameraId) >= 0)
             setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
         else if (!regId.isEmpty())

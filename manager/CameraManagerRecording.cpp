@@ -449,7 +449,9 @@ int CameraManager::stopRecordingAll()
 
 void CameraManager::onRecordingChanged(const QString &cameraId, bool recording)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    if (isStaleReport(cameraId))
+        return;
+    const PlayerPtr player = reportingPlayer(cameraId);
     QString status;
     if (player) {
         status = player->recordingStatus();
@@ -488,13 +490,15 @@ void CameraManager::onRecordingReady(const QString &cameraId, qulonglong session
 
 void CameraManager::onRecordingBusyChanged(const QString &cameraId, bool busy)
 {
+    if (isStaleReport(cameraId))
+        return;
     setActiveCameraRecordingPending(cameraId, busy);
 }
 
 void CameraManager::onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok,
                                         const QString &message)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    const PlayerPtr player = reportingPlayer(cameraId);
     setActiveCameraRecordingPending(cameraId, player && player->isRecordingBusy());
     setActiveCameraRecordingState(cameraId, false, ok ? QStringLiteral("idle") : QStringLiteral("error"));
     if (player && player->recordingState().lastFinalizeReason == QLatin1String("disk_full")) {

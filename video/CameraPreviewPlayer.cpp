@@ -101,7 +101,9 @@ void CameraPreviewPlayer::onPlayFailed(quint64 session, GstStateChangeReturn wai
     if (!m_errorReportedThisSession)
         m_lastError = text;
     emit playTransitionFinished(cameraId(), false);
-    reportPipelineError(text);
+    reportPipelineError(text, PreviewErrorCode::fromPlayer(waitRet == GST_STATE_CHANGE_ASYNC
+                                                               ? PreviewErrorCode::PlayingWaitExpired
+                                                               : PreviewErrorCode::PlayingFailed));
 }
 
 void CameraPreviewPlayer::onPlayAbandoned()

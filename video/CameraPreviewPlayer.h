@@ -2,6 +2,7 @@
 
 #include "GstOwnership.h"
 #include "PlayTransition.h"
+#include "PreviewError.h"
 #include "PreviewSharedState.h"
 #include "RecordingState.h"
 
@@ -103,7 +104,9 @@ signals:
     void frameReady(const QString &cameraId);
     void sourceFrameReceived(const QString &cameraId, qlonglong monotonicMs);
     void streaming(const QString &cameraId);
-    void errorOccurred(const QString &cameraId, const QString &message);
+    // message is the text shown to the operator; code says what the error
+    // is, whatever language the text is in.
+    void errorOccurred(const QString &cameraId, const QString &message, const pavo::video::PreviewErrorCode &code);
     void recordingChanged(const QString &cameraId, bool recording);
     void recordingStatusChanged(const QString &cameraId, const QString &status);
     void recordingReady(const QString &cameraId, qulonglong session);
@@ -129,8 +132,8 @@ private:
     void onPlaySucceeded(quint64 session);
     void onPlayFailed(quint64 session, GstStateChangeReturn waitRet);
     void onPlayAbandoned();
-    void onPreviewBusError(const QString &message, quint64 session);
-    void reportPipelineError(const QString &message);
+    void onPreviewBusError(const QString &message, const PreviewErrorCode &code, quint64 session);
+    void reportPipelineError(const QString &message, const PreviewErrorCode &code);
     void onConnectTimeout();
     void onFrameWatchdog();
     void stopTimer(QTimer *&timer);

@@ -111,8 +111,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                            ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
                            : parsed.text;
         text = previewErrorMessage(text, parsed.debug);
-        const QString domain =
-            parsed.error ? QString::fromLatin1(g_quark_to_string(parsed.error->domain)) : QString();
+        const PreviewErrorCode errorCode = PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message));
+        const QString domain = errorCode.domain;
         const int code = parsed.error ? parsed.error->code : -1;
 
         // Errors of a recording branch's elements (the elements inside
@@ -143,7 +143,9 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                                         .arg(src, domain)
                                         .arg(code)
                                         .arg(text, shortenedDebugText(parsed.debug));
-            shared.post([text, session](CameraPreviewPlayer &player) { player.onPreviewBusError(text, session); });
+            shared.post([text, errorCode, session](CameraPreviewPlayer &player) {
+                player.onPreviewBusError(text, errorCode, session);
+            });
         } else {
             qInfo().noquote() << QStringLiteral("preview-bus-error-suppressed camera=%1 session=%2 src=%3 domain=%4 code=%5")
                                      .arg(shared.cameraId)
@@ -222,14 +224,14 @@ void CameraPreviewPlayer::drainBusMessages()
         PreviewBus::handle(*this, message.get());
 }
 
-void CameraPreviewPlayer::onPreviewBusError(const QString &message, quint64 session)
+void CameraPreviewPlayer::onPreviewBusError(const QString &message, const PreviewErrorCode &code, quint64 session)
 {
     if (m_shared->stopping.load() || m_shared->previewSession.load() != session)
         return;
-    reportPipelineError(message);
+    reportPipelineError(message, code);
 }
 
-void CameraPreviewPlayer::reportPipelineError(const QString &message)
+void CameraPreviewPlayer::reportPipelineError(const QString &message, const PreviewErrorCode &code)
 {
     if (m_shared->stopping.load())
         return;
@@ -248,7 +250,7 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message)
     m_errorReportedThisSession = true;
     m_lastError = message;
     if (!recordingActive() && !recordingStopping()) {
-        emit errorOccurred(cameraId(), message);
+        emit errorOccurred(cameraId(), message, code);
         return;
     }
     if (app::isDiskFullMessage(message) || recordingState().stopReason == QLatin1String("disk_full")) {
@@ -259,7 +261,7 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message)
     // closes it (end-of-stream through the muxer) and then finalised, so
     // the file keeps its index, instead of being cut off where it stands.
     requestRecordingStopFor(QStringLiteral("pipeline_error"), message);
-    emit errorOccurred(cameraId(), message);
+    emit errorOccurred(cameraId(), message, code);
 }
 
 } // namespace pavo::video

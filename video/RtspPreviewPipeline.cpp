@@ -180,13 +180,13 @@ void CameraPreviewPlayer::onFrameWatchdog()
 {
     const qint64 lastFrame = m_shared->lastFrameMs.load();
     if (m_shared->firstFrameSeen.load() && lastFrame > 0 && monotonicMs() - lastFrame >= m_rtspTimeoutMs)
-        reportPipelineError(tr("연결 시간 초과"));
+        reportPipelineError(tr("연결 시간 초과"), PreviewErrorCode::fromPlayer(PreviewErrorCode::ConnectTimeout));
 }
 
 void CameraPreviewPlayer::onConnectTimeout()
 {
     if (!m_shared->firstFrameSeen.load())
-        reportPipelineError(tr("연결 시간 초과"));
+        reportPipelineError(tr("연결 시간 초과"), PreviewErrorCode::fromPlayer(PreviewErrorCode::ConnectTimeout));
 }
 
 } // namespace pavo::video

@@ -1,11 +1,18 @@
 #include "CameraPreviewPlayer.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
+#include "RecordingFiles.h"
 #include "TestRegistry.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <new>
 
 using namespace pavo::app;
 using pavo::test::idOf;
@@ -14,6 +21,92 @@ using pavo::test::keyOf;
 using pavo::test::LogCapture;
 using pavo::test::ManagerFixture;
 using pavo::test::TestCameras;
+using pavo::video::CameraPreviewPlayer;
+using pavo::video::PreviewErrorCode;
+
+namespace {
+
+// Posts an error from the camera source of a running preview, as the source
+// does when the camera fails.
+void failCameraSource(CameraPreviewPlayer *player, GQuark domain, int code, const char *text)
+{
+    const pavo::video::GstPtr<GstElement> source =
+        pavo::video::adopt(gst_bin_get_by_name(GST_BIN(player->pipeline()), "camsrc"));
+    GError *error = g_error_new_literal(domain, code, text);
+    gst_element_post_message(source.get(), gst_message_new_error(GST_OBJECT(source.get()), error, "test camera"));
+    g_error_free(error);
+}
+
+// Counts the critical warnings GStreamer logs while it lives (a misused
+// object: GStreamer complains and goes on).
+class GstCriticals
+{
+public:
+    GstCriticals()
+        : m_handler(g_log_set_handler("GStreamer", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_RECURSION),
+                                      &GstCriticals::onMessage, this))
+    {
+    }
+    ~GstCriticals() { g_log_remove_handler("GStreamer", m_handler); }
+    QStringList messages() const { return m_messages; }
+
+private:
+    static void onMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer self)
+    {
+        static_cast<GstCriticals *>(self)->m_messages << QString::fromUtf8(message);
+    }
+
+    guint m_handler;
+    QStringList m_messages;
+};
+
+// Queues a call onto the GUI thread whenever a log line starts with a prefix,
+// from whichever thread logs it: the call runs ahead of anything that thread
+// posts to the GUI thread afterwards.
+class OnLogLine
+{
+public:
+    OnLogLine(const QString &prefix, QObject *context, std::function<void()> call)
+        : m_prefix(prefix), m_context(context), m_call(std::move(call))
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&OnLogLine::handle);
+    }
+    ~OnLogLine()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+
+private:
+    static OnLogLine *&current()
+    {
+        static OnLogLine *instance = nullptr;
+        return instance;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        OnLogLine *self = current();
+        if (!self)
+            return;
+        if (message.startsWith(self->m_prefix))
+            QMetaObject::invokeMethod(self->m_context, self->m_call, Qt::QueuedConnection);
+        if (self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    const QString m_prefix;
+    QObject *const m_context;
+    const std::function<void()> m_call;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QString resourceDomain()
+{
+    return QString::fromLatin1(g_quark_to_string(GST_RESOURCE_ERROR));
+}
+
+} // namespace
 
 class CameraManagerTest : public QObject
 {
@@ -258,30 +351,59 @@ private slots:
         QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     }
 
-    void errorTextsAreClassified_data()
+    void wiredErrorTextsAreClassified_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("wired");
-        QTest::addColumn<QString>("wireless");
-        QTest::newRow("buffer pool") << "Failed to allocate required memory." << "v4l2-buffer-pool-failed" << "other";
-        QTest::newRow("open, lower case") << "could not open resource for reading and writing" << "rtsp-open-failed"
-                                          << "rtsp-open-failed";
-        QTest::newRow("forbidden") << "403 forbidden" << "unknown" << "forbidden-403";
-        QTest::newRow("403 inside a number") << "code 14035" << "unknown" << "forbidden-403";
-        QTest::newRow("read") << "Could not read from resource." << "unknown" << "mid-stream-read";
-        QTest::newRow("playing") << "Failed to set pipeline to PLAYING" << "unknown" << "pipeline-playing-failed";
-        QTest::newRow("unhandled") << "Unhandled error" << "unknown" << "rtsp-unhandled";
-        QTest::newRow("time-out") << "RTSP 연결 시간 초과" << "unknown" << "rtsp-timeout";
-        QTest::newRow("empty") << "" << "unknown" << "other";
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("buffer pool") << "Failed to allocate required memory." << "v4l2-buffer-pool-failed";
+        QTest::newRow("open, lower case") << "could not open resource for reading and writing" << "rtsp-open-failed";
+        QTest::newRow("other") << "Could not read from resource." << "unknown";
+        QTest::newRow("empty") << "" << "unknown";
     }
 
-    void errorTextsAreClassified()
+    void wiredErrorTextsAreClassified()
     {
         QFETCH(QString, text);
-        QFETCH(QString, wired);
-        QFETCH(QString, wireless);
-        QCOMPARE(classifyWiredPreviewError(text), wired);
-        QCOMPARE(classifyRtspError(text), wireless);
+        QFETCH(QString, expected);
+        QCOMPARE(classifyWiredPreviewError(text), expected);
+    }
+
+    // Wireless errors are told apart by what they are, never by their text,
+    // which GStreamer and the player translate.
+    void wirelessErrorsAreClassifiedByTheirCodes_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rtspStatus");
+        QTest::addColumn<QString>("expected");
+        const QString resource = resourceDomain();
+        const QString player = QString::fromLatin1(PreviewErrorCode::kPlayerDomain);
+        QTest::newRow("403 response") << resource << int(GST_RESOURCE_ERROR_READ) << 403 << "forbidden-403";
+        QTest::newRow("403 of another kind") << resource << int(GST_RESOURCE_ERROR_NOT_AUTHORIZED) << 403
+                                              << "forbidden-403";
+        QTest::newRow("refused") << resource << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0 << "rtsp-open-failed";
+        QTest::newRow("read mid-stream") << resource << int(GST_RESOURCE_ERROR_READ) << 0 << "mid-stream-read";
+        QTest::newRow("unhandled response") << resource << int(GST_RESOURCE_ERROR_READ) << 500 << "rtsp-unhandled";
+        QTest::newRow("not found") << resource << int(GST_RESOURCE_ERROR_NOT_FOUND) << 404 << "other";
+        QTest::newRow("code of another domain")
+            << QString::fromLatin1(g_quark_to_string(GST_CORE_ERROR)) << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0
+            << "other";
+        QTest::newRow("PLAYING refused") << player << int(PreviewErrorCode::PlayingFailed) << 0
+                                         << "pipeline-playing-failed";
+        QTest::newRow("PLAYING wait expired") << player << int(PreviewErrorCode::PlayingWaitExpired) << 0 << "other";
+        QTest::newRow("time-out") << player << int(PreviewErrorCode::ConnectTimeout) << 0 << "rtsp-timeout";
+        QTest::newRow("player code in GStreamer's domain")
+            << resource << int(PreviewErrorCode::ConnectTimeout) << 0 << "other";
+        QTest::newRow("nothing known") << QString() << 0 << 0 << "other";
+    }
+
+    void wirelessErrorsAreClassifiedByTheirCodes()
+    {
+        QFETCH(QString, domain);
+        QFETCH(int, code);
+        QFETCH(int, rtspStatus);
+        QFETCH(QString, expected);
+        QCOMPARE(classifyRtspError(PreviewErrorCode{domain, code, rtspStatus}), expected);
     }
 
     void statusMessageFollowsTheLanguage()
@@ -304,10 +426,134 @@ private slots:
     void destroyingTheManagerWithAProbeOnItsWayDropsTheResult()
     {
         ManagerFixture f;
-        f.cameras.add(QStringLiteral("/dev/video80"), kCaps);
+        const pavo::video::GstPtr<GstDevice> device = f.cameras.add(QStringLiteral("/dev/video80"), kCaps);
+        QVERIFY(device);
+        const int references = GST_OBJECT_REFCOUNT_VALUE(device.get());
+        LogCapture lines;
+        GstCriticals criticals;
+        // The probe starts the device monitor on its way.
         f.manager->refreshDevices(true);
+        QVERIFY(f.manager->refreshing());
+        QVERIFY(f.manager->devices().isEmpty());
         f.manager.reset();
-        QTest::qWait(100); // the queued result finds no manager
+        // The monitor that probe started is stopped with the manager.
+        QVERIFY2(criticals.messages().isEmpty(), qPrintable(criticals.messages().join(QLatin1Char('\n'))));
+        // The queued result finds no manager: nothing is applied, and the
+        // references to the devices it carried go with it.
+        QTRY_COMPARE_WITH_TIMEOUT(GST_OBJECT_REFCOUNT_VALUE(device.get()), references, 5000);
+        QTest::qWait(100);
+        QVERIFY2(lines.events(QStringLiteral("device-stablekey-churn")).isEmpty(),
+                 qPrintable(lines.messages().join(QLatin1Char('\n'))));
+    }
+
+    void aDestroyedManagerLeavesNoRecordingCheckInTheRegistry()
+    {
+        ManagerFixture f;
+        f.manager.reset();
+        const QString path = QStringLiteral("/dev/video81");
+        const QString regId = f.registerDevice(path, QStringLiteral("Cam A"));
+        QVERIFY(!regId.isEmpty());
+        {
+            // The manager lives in storage that outlasts it and is scrubbed
+            // once it is gone, so that a check left behind which calls into
+            // it cannot pass unseen.
+            alignas(CameraManager) std::byte storage[sizeof(CameraManager)];
+            auto *manager = new (storage) CameraManager(&f.provider);
+            manager->setRegistry(f.world.registry.get());
+            manager->~CameraManager();
+            std::memset(storage, 0xff, sizeof storage);
+            // As with no recording check.
+            QVERIFY(f.world.registry->renameCamera(regId, QStringLiteral("Cam B")));
+            QCOMPARE(f.world.registry->displayNameForUiOf(regId), QStringLiteral("Cam B"));
+            QVERIFY(f.world.registry->unregisterCamera(regId));
+        }
+        QVERIFY(f.world.registry->cameraById(regId).isEmpty());
+    }
+
+    // A recording that a camera error ends is still finalised while the
+    // failed player is torn down; its outcome reaches the manager, which
+    // tells the operator and frees the camera's recording controls even
+    // though the camera stays active for a start retry.
+    void aCameraErrorDuringARecordingReportsTheFileAndClearsTheRecord()
+    {
+        ManagerFixture f;
+        CameraManagerTimings timings = f.timings;
+        timings.startRetryDelaysMs = {3000, 3000, 3000, 3000}; // room to look before the retry
+        f.manager->setTimings(timings);
+        QTemporaryDir folder;
+        const QString path = QStringLiteral("/dev/video82");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        QVERIFY(f.manager->setRecordingBasePath(folder.path()));
+        const QString regId = f.registerDevice(path, QStringLiteral("Cam A"));
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regId));
+        const QString id = idOf(path);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(id), QStringLiteral("streaming"), 20000);
+        const auto record = [&] { return f.manager->activeCameras().value(f.indexOf(id)).toMap(); };
+        f.manager->startRecording(id);
+        QTRY_COMPARE_WITH_TIMEOUT(record().value("recordingStatus").toString(), QStringLiteral("recording"), 20000);
+        QTest::qWait(1000);
+
+        QPointer<CameraPreviewPlayer> failed = f.manager->player(id);
+        QSignalSpy finished(failed.data(), &CameraPreviewPlayer::recordingFinished);
+        LogCapture lines;
+        failCameraSource(failed, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS, "Failed to allocate required memory.");
+        QTRY_VERIFY_WITH_TIMEOUT(!lines.events(QStringLiteral("preview-start-retry cameraId=")).isEmpty(), 20000);
+        QVERIFY(!f.manager->player(id));
+        QCOMPARE(finished.size(), 1);
+        const QString file = finished.first().at(1).toString();
+        QVERIFY2(isRecordingFileUsable(file), qPrintable(file));
+
+        // Kept for the retry, with nothing of the recording left on it.
+        QCOMPARE(f.statusOf(id), QStringLiteral("connecting"));
+        QCOMPARE(record().value("recording").toBool(), false);
+        QCOMPARE(record().value("recordingPending").toBool(), false);
+        QCOMPARE(record().value("recordingStatus").toString(), QStringLiteral("idle"));
+        QCOMPARE(f.manager->statusMessage(), QStringLiteral("녹화 저장 완료: ") + QFileInfo(file).fileName());
+        QCOMPARE(f.manager->activeRecordingCount(), 0);
+        QVERIFY(!f.manager->canStopRecordingAll());
+        QVERIFY(!f.manager->isRegisteredCameraRecording(regId));
+        QVERIFY(f.world.registry->renameCamera(regId, QStringLiteral("Cam B")));
+
+        // The retry brings the camera back, ready to record again.
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(id), QStringLiteral("streaming"), 20000);
+        QVERIFY(f.manager->player(id) && f.manager->player(id) != failed);
+        QCOMPARE(f.manager->eligibleRecordingStartCount(), 1);
+    }
+
+    // A start whose PLAYING wait has run out is torn down by its play worker,
+    // which closes the camera before it reports. A player stopped in that
+    // window gets no report it would act on, and still goes.
+    void aPlayerStoppedWhileItsWorkerClosesTheCameraIsReaped()
+    {
+        ManagerFixture f;
+        CameraManagerTimings timings = f.timings;
+        timings.playerPlayWaitMs = 0;
+        f.manager->setTimings(timings);
+        const QString path = QStringLiteral("/dev/pavo-slowclose0");
+        f.cameras.add(path, kCaps);
+        QVERIFY(f.refresh());
+        const QString id = f.listedId(path);
+        // Stopped as soon as the worker has settled the transition, ahead
+        // of the report it sends once the camera is closed.
+        int retiredAtStop = -1;
+        const OnLogLine stopWhenSettled(QStringLiteral("pipeline-state-playing-end camera=%1 ").arg(id),
+                                        f.manager.get(), [&] {
+                                            f.manager->deactivateCamera(id);
+                                            retiredAtStop = f.manager->retiredPlayerCount();
+                                        });
+        f.manager->toggleCamera(id);
+        QPointer<CameraPreviewPlayer> player = f.manager->player(id);
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(retiredAtStop, 1, 10000);
+        QCOMPARE(f.indexOf(id), -1);
+
+        // No other player will end a play transition.
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->retiredPlayerCount(), 0, 10000);
+        QTRY_VERIFY(!player);
+        // Device refreshes are no longer held back.
+        f.cameras.add(QStringLiteral("/dev/video83"), kCaps);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.listedId(QStringLiteral("/dev/video83")).isEmpty(), 10000);
     }
 };
 

@@ -10,7 +10,8 @@
 // frame of every three at the rate its caps say; one under
 // "/dev/pavo-nomem<N>" cannot allocate its buffers on its first N starts; one
 // under "/dev/pavo-broken" fails every start; one under "/dev/pavo-slowplay"
-// takes 1.5 s to start streaming.
+// takes 1.5 s to start streaming; one under "/dev/pavo-slowclose" takes
+// 400 ms to close.
 //
 // A process that cannot reach the provider object (the real application,
 // which loads this plug-in through GST_PLUGIN_PATH) is hot-plugged through a
@@ -125,6 +126,11 @@ GstPadProbeReturn keepOneOfThree(GstPad *, GstPadProbeInfo *, gpointer data)
     return count++ % 3 == 0 ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
 }
 
+bool isSlowClose(const std::string &path)
+{
+    return path.rfind("/dev/pavo-slowclose", 0) == 0;
+}
+
 // Builds videotestsrc ! capsfilter [! jpegenc] for the negotiated mode.
 bool buildChain(PavoTestCamSrc *self)
 {
@@ -209,7 +215,7 @@ bool buildChain(PavoTestCamSrc *self)
         return false;
     }
     GstPad *filtered = gst_element_get_static_pad(filter, "src");
-    if (path.rfind("/dev/pavo-slow", 0) == 0)
+    if (path.rfind("/dev/pavo-slow", 0) == 0 && !isSlowClose(path))
         gst_pad_add_probe(filtered, GST_PAD_PROBE_TYPE_BUFFER, keepOneOfThree, new guint(0),
                           [](gpointer count) { delete static_cast<guint *>(count); });
     gst_object_unref(filtered);
@@ -235,7 +241,13 @@ GstStateChangeReturn srcChangeState(GstElement *element, GstStateChange transiti
     if (transition == GST_STATE_CHANGE_READY_TO_PAUSED && self->device
         && std::string(self->device).rfind("/dev/pavo-slowplay", 0) == 0)
         g_usleep(1500 * 1000);
-    return GST_ELEMENT_CLASS(pavo_test_cam_src_parent_class)->change_state(element, transition);
+    const GstStateChangeReturn result =
+        GST_ELEMENT_CLASS(pavo_test_cam_src_parent_class)->change_state(element, transition);
+    // A device under "/dev/pavo-slowclose" takes 400 ms to close, as a USB
+    // camera can take to stop streaming and let go of its device.
+    if (transition == GST_STATE_CHANGE_READY_TO_NULL && self->device && isSlowClose(self->device))
+        g_usleep(400 * 1000);
+    return result;
 }
 
 GstStaticPadTemplate kSrcTemplate =

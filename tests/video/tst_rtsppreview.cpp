@@ -122,18 +122,32 @@ private slots:
         QVERIFY(log.events(QStringLiteral("rtsp-preview-stall")).first().contains(QStringLiteral(" thresholdMs=200 ")));
     }
 
+    // Each report carries, besides its text, what the error is: the GError's
+    // domain and code with the RTSP status it is about, or the player's own.
     void errorTexts_data()
     {
+        using pavo::video::PreviewErrorCode;
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("refused") << int(ScriptedRtspPeer::Behaviour::Refuse) << QStringLiteral("Could not open resource");
-        QTest::newRow("403") << int(ScriptedRtspPeer::Behaviour::Forbidden) << QStringLiteral("Forbidden (403)");
-        QTest::newRow("silent") << int(ScriptedRtspPeer::Behaviour::Silent) << QStringLiteral("연결 시간 초과");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rtspStatus");
+        const QString resource = QString::fromLatin1(g_quark_to_string(GST_RESOURCE_ERROR));
+        QTest::newRow("refused") << int(ScriptedRtspPeer::Behaviour::Refuse) << QStringLiteral("Could not open resource")
+                                 << resource << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0;
+        QTest::newRow("403") << int(ScriptedRtspPeer::Behaviour::Forbidden) << QStringLiteral("Forbidden (403)")
+                             << resource << int(GST_RESOURCE_ERROR_READ) << 403;
+        QTest::newRow("silent") << int(ScriptedRtspPeer::Behaviour::Silent) << QStringLiteral("연결 시간 초과")
+                                << QString::fromLatin1(PreviewErrorCode::kPlayerDomain)
+                                << int(PreviewErrorCode::ConnectTimeout) << 0;
     }
     void errorTexts()
     {
         QFETCH(int, behaviour);
         QFETCH(QString, expected);
+        QFETCH(QString, domain);
+        QFETCH(int, code);
+        QFETCH(int, rtspStatus);
         ScriptedRtspPeer peer{ScriptedRtspPeer::Behaviour(behaviour)};
         QVERIFY(peer.start());
         PlayerFixture f;
@@ -146,6 +160,10 @@ private slots:
         if (!expected.isEmpty())
             QVERIFY2(text.contains(expected), qPrintable(text));
         QCOMPARE(f.player->lastError(), text);
+        const auto reported = f.errors.first().at(2).value<pavo::video::PreviewErrorCode>();
+        QCOMPARE(reported.domain, domain);
+        QCOMPARE(reported.code, code);
+        QCOMPARE(reported.rtspStatus, rtspStatus);
         QTest::qWait(300);
         QVERIFY2(f.errors.count() == 1, qPrintable(log.messages().join(QLatin1Char('\n')))); // one report per session
         QVERIFY(f.streaming.isEmpty());

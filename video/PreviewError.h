@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <QString>
+
+namespace pavo::video {
+
+// What a preview error is, apart from its text, which GStreamer and the player
+// translate: the domain and code of the pipeline's GError, with the status of
+// the RTSP response the error is about, or one of the player's own codes.
+// A plain value, copied across threads.
+struct PreviewErrorCode
+{
+    // The domain of the failures that the player finds itself.
+    static constexpr const char *kPlayerDomain = "pavo-preview-player-error";
+    enum PlayerCode {
+        // No first frame within the connect time-out, or none for as long
+        // after the first.
+        ConnectTimeout = 1,
+        // The pipeline refused to go to PLAYING.
+        PlayingFailed = 2,
+        // PLAYING was not reached within the player's wait.
+        PlayingWaitExpired = 3,
+    };
+
+    // The name of the GError domain's quark ("gst-resource-error-quark"), or
+    // kPlayerDomain; empty when nothing is known.
+    QString domain;
+    int code = 0;
+    // The status code of the RTSP response that failed; 0 when none.
+    int rtspStatus = 0;
+
+    static PreviewErrorCode fromPlayer(PlayerCode playerCode);
+    static PreviewErrorCode fromGError(const GError *error, int rtspStatus = 0);
+    bool is(GQuark errorDomain, int errorCode) const;
+    bool isPlayer(PlayerCode playerCode) const;
+};
+
+// The RTSP status that rtspsrc attaches to the details of an error about a
+// response; 0 when the message has none.
+int rtspStatusOfError(GstMessage *message);
+
+} // namespace pavo::video
