@@ -3,6 +3,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CaptureFormats.h"
@@ -143,7 +144,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
             record.insert(k, device_.value(k));
     }
     if (m_registry && !registeredCameraId.isEmpty()) {
-        const QString model = CameraRegistry::normalizeCameraModel(
+        const QString model = models::normalize(
             m_registry->cameraById(registeredCameraId).value(QStringLiteral("cameraModel")).toString());
         if (!model.isEmpty()) {
             record.insert(QStringLiteral("cameraModel"), model);

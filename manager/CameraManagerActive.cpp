@@ -2,12 +2,14 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
 #include "VideoImageProvider.h"
+#include "WirelessNetworkNames.h"
 
 #include <QCoreApplication>
 
@@ -147,7 +149,7 @@ bool CameraManager::wirelessNameNeedsNetworkQuery(const QString &registeredCamer
     const QVariantMap registration = m_registry->cameraById(registeredCameraId);
     return !registration.isEmpty() && textOf(registration, kType) == QLatin1String("wireless")
            && !registration.value(QStringLiteral("nameUserEdited")).toBool()
-           && !CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName")));
+           && !wireless::isSsidDisplayName(textOf(registration, QStringLiteral("displayName")));
 }
 
 void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
@@ -166,7 +168,7 @@ void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QStrin
         record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
         record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
         if (m_registry && !registeredCameraId.isEmpty()) {
-            const QString model = CameraRegistry::normalizeCameraModel(
+            const QString model = models::normalize(
                 textOf(m_registry->cameraById(registeredCameraId), QStringLiteral("cameraModel")));
             if (!model.isEmpty())
                 record.insert(QStringLiteral("cameraModel"), model);
@@ -229,7 +231,7 @@ void CameraManager::onRegistryCameraUpdated(const QString &registeredCameraId)
     if (textOf(registration, kType) != QLatin1String("wireless"))
         return;
     refreshActiveNameFromRegistry(registeredCameraId);
-    if (CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName"))))
+    if (wireless::isSsidDisplayName(textOf(registration, QStringLiteral("displayName"))))
         m_wirelessNamesResolved = true;
 }
 
@@ -245,7 +247,7 @@ void CameraManager::refreshWirelessNames()
             m_wirelessNamesResolved = true;
             return;
         }
-        if (CameraRegistry::isWirelessSsidDisplayName(textOf(registration, QStringLiteral("displayName")))) {
+        if (wireless::isSsidDisplayName(textOf(registration, QStringLiteral("displayName")))) {
             m_wirelessNamesResolved = true;
             refreshActiveNameFromRegistry(textOf(registration, kRegisteredCameraId));
             return;

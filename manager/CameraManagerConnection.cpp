@@ -16,6 +16,7 @@
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
 #include "WirelessCameraAddress.h"
+#include "WirelessNetworkNames.h"
 
 #include <QTimer>
 
@@ -212,11 +213,11 @@ QString CameraManager::expectedWirelessSsid(const QString &registeredCameraId) c
     const QString key = registration.value(QStringLiteral("stableKey")).toString();
     const QLatin1String prefix("wireless:ssid:");
     if (key.startsWith(prefix)) {
-        const QString ssid = CameraRegistry::canonicalWirelessSsid(key.mid(prefix.size()).section(QLatin1Char('#'), 0, 0));
+        const QString ssid = wireless::canonicalSsid(key.mid(prefix.size()).section(QLatin1Char('#'), 0, 0));
         if (!ssid.isEmpty())
             return ssid;
     }
-    return CameraRegistry::canonicalWirelessSsid(registration.value(QStringLiteral("displayName")).toString());
+    return wireless::canonicalSsid(registration.value(QStringLiteral("displayName")).toString());
 }
 
 bool CameraManager::wirelessSystemLinkOk(const QString &) const

@@ -5,6 +5,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CaptureFormats.h"
@@ -803,7 +804,7 @@ QVariantMap CameraManager::recordingInfo(const QString &cameraId) const
             info.insert(QStringLiteral("hasSelectableFormats"), false);
         } else {
             const QString model =
-                CameraRegistry::normalizeCameraModel(record.value(QStringLiteral("cameraModel")).toString());
+                models::normalize(record.value(QStringLiteral("cameraModel")).toString());
             if (!model.isEmpty())
                 info.insert(QStringLiteral("cameraModel"), model);
             const QVariantMap format = currentFormat(cameraId);

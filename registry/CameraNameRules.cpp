@@ -1,21 +1,27 @@
 #include "CameraNameRules.h"
 
-#include "CameraRegistry.h"
 #include "RegistryMessages.h"
 
+#include <algorithm>
+
 namespace pavo::app {
+
+bool containsWhitespace(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 SerialNumberProblem serialNumberFormProblem(const QString &trimmedSerial)
 {
     if (trimmedSerial.isEmpty())
         return SerialNumberProblem::Empty;
-    if (CameraRegistry::containsWhitespace(trimmedSerial))
+    if (containsWhitespace(trimmedSerial))
         return SerialNumberProblem::Whitespace;
     for (QChar c : trimmedSerial) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return SerialNumberProblem::NotDigits;
     }
-    if (trimmedSerial.size() > CameraRegistry::kMaxSerialNumberLength)
+    if (trimmedSerial.size() > kMaxSerialNumberLength)
         return SerialNumberProblem::TooLong;
     return SerialNumberProblem::None;
 }
@@ -33,7 +39,7 @@ QString serialNumberProblemMessage(SerialNumberProblem problem, bool shortTooLon
         return msg::tr(msg::kSerialDigitsOnly);
     case SerialNumberProblem::TooLong:
         return shortTooLongForm ? msg::tr(msg::kSerialTooLong)
-                                : msg::tr(msg::kSerialMaxLength).arg(CameraRegistry::kMaxSerialNumberLength);
+                                : msg::tr(msg::kSerialMaxLength).arg(kMaxSerialNumberLength);
     }
     return {};
 }

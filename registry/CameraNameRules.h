@@ -3,8 +3,15 @@
 #include <QString>
 
 // The form rules of serial numbers and display names, shared by
-// registration, renaming and re-claiming.
+// registration, renaming and re-claiming. Pure, except that the problem
+// messages are translated (GUI thread).
 namespace pavo::app {
+
+inline constexpr int kMaxSerialNumberLength = 10;
+inline constexpr int kMaxDisplayNameLength = 20;
+
+// Any Unicode space, including no-break and paragraph separators.
+bool containsWhitespace(const QString &text);
 
 enum class SerialNumberProblem { None, Empty, Whitespace, NotDigits, TooLong };
 

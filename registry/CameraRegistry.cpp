@@ -4,7 +4,9 @@
 #include "LocalSettingsStore.h"
 #include "RegisteredCameraRecord.h"
 #include "RegistryMessages.h"
+#include "WiredDeviceKeys.h"
 #include "WirelessIdentityCheck.h"
+#include "WirelessNetworkNames.h"
 
 namespace pavo::app {
 
@@ -101,7 +103,7 @@ void CameraRegistry::rekeyLegacyWirelessRecords()
         const QString serial = text(record, kSerialNumber).trimmed();
         if (serial.isEmpty())
             continue;
-        const QString newKey = wirelessStableKey(ssidFromWirelessStableKey(oldKey), serial);
+        const QString newKey = wireless::stableKey(wireless::ssidFromStableKey(oldKey), serial);
         if (newKey.isEmpty() || newKey == oldKey)
             continue;
         const int holder = indexOfCameraByStableKey(newKey);
@@ -170,7 +172,7 @@ QVariantMap CameraRegistry::cameraByStableKeyAndDevice(const QString &stableKey,
         return found;
     const QString key = text(found, kStableKey);
     const QString boundDevice = text(found, kDeviceId).trimmed();
-    if (isUnboundWiredStableKey(key) || isCapsFallbackStableKey(key) || !found.value(kOnline).toBool()
+    if (wired::isUnboundStableKey(key) || isCapsFallbackStableKey(key) || !found.value(kOnline).toBool()
         || boundDevice.isEmpty() || boundDevice != deviceId.trimmed())
         return {};
     return found;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CameraNameRules.h"
+#include "DefaultCameraNames.h"
+#include "WirelessNetworkNames.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -40,10 +43,10 @@ public:
     // recording; handed over by the camera manager.
     using RecordingPredicate = std::function<bool(const QString &registeredCameraId)>;
 
-    static constexpr int kMaxSerialNumberLength = 10;
-    static constexpr int kMaxDisplayNameLength = 20;
-    static constexpr int kMinWifiSsidLength = 8;
-    static constexpr int kMaxWifiSsidLength = 20;
+    static constexpr int kMaxSerialNumberLength = pavo::app::kMaxSerialNumberLength;
+    static constexpr int kMaxDisplayNameLength = pavo::app::kMaxDisplayNameLength;
+    static constexpr int kMinWifiSsidLength = wireless::kMinSsidSuffixLength;
+    static constexpr int kMaxWifiSsidLength = wireless::kMaxSsidSuffixLength;
     static constexpr int kWirelessRegisterMaxAttempts = 3;
     static constexpr int kWirelessRegisterTimeoutMs = 5000;
     static constexpr int kWirelessRegisterRetryDelayMs = 500;
@@ -131,15 +134,30 @@ public:
     Q_INVOKABLE QString previewCameraId(const QString &registeredCameraId) const;
     Q_INVOKABLE QVariantMap cameraDisplayInfo(const QString &registeredCameraId) const;
     Q_INVOKABLE QString displayNameForUiOf(const QString &registeredCameraId) const;
-    Q_INVOKABLE static bool isWirelessSsidDisplayName(const QString &name);
-    Q_INVOKABLE static bool shouldPrefillWirelessRename(bool nameUserEdited, const QString &displayName);
-    Q_INVOKABLE static QString canonicalWirelessSsid(const QString &ssid);
-    Q_INVOKABLE static bool isValidConfigurableWifiSsid(const QString &ssid);
-    Q_INVOKABLE static QString configurableWifiSsidSuffix(const QString &ssid);
-    Q_INVOKABLE static QString formatWiredDiscoveryName(int oneBasedIndex);
-    Q_INVOKABLE static QString wirelessDefaultDisplayName();
     Q_INVOKABLE int nextAvailableWiredDefaultNumber(const QString &excludeRegId = QString()) const;
     Q_INVOKABLE bool isWiredDefaultNumberTaken(int number, const QString &excludeRegId = QString()) const;
+
+    // --- Name rules the interface reaches through "registry"; they need no
+    // records and live in WirelessNetworkNames.h and DefaultCameraNames.h.
+    Q_INVOKABLE static bool isWirelessSsidDisplayName(const QString &name) { return wireless::isSsidDisplayName(name); }
+    Q_INVOKABLE static bool shouldPrefillWirelessRename(bool nameUserEdited, const QString &displayName)
+    {
+        return wireless::shouldPrefillRename(nameUserEdited, displayName);
+    }
+    Q_INVOKABLE static QString canonicalWirelessSsid(const QString &ssid) { return wireless::canonicalSsid(ssid); }
+    Q_INVOKABLE static bool isValidConfigurableWifiSsid(const QString &ssid)
+    {
+        return wireless::isValidConfigurableSsid(ssid);
+    }
+    Q_INVOKABLE static QString configurableWifiSsidSuffix(const QString &ssid)
+    {
+        return wireless::configurableSsidSuffix(ssid);
+    }
+    Q_INVOKABLE static QString formatWiredDiscoveryName(int oneBasedIndex)
+    {
+        return defaultnames::wiredName(oneBasedIndex);
+    }
+    Q_INVOKABLE static QString wirelessDefaultDisplayName() { return defaultnames::trWirelessName(); }
 
     // --- Used by the camera manager
     bool applyReportedDisplayName(const QString &registeredCameraId, const QString &name);
@@ -148,42 +166,6 @@ public:
     void logWiredClaimConflict(const QString &claimantRegisteredCameraId, const QVariantMap &owner) const;
     QSet<int> usedWiredDefaultNumbers(const QString &excludeRegId = QString()) const;
     int resolveWiredDefaultNumber(int number, const QString &excludeRegId = QString()) const;
-    int wiredDefaultNumberOf(const QVariantMap &record) const;
-    static bool hasUserChosenName(const QVariantMap &record);
-
-    // --- Network names, addresses and models (no registry needed)
-    static bool containsWhitespace(const QString &text);
-    static QString prefixedWirelessSsid(const QString &ssid);
-    static bool isValidConfigurableWifiSsidText(const QString &ssid);
-    static QString ssidFromWirelessStableKey(const QString &stableKey);
-    static QString ssidFromCameraJson(const QByteArray &body);
-    static QString normalizeRtspUrl(const QString &url);
-    static QUrl wirelessRegisterUrl(const QString &rtspUrl);
-    static QString wirelessDeviceId(const QString &rtspUrl);
-    static QString wirelessStableKey(const QString &ssid, const QString &serialNumber);
-    static QString normalizeCameraModel(const QString &cameraModel);
-    static bool isKnownCameraModel(const QString &cameraModel);
-    static bool isWirelessCapableModel(const QString &cameraModel);
-    static QString newRegisteredCameraId();
-    static QString wirelessDisplayNameForSsid(const QString &ssid);
-    static QString trWirelessCameraName();
-    static QString trWiredCameraName();
-    static QString defaultRtspUrl();
-    static QUrl defaultSystemUrl();
-    static QString defaultWirelessDeviceId();
-
-    // --- Default names
-    static bool parseDefaultWiredDisplayNumber(const QString &name, int *number);
-    static bool isWirelessDefaultName(const QString &name);
-    static bool isWiredDefaultBaseName(const QString &name);
-    static bool isDefaultBaseName(const QString &name);
-
-    // --- Wired keys and cable serials
-    static QString recordWiredCableSerial(const QVariantMap &record);
-    static bool isUnboundWiredStableKey(const QString &stableKey);
-    static bool usbVidPidFromStableKey(const QString &stableKey, QString *usbVid = nullptr, QString *usbPid = nullptr);
-    static QString canonicalWindowsDevicePath(const QString &path);
-    static bool isSameWiredDeviceKey(const QString &recordKey, const QString &deviceKey);
 
 public slots:
     // Re-translates the default names, then announces the list again.
@@ -223,7 +205,6 @@ private:
     void failWirelessRegister(const QString &message);
     void setWirelessRegisterPending(bool pending);
     QVariantMap decorateCameraForUi(const QVariantMap &record) const;
-    static QString shortIdOf(const QVariantMap &record);
     void logWiredClaimResult(bool ok, const QString &reason, const QString &registeredCameraId) const;
     QString failClaim(const QString &message, const QString &reason, const QString &registeredCameraId);
 

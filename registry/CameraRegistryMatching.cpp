@@ -7,6 +7,7 @@
 #include "RegisteredCameraRecord.h"
 #include "RegistryLogging.h"
 #include "RegistryMessages.h"
+#include "WiredDeviceKeys.h"
 
 namespace pavo::app {
 
@@ -33,7 +34,7 @@ void CameraRegistry::matchDiscovered(const QVariantList &devices, bool wirelessR
                 if (deviceKey.isEmpty() || deviceKey != key)
                     continue;
                 const QString id = device.value(QStringLiteral("id")).toString();
-                if (!isUnboundWiredStableKey(key) && !isCapsFallbackStableKey(key) && wasOnline
+                if (!wired::isUnboundStableKey(key) && !isCapsFallbackStableKey(key) && wasOnline
                     && !boundDevice.isEmpty() && boundDevice == id) {
                     online = true;
                     deviceId = id;

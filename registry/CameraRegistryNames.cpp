@@ -2,9 +2,11 @@
 #include "CameraRegistry.h"
 
 #include "CameraNameRules.h"
+#include "DefaultCameraNames.h"
 #include "LocalSettingsStore.h"
 #include "RegisteredCameraRecord.h"
 #include "RegistryMessages.h"
+#include "WirelessNetworkNames.h"
 
 namespace pavo::app {
 
@@ -14,78 +16,12 @@ namespace {
 
 constexpr int kMaxWiredDefaultNumber = 9999;
 
-const QStringList &wiredBaseNames()
-{
-    static const QStringList kNames = {QStringLiteral("유선 카메라"), QStringLiteral("Wired camera"),
-                                       QStringLiteral("有線カメラ")};
-    return kNames;
-}
-
-const QStringList &wirelessBaseNames()
-{
-    static const QStringList kNames = {QStringLiteral("무선 카메라"), QStringLiteral("Wireless camera"),
-                                       QStringLiteral("無線カメラ")};
-    return kNames;
-}
-
 bool equalsIgnoringCase(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
-
-bool CameraRegistry::parseDefaultWiredDisplayNumber(const QString &name, int *number)
-{
-    const QString trimmed = name.trimmed();
-    for (const QString &base : wiredBaseNames()) {
-        if (trimmed == base) {
-            if (number)
-                *number = 1;
-            return true;
-        }
-        if (!trimmed.startsWith(base + QLatin1Char(' ')))
-            continue;
-        bool ok = false;
-        const int value = trimmed.mid(base.size() + 1).trimmed().toInt(&ok, 10);
-        if (ok && value > 0) {
-            if (number)
-                *number = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CameraRegistry::isWirelessDefaultName(const QString &name)
-{
-    return wirelessBaseNames().contains(name.trimmed());
-}
-
-bool CameraRegistry::isWiredDefaultBaseName(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    return wiredBaseNames().contains(trimmed) || trimmed == QLatin1String("Camera");
-}
-
-bool CameraRegistry::isDefaultBaseName(const QString &name)
-{
-    return isWirelessDefaultName(name) || isWiredDefaultBaseName(name);
-}
-
-int CameraRegistry::wiredDefaultNumberOf(const QVariantMap &record) const
-{
-    const int stored = record.value(kWiredDefaultNumber).toInt();
-    if (stored > 0)
-        return stored;
-    int parsed = 0;
-    return parseDefaultWiredDisplayNumber(text(record, kDisplayName), &parsed) ? parsed : 0;
-}
-
-bool CameraRegistry::hasUserChosenName(const QVariantMap &record)
-{
-    return record.value(kNameUserEdited).toBool() && !isDefaultBaseName(text(record, kDisplayName));
-}
 
 bool CameraRegistry::isSerialNumberTaken(const QString &serialNumber, const QString &excludeRegisteredCameraId) const
 {
@@ -109,14 +45,14 @@ bool CameraRegistry::isDisplayNameTaken(const QString &displayName, const QStrin
     if (name.isEmpty())
         return false;
     int number = 0;
-    if (!parseDefaultWiredDisplayNumber(name, &number))
+    if (!defaultnames::parseWiredNumber(name, &number))
         number = 0;
     for (const QVariant &entry : m_cameras) {
         const QVariantMap record = entry.toMap();
         if (!excludeRegisteredCameraId.isEmpty() && text(record, kRegisteredCameraId) == excludeRegisteredCameraId)
             continue;
         if (number > 0 && isType(record, kWired) && !record.value(kNameUserEdited).toBool()
-            && wiredDefaultNumberOf(record) == number)
+            && defaultnames::wiredNumberOf(record) == number)
             return true;
         const QString other = text(record, kDisplayName).trimmed();
         if (!other.isEmpty() && equalsIgnoringCase(other, name))
@@ -129,13 +65,14 @@ bool CameraRegistry::isWiredDefaultNumberTaken(int number, const QString &exclud
 {
     if (number <= 0)
         return true;
-    if (isDisplayNameTaken(formatWiredDiscoveryName(number), excludeRegId))
+    if (isDisplayNameTaken(defaultnames::wiredName(number), excludeRegId))
         return true;
     for (const QVariant &entry : m_cameras) {
         const QVariantMap record = entry.toMap();
         if (!excludeRegId.isEmpty() && text(record, kRegisteredCameraId) == excludeRegId)
             continue;
-        if (isType(record, kWired) && !record.value(kNameUserEdited).toBool() && wiredDefaultNumberOf(record) == number)
+        if (isType(record, kWired) && !record.value(kNameUserEdited).toBool()
+            && defaultnames::wiredNumberOf(record) == number)
             return true;
     }
     return false;
@@ -146,14 +83,14 @@ QSet<int> CameraRegistry::takenWiredDefaultNumbers(const QString &excludeRegId) 
     // A number is taken by a non-edited wired camera holding it, or by any
     // camera whose name reads as its default name in the current language
     // (ignoring letter case; the digits have none).
-    const QString prefix = trWiredCameraName() + QLatin1Char(' ');
+    const QString prefix = defaultnames::trWiredName() + QLatin1Char(' ');
     QSet<int> taken;
     for (const QVariant &entry : m_cameras) {
         const QVariantMap record = entry.toMap();
         if (!excludeRegId.isEmpty() && text(record, kRegisteredCameraId) == excludeRegId)
             continue;
         if (isType(record, kWired) && !record.value(kNameUserEdited).toBool()) {
-            const int n = wiredDefaultNumberOf(record);
+            const int n = defaultnames::wiredNumberOf(record);
             if (n > 0)
                 taken.insert(n);
         }
@@ -194,12 +131,12 @@ QSet<int> CameraRegistry::usedWiredDefaultNumbers(const QString &excludeRegId) c
         if (!excludeRegId.isEmpty() && text(record, kRegisteredCameraId) == excludeRegId)
             continue;
         if (isType(record, kWired)) {
-            const int n = wiredDefaultNumberOf(record);
+            const int n = defaultnames::wiredNumberOf(record);
             if (n > 0)
                 used.insert(n);
         }
         int parsed = 0;
-        if (parseDefaultWiredDisplayNumber(text(record, kDisplayName), &parsed))
+        if (defaultnames::parseWiredNumber(text(record, kDisplayName), &parsed))
             used.insert(parsed);
     }
     return used;
@@ -265,8 +202,8 @@ bool CameraRegistry::updateSerialNumber(const QString &registeredCameraId, const
         return true;
     record.insert(kSerialNumber, serial);
     if (isType(record, kWireless)) {
-        const QString ssid = ssidFromWirelessStableKey(text(record, kStableKey));
-        const QString newKey = ssid.isEmpty() ? QString() : wirelessStableKey(ssid, serial);
+        const QString ssid = wireless::ssidFromStableKey(text(record, kStableKey));
+        const QString newKey = ssid.isEmpty() ? QString() : wireless::stableKey(ssid, serial);
         if (!newKey.isEmpty()) {
             const int holder = indexOfCameraByStableKey(newKey);
             if (holder >= 0 && holder != index) {
@@ -295,7 +232,7 @@ bool CameraRegistry::applyReportedDisplayName(const QString &registeredCameraId,
     QVariantMap record = m_cameras.at(index).toMap();
     if (record.value(kNameUserEdited).toBool())
         return false;
-    const bool fits = isType(record, kWireless) ? isWirelessSsidDisplayName(trimmed)
+    const bool fits = isType(record, kWireless) ? wireless::isSsidDisplayName(trimmed)
                                                 : trimmed.size() <= kMaxDisplayNameLength;
     // The reported name becomes a recording folder name.
     if (!fits || !isAdoptableExternalName(trimmed) || isDisplayNameTaken(trimmed, registeredCameraId))
@@ -318,14 +255,14 @@ void CameraRegistry::retranslateDefaultNames()
             continue;
         QString name;
         if (isType(record, kWireless)) {
-            if (isWirelessSsidDisplayName(text(record, kDisplayName)))
+            if (wireless::isSsidDisplayName(text(record, kDisplayName)))
                 continue;
-            name = trWirelessCameraName();
+            name = defaultnames::trWirelessName();
         } else if (isType(record, kWired)) {
-            const int n = wiredDefaultNumberOf(record);
+            const int n = defaultnames::wiredNumberOf(record);
             if (n == 0)
                 continue;
-            name = formatWiredDiscoveryName(n);
+            name = defaultnames::wiredName(n);
         } else {
             continue;
         }
@@ -356,10 +293,10 @@ void CameraRegistry::normalizeWiredDefaultNumbers()
             continue;
         const QString id = text(record, kRegisteredCameraId);
         int parsed = 0;
-        const bool isDefault = parseDefaultWiredDisplayNumber(text(record, kDisplayName), &parsed) && parsed > 0;
+        const bool isDefault = defaultnames::parseWiredNumber(text(record, kDisplayName), &parsed) && parsed > 0;
         const int number = std::max(1, resolveWiredDefaultNumber(isDefault ? parsed : 0, id));
         record.insert(kWiredDefaultNumber, number);
-        record.insert(kDisplayName, formatWiredDiscoveryName(number));
+        record.insert(kDisplayName, defaultnames::wiredName(number));
         record.insert(kUpdatedAt, nowUtcText());
         m_cameras[i] = record;
         changed = true;

@@ -42,7 +42,7 @@ void CameraRegistry::fillWiredCableSerialsFromStableKeys()
         QVariantMap record = m_cameras.at(i).toMap();
         if (!isType(record, kWired) || !text(record, kWiredCableSerial).trimmed().isEmpty())
             continue;
-        const QString serial = cableSerialFromStableKey(text(record, kStableKey));
+        const QString serial = wired::cableSerialFromStableKey(text(record, kStableKey));
         if (serial.isEmpty())
             continue;
         record.insert(kWiredCableSerial, serial);
@@ -65,7 +65,7 @@ int CameraRegistry::bootstrapWiredCableSerialFromDiscovery(const QVariantList &d
             || deviceKey.startsWith(kUnboundWiredPrefix))
             continue;
         if (!normalizeVideoDevicePath(deviceKey).isEmpty()
-            && isProvisionalDeviceName(device.value(QStringLiteral("name")).toString())
+            && wired::isProvisionalDeviceName(device.value(QStringLiteral("name")).toString())
             && !(hasUsbId(device.value(QStringLiteral("usbVid")).toString())
                  && hasUsbId(device.value(QStringLiteral("usbPid")).toString())))
             continue;
@@ -74,9 +74,9 @@ int CameraRegistry::bootstrapWiredCableSerialFromDiscovery(const QVariantList &d
             if (!isType(record, kWired) || !text(record, kWiredCableSerial).trimmed().isEmpty())
                 continue;
             QString evidence;
-            if (isSameWiredDeviceKey(text(record, kStableKey), deviceKey))
+            if (wired::isSameDeviceKey(text(record, kStableKey), deviceKey))
                 evidence = kStableKey;
-            else if (isSameWiredDeviceKey(text(record, kLastWiredLiveKey), deviceKey))
+            else if (wired::isSameDeviceKey(text(record, kLastWiredLiveKey), deviceKey))
                 evidence = kLastWiredLiveKey;
             else
                 continue;
@@ -113,7 +113,7 @@ bool CameraRegistry::unbindOfflineWired(const QString &registeredCameraId)
         return true;
     if (!oldKey.isEmpty())
         record.insert(kLastWiredLiveKey, oldKey);
-    const QString serial = recordWiredCableSerial(record);
+    const QString serial = wired::recordCableSerial(record);
     if (!serial.isEmpty()) {
         record.insert(kWiredCableSerial, serial);
         record.insert(kLastWiredCableSerial, serial);
@@ -141,7 +141,7 @@ QStringList CameraRegistry::offlineWiredRegistrationsForCableSerial(const QStrin
         // A registration with no serial at all cannot be ruled out.
         const bool noSerial = text(record, kWiredCableSerial).trimmed().isEmpty()
             && text(record, kLastWiredCableSerial).trimmed().isEmpty();
-        return noSerial || recordWiredCableSerial(record) == wanted;
+        return noSerial || wired::recordCableSerial(record) == wanted;
     });
 }
 
@@ -156,8 +156,8 @@ QStringList CameraRegistry::offlineWiredRegistrationsForUsbVidPid(const QString 
         QString foundPid;
         // A mismatch in the live key is final; the last key is asked only
         // when the live key names no ids.
-        const bool found = usbVidPidFromStableKey(text(record, kStableKey), &foundVid, &foundPid)
-            || usbVidPidFromStableKey(text(record, kLastWiredLiveKey), &foundVid, &foundPid);
+        const bool found = wired::usbVidPidFromStableKey(text(record, kStableKey), &foundVid, &foundPid)
+            || wired::usbVidPidFromStableKey(text(record, kLastWiredLiveKey), &foundVid, &foundPid);
         return !found
             || (!foundVid.trimmed().isEmpty() && !foundPid.trimmed().isEmpty()
                 && foundVid.trimmed().compare(vid, Qt::CaseInsensitive) == 0

@@ -2,8 +2,10 @@
 // live in memory only.
 #include "CameraRegistry.h"
 
+#include "DefaultCameraNames.h"
 #include "RegisteredCameraRecord.h"
 #include "RegistryLogging.h"
+#include "WirelessNetworkNames.h"
 
 namespace pavo::app {
 
@@ -42,7 +44,7 @@ int CameraRegistry::seedDummyCameras(int wiredCount)
         else if (b <= 3)
             name = QStringLiteral("복제이름카메라");
         else
-            name = formatWiredDiscoveryName(number);
+            name = defaultnames::wiredName(number);
         QVariantMap dummy = makeRecord({kWired, true, name, b <= 3, serial, QStringLiteral("dummy:wired:%1").arg(b),
                                         kModels[(b - 1) % 3], QString(), QString(), now, online,
                                         online ? QStringLiteral("dummy-dev-%1").arg(b) : QString()});
@@ -52,10 +54,11 @@ int CameraRegistry::seedDummyCameras(int wiredCount)
         ++added;
     }
     if (wirelessCount() == 0 && !isSerialNumberTaken(kDummyWirelessSerial)
-        && isValidConfigurableWifiSsidText(kDummyWirelessSsid)) {
+        && wireless::isValidConfigurableSsid(kDummyWirelessSsid)) {
         QVariantMap dummy = makeRecord({kWireless, true, kDummyWirelessSsid, false, kDummyWirelessSerial,
-                                        wirelessStableKey(kDummyWirelessSsid, kDummyWirelessSerial),
-                                        QStringLiteral("KRT510"), QString(), defaultRtspUrl(), now, true, QString()});
+                                        wireless::stableKey(kDummyWirelessSsid, kDummyWirelessSerial),
+                                        QStringLiteral("KRT510"), QString(), wireless::defaultRtspUrl(), now, true,
+                                        QString()});
         dummy.insert(kDummy, true);
         m_cameras.append(dummy);
         ++added;

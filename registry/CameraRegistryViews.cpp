@@ -2,9 +2,12 @@
 // the current language, duplicate marks, short ids, logical cameras.
 #include "CameraRegistry.h"
 
+#include "DefaultCameraNames.h"
 #include "RegisteredCameraRecord.h"
+#include "WirelessNetworkNames.h"
 
 #include <QHash>
+#include <QUrl>
 
 namespace pavo::app {
 
@@ -16,12 +19,11 @@ namespace {
 // design.
 QString duplicateNameKey(const QVariantMap &record)
 {
-    return CameraRegistry::hasUserChosenName(record) ? text(record, kDisplayName).trimmed().toLower() : QString();
+    return defaultnames::hasUserChosenName(record) ? text(record, kDisplayName).trimmed().toLower() : QString();
 }
 
-} // namespace
-
-QString CameraRegistry::shortIdOf(const QVariantMap &record)
+// The host of a wireless camera, the last part of a wired key.
+QString shortIdOf(const QVariantMap &record)
 {
     if (isType(record, kWireless)) {
         const QString host = QUrl(text(record, kRtspUrl), QUrl::TolerantMode).host(QUrl::FullyDecoded);
@@ -39,6 +41,8 @@ QString CameraRegistry::shortIdOf(const QVariantMap &record)
     return key.right(12);
 }
 
+} // namespace
+
 QVariantMap CameraRegistry::decorateCameraForUi(const QVariantMap &record) const
 {
     QVariantMap copy = record;
@@ -46,9 +50,9 @@ QVariantMap CameraRegistry::decorateCameraForUi(const QVariantMap &record) const
     QString shown = name;
     if (!record.value(kNameUserEdited).toBool()) {
         if (isType(record, kWireless))
-            shown = isWirelessSsidDisplayName(name) ? name.trimmed() : wirelessDefaultDisplayName();
+            shown = wireless::isSsidDisplayName(name) ? name.trimmed() : defaultnames::trWirelessName();
         else if (isType(record, kWired))
-            shown = formatWiredDiscoveryName(std::max(wiredDefaultNumberOf(record), 1));
+            shown = defaultnames::wiredName(std::max(defaultnames::wiredNumberOf(record), 1));
     }
     copy.insert(QStringLiteral("displayNameForUi"), shown);
     copy.insert(QStringLiteral("shortId"), shortIdOf(record));

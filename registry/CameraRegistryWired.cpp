@@ -1,7 +1,9 @@
 // Registering a USB camera the camera manager has discovered.
 #include "CameraRegistry.h"
 
+#include "CameraModels.h"
 #include "CameraNameRules.h"
+#include "DefaultCameraNames.h"
 #include "DeviceIdentity.h"
 #include "DeviceNameClassification.h"
 #include "RegisteredCameraRecord.h"
@@ -22,7 +24,7 @@ QString CameraRegistry::registerWired(const QString &stableKey, const QString &d
         setStatusMessage(msg::tr(msg::kMissingDeviceIdentity));
         return {};
     }
-    const QString model = normalizeCameraModel(cameraModel);
+    const QString model = models::normalize(cameraModel);
     if (model.isEmpty()) {
         setStatusMessage(msg::tr(msg::kSelectModel));
         return {};
@@ -38,7 +40,7 @@ QString CameraRegistry::registerWired(const QString &stableKey, const QString &d
     // A node the camera manager has not identified yet carries a provisional
     // name; its USB ids tell whether the device tree knows it by now.
     const bool unidentified = isCapsFallbackStableKey(key)
-        || (!normalizeVideoDevicePath(key).isEmpty() && isProvisionalDeviceName(displayName)
+        || (!normalizeVideoDevicePath(key).isEmpty() && wired::isProvisionalDeviceName(displayName)
             && (!hasUsbId(identity.usbVid) || !hasUsbId(identity.usbPid)));
     if (unidentified) {
         setStatusMessage(msg::tr(msg::kWaitForIdentification));
@@ -64,14 +66,14 @@ QString CameraRegistry::registerWired(const QString &stableKey, const QString &d
         }
         name = typedName;
         int typedNumber = 0;
-        if (parseDefaultWiredDisplayNumber(typedName, &typedNumber) && typedNumber > 0
+        if (defaultnames::parseWiredNumber(typedName, &typedNumber) && typedNumber > 0
             && !isWiredDefaultNumberTaken(typedNumber)) {
             defaultNumber = typedNumber;
             nameUserEdited = false;
         }
     } else {
         defaultNumber = resolveWiredDefaultNumber(std::max(wiredDiscoveryOrdinal, 0));
-        name = formatWiredDiscoveryName(defaultNumber);
+        name = defaultnames::wiredName(defaultNumber);
         nameUserEdited = false;
     }
 

@@ -3,11 +3,14 @@
 // name.
 #include "CameraRegistry.h"
 
+#include "CameraModels.h"
 #include "CameraNameRules.h"
+#include "DefaultCameraNames.h"
 #include "RegisteredCameraRecord.h"
 #include "RegistryLogging.h"
 #include "RegistryMessages.h"
 #include "WirelessIdentityCheck.h"
+#include "WirelessNetworkNames.h"
 
 namespace pavo::app {
 
@@ -18,7 +21,7 @@ namespace {
 QString rtspUrlOrDefault(const QString &rtspUrl)
 {
     const QString trimmed = rtspUrl.trimmed();
-    return CameraRegistry::normalizeRtspUrl(trimmed.isEmpty() ? CameraRegistry::defaultRtspUrl() : trimmed);
+    return wireless::normalizeRtspUrl(trimmed.isEmpty() ? wireless::defaultRtspUrl() : trimmed);
 }
 
 } // namespace
@@ -50,7 +53,7 @@ bool CameraRegistry::beginRegisterWireless(const QString &serialNumber, const QS
     const QString serial = serialNumber.trimmed();
     if (!checkSerialForRegistration(serial))
         return false;
-    const QString model = normalizeCameraModel(cameraModel);
+    const QString model = models::normalize(cameraModel);
     if (model == QLatin1String("KRT310")) {
         setStatusMessage(msg::tr(msg::kKrt310WiredOnly));
         return false;
@@ -64,7 +67,7 @@ bool CameraRegistry::beginRegisterWireless(const QString &serialNumber, const QS
         setStatusMessage(msg::tr(msg::kInvalidRtspUrl));
         return false;
     }
-    const QString ssid = canonicalWirelessSsid(wifiSsid);
+    const QString ssid = wireless::canonicalSsid(wifiSsid);
     if (ssid.isEmpty()) {
         qCWarning(lcCameraRegistry).noquote()
             << "wireless-register-rejected reason=ssid" << "ssid=" << registryLogValue(wifiSsid);
@@ -75,7 +78,7 @@ bool CameraRegistry::beginRegisterWireless(const QString &serialNumber, const QS
     cancelWirelessRegisterRequest();
     m_pending = {serial, url, physicalUnitId, model, ssid, displayName.trimmed()};
     setWirelessRegisterPending(true);
-    m_identityCheck->start(wirelessRegisterUrl(url));
+    m_identityCheck->start(wireless::registerUrl(url));
     return true;
 }
 
@@ -121,7 +124,7 @@ QString CameraRegistry::registerWireless(const QString &serialNumber, const QStr
     const QString serial = serialNumber.trimmed();
     if (!checkSerialForRegistration(serial))
         return {};
-    const QString model = normalizeCameraModel(cameraModel);
+    const QString model = models::normalize(cameraModel);
     if (model == QLatin1String("KRT310")) {
         setStatusMessage(msg::tr(msg::kKrt310WiredOnly));
         return {};
@@ -131,9 +134,9 @@ QString CameraRegistry::registerWireless(const QString &serialNumber, const QStr
         setStatusMessage(msg::tr(msg::kInvalidRtspUrl));
         return {};
     }
-    QString stableKey = wirelessStableKey(wifiSsid, serial);
+    QString stableKey = wireless::stableKey(wifiSsid, serial);
     if (stableKey.isEmpty())
-        stableKey = wirelessDeviceId(url);
+        stableKey = wireless::deviceId(url);
     const int existing = indexOfCameraByStableKey(stableKey);
     if (existing >= 0) {
         setStatusMessage(msg::tr(msg::kCameraAlreadyRegistered));
@@ -151,12 +154,12 @@ QString CameraRegistry::registerWireless(const QString &serialNumber, const QStr
             setStatusMessage(msg::tr(msg::kNameFolderUnsafe));
             return {};
         }
-        nameUserEdited = name != trWirelessCameraName() && !isWirelessSsidDisplayName(name);
+        nameUserEdited = name != defaultnames::trWirelessName() && !wireless::isSsidDisplayName(name);
     } else {
-        name = wirelessDisplayNameForSsid(wifiSsid);
+        name = defaultnames::wirelessNameForSsid(wifiSsid);
         // The network name comes from the camera; it becomes a folder name.
         if (!isAdoptableExternalName(name))
-            name = trWirelessCameraName();
+            name = defaultnames::trWirelessName();
     }
     if (name.isEmpty()) {
         setStatusMessage(msg::tr(msg::kNameEmpty));
@@ -190,8 +193,8 @@ bool CameraRegistry::updateWirelessSsidIdentity(const QString &registeredCameraI
     QVariantMap record = m_cameras.at(index).toMap();
     if (!isType(record, kWireless))
         return false;
-    const QString newKey = wirelessStableKey(ssid, text(record, kSerialNumber).trimmed());
-    const QString canonical = canonicalWirelessSsid(ssid);
+    const QString newKey = wireless::stableKey(ssid, text(record, kSerialNumber).trimmed());
+    const QString canonical = wireless::canonicalSsid(ssid);
     if (newKey.isEmpty() || canonical.isEmpty())
         return false;
     const int holder = indexOfCameraByStableKey(newKey);

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Judges a video device by its display name alone: the maker's cameras and
-// capture cards are offered, built-in and desk webcams are not. Stateless.
+// capture cards are offered, built-in and desk webcams are not. Pure;
+// callable on any thread.
 namespace pavo::app {
 
 bool looksLikeBuiltInWebcamName(const QString &name);

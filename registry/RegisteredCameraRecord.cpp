@@ -1,7 +1,5 @@
 #include "RegisteredCameraRecord.h"
 
-#include "CameraRegistry.h"
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QUuid>
@@ -11,6 +9,11 @@ namespace pavo::app::record {
 QString nowUtcText()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+QString newRegisteredCameraId()
+{
+    return QStringLiteral("reg_") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
 }
 
 QString newPhysicalUnitId()
@@ -43,7 +46,7 @@ void setUserSelectedModel(QVariantMap &record, const QString &normalizedModel)
 QVariantMap makeRecord(const NewRecord &fields)
 {
     QVariantMap record;
-    record.insert(kRegisteredCameraId, CameraRegistry::newRegisteredCameraId());
+    record.insert(kRegisteredCameraId, newRegisteredCameraId());
     record.insert(kType, fields.type);
     record.insert(kPavoCapable, fields.pavoCapable);
     record.insert(kDisplayName, fields.displayName);

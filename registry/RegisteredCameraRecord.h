@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 // Keys, identifier forms and time stamps of a registered camera record.
+// Pure; callable on any thread.
 namespace pavo::app::record {
 
 inline const QString kRegisteredCameraId = QStringLiteral("registeredCameraId");
@@ -46,6 +47,8 @@ inline bool isType(const QVariantMap &record, const QString &type)
 
 // Current UTC time as ISO 8601 text with a trailing "Z".
 QString nowUtcText();
+// "reg_" + the first eight digits of a fresh UUID.
+QString newRegisteredCameraId();
 // "unit:" + a fresh UUID without braces.
 QString newPhysicalUnitId();
 // The id under which the camera manager keeps the camera's player and frames.

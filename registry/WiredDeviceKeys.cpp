@@ -1,11 +1,10 @@
 // Text rules of wired device keys and cable serials.
 #include "WiredDeviceKeys.h"
 
-#include "CameraRegistry.h"
 #include "DeviceIdentity.h"
 #include "RegisteredCameraRecord.h"
 
-namespace pavo::app {
+namespace pavo::app::wired {
 
 using namespace record;
 
@@ -29,7 +28,7 @@ QString cableSerialFromStableKey(const QString &stableKey)
     return tail.isEmpty() || isWindowsInstanceSerial(tail) ? QString() : tail;
 }
 
-QString CameraRegistry::recordWiredCableSerial(const QVariantMap &record)
+QString recordCableSerial(const QVariantMap &record)
 {
     const QString stored = normalizeCableSerial(text(record, kWiredCableSerial));
     if (!stored.isEmpty())
@@ -40,12 +39,12 @@ QString CameraRegistry::recordWiredCableSerial(const QVariantMap &record)
     return normalizeCableSerial(text(record, kLastWiredCableSerial));
 }
 
-bool CameraRegistry::isUnboundWiredStableKey(const QString &stableKey)
+bool isUnboundStableKey(const QString &stableKey)
 {
     return stableKey.trimmed().startsWith(kUnboundWiredPrefix);
 }
 
-bool CameraRegistry::usbVidPidFromStableKey(const QString &stableKey, QString *usbVid, QString *usbPid)
+bool usbVidPidFromStableKey(const QString &stableKey, QString *usbVid, QString *usbPid)
 {
     QString vid;
     QString pid;
@@ -59,7 +58,7 @@ bool CameraRegistry::usbVidPidFromStableKey(const QString &stableKey, QString *u
     return true;
 }
 
-QString CameraRegistry::canonicalWindowsDevicePath(const QString &path)
+QString canonicalWindowsDevicePath(const QString &path)
 {
     QString p = path.trimmed();
     if (p.isEmpty())
@@ -76,7 +75,7 @@ QString CameraRegistry::canonicalWindowsDevicePath(const QString &path)
     return p;
 }
 
-bool CameraRegistry::isSameWiredDeviceKey(const QString &recordKey, const QString &deviceKey)
+bool isSameDeviceKey(const QString &recordKey, const QString &deviceKey)
 {
     const QString a = recordKey.trimmed();
     const QString b = deviceKey.trimmed();
@@ -90,4 +89,4 @@ bool CameraRegistry::isSameWiredDeviceKey(const QString &recordKey, const QStrin
         && canonicalWindowsDevicePath(a) == canonicalWindowsDevicePath(b);
 }
 
-} // namespace pavo::app
+} // namespace pavo::app::wired

@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
+#include "WirelessNetworkNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ inline QVariantMap wirelessRecord(const QString &id, const QString &stableKey, c
             {QStringLiteral("displayName"), name},
             {QStringLiteral("nameUserEdited"), nameUserEdited},
             {QStringLiteral("pavoCapable"), true},
-            {QStringLiteral("rtspUrl"), pavo::app::CameraRegistry::defaultRtspUrl()},
+            {QStringLiteral("rtspUrl"), pavo::app::wireless::defaultRtspUrl()},
             {QStringLiteral("physicalUnitId"), QStringLiteral("unit:") + id},
             {QStringLiteral("createdAt"), QStringLiteral("2025-01-01T00:00:00Z")},
             {QStringLiteral("updatedAt"), QStringLiteral("2025-01-01T00:00:00Z")}};

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "CameraNameRules.h"
+#include "DefaultCameraNames.h"
 
 using namespace pavo::app;
 
@@ -43,19 +44,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, number);
         int parsed = -1;
-        QCOMPARE(CameraRegistry::parseDefaultWiredDisplayNumber(name, &parsed), number > 0);
+        QCOMPARE(defaultnames::parseWiredNumber(name, &parsed), number > 0);
         if (number > 0)
             QCOMPARE(parsed, number);
     }
 
     void defaultBaseNames()
     {
-        QVERIFY(CameraRegistry::isWiredDefaultBaseName(QStringLiteral(" Camera ")));
-        QVERIFY(CameraRegistry::isWirelessDefaultName(QStringLiteral("無線カメラ")));
-        QVERIFY(!CameraRegistry::isDefaultBaseName(QStringLiteral("wireless camera")));
-        QVERIFY(CameraRegistry::hasUserChosenName({{"nameUserEdited", true}, {"displayName", "Front"}}));
-        QVERIFY(!CameraRegistry::hasUserChosenName({{"nameUserEdited", true}, {"displayName", "Camera"}}));
-        QVERIFY(!CameraRegistry::hasUserChosenName({{"nameUserEdited", false}, {"displayName", "Front"}}));
+        QVERIFY(defaultnames::isWiredBaseName(QStringLiteral(" Camera ")));
+        QVERIFY(defaultnames::isWirelessBaseName(QStringLiteral("無線カメラ")));
+        QVERIFY(!defaultnames::isBaseName(QStringLiteral("wireless camera")));
+        QVERIFY(defaultnames::hasUserChosenName({{"nameUserEdited", true}, {"displayName", "Front"}}));
+        QVERIFY(!defaultnames::hasUserChosenName({{"nameUserEdited", true}, {"displayName", "Camera"}}));
+        QVERIFY(!defaultnames::hasUserChosenName({{"nameUserEdited", false}, {"displayName", "Front"}}));
     }
 
     void takenTests()

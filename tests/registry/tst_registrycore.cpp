@@ -1,6 +1,8 @@
 #include "RegistryFixture.h"
 #include "TestRegistry.h"
 
+#include "RegisteredCameraRecord.h"
+
 #include <QSignalSpy>
 
 using namespace pavo::app;
@@ -271,7 +273,7 @@ private slots:
     void identifierAndTimeForms()
     {
         QVERIFY(QRegularExpression(QStringLiteral("^reg_[0-9a-f]{8}$"))
-                    .match(CameraRegistry::newRegisteredCameraId()).hasMatch());
+                    .match(record::newRegisteredCameraId()).hasMatch());
         RegistryFixture fixture;
         const QString id = fixture.registry->registerWired(kByPath, QStringLiteral("Cam"), QString(),
                                                            QStringLiteral("KRT310"), QStringLiteral("1"));

@@ -2,6 +2,8 @@
 #include "RegistryFixture.h"
 #include "TestRegistry.h"
 
+#include "WirelessNetworkNames.h"
+
 #include <QSignalSpy>
 
 using namespace pavo::app;
@@ -161,7 +163,7 @@ private slots:
         QCOMPARE(records.at(3).toMap().value("displayName").toString(), QStringLiteral("유선 카메라 1"));
         const QVariantMap wireless = records.at(5).toMap();
         QCOMPARE(wireless.value("stableKey").toString(), QStringLiteral("wireless:ssid:TARK_DUMMYCAM1#sn:9000000099"));
-        QCOMPARE(wireless.value("rtspUrl").toString(), CameraRegistry::defaultRtspUrl());
+        QCOMPARE(wireless.value("rtspUrl").toString(), wireless::defaultRtspUrl());
         QVERIFY(fixture.stored().isEmpty());
         QCOMPARE(fixture.registry->seedDummyCameras(5), 0);
     }

@@ -2,6 +2,8 @@
 #include "RegistryFixture.h"
 #include "TestRegistry.h"
 
+#include "WiredDeviceKeys.h"
+
 using namespace pavo::app;
 using pavo::test::LogCapture;
 
@@ -44,7 +46,7 @@ private slots:
     {
         QFETCH(QVariantMap, record);
         QFETCH(QString, serial);
-        QCOMPARE(CameraRegistry::recordWiredCableSerial(record), serial);
+        QCOMPARE(wired::recordCableSerial(record), serial);
     }
 
     void sameWiredDevice_data()
@@ -66,7 +68,7 @@ private slots:
         QFETCH(QString, recordKey);
         QFETCH(QString, deviceKey);
         QFETCH(bool, same);
-        QCOMPARE(CameraRegistry::isSameWiredDeviceKey(recordKey, deviceKey), same);
+        QCOMPARE(wired::isSameDeviceKey(recordKey, deviceKey), same);
     }
 
     void usbIdsFromKeys_data()
@@ -87,7 +89,7 @@ private slots:
         QFETCH(QString, pid);
         QString foundVid;
         QString foundPid;
-        QCOMPARE(CameraRegistry::usbVidPidFromStableKey(key, &foundVid, &foundPid), !vid.isEmpty());
+        QCOMPARE(wired::usbVidPidFromStableKey(key, &foundVid, &foundPid), !vid.isEmpty());
         QCOMPARE(foundVid, vid);
         QCOMPARE(foundPid, pid);
     }

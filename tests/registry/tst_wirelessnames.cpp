@@ -1,6 +1,10 @@
 #include "TestRegistry.h"
 
+#include "CameraModels.h"
+#include "CameraNameRules.h"
 #include "CameraRegistry.h"
+#include "DefaultCameraNames.h"
+#include "WirelessNetworkNames.h"
 
 #include <QTest>
 
@@ -68,7 +72,7 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        QCOMPARE(CameraRegistry::ssidFromCameraJson(body), expected);
+        QCOMPARE(wireless::ssidFromCameraJson(body), expected);
     }
 
     void rtspAndHttpAddresses_data()
@@ -81,28 +85,28 @@ private slots:
         QTest::newRow("port carried over") << "rtsp://h:8554/live" << "rtsp://h:8554/live"
                                            << "http://h:8554/httpapi/system";
         QTest::newRow("other scheme") << "http://cam/live" << ""
-                                      << CameraRegistry::defaultSystemUrl().toString();
-        QTest::newRow("no host") << "rtsp:///live" << "" << CameraRegistry::defaultSystemUrl().toString();
-        QTest::newRow("empty") << "" << "" << CameraRegistry::defaultSystemUrl().toString();
+                                      << wireless::defaultSystemUrl().toString();
+        QTest::newRow("no host") << "rtsp:///live" << "" << wireless::defaultSystemUrl().toString();
+        QTest::newRow("empty") << "" << "" << wireless::defaultSystemUrl().toString();
     }
     void rtspAndHttpAddresses()
     {
         QFETCH(QString, rtsp);
         QFETCH(QString, normalized);
         QFETCH(QString, http);
-        QCOMPARE(CameraRegistry::normalizeRtspUrl(rtsp), normalized);
-        QCOMPARE(CameraRegistry::wirelessRegisterUrl(rtsp).toString(), http);
-        QCOMPARE(CameraRegistry::wirelessDeviceId(rtsp), normalized.isEmpty() ? QString() : "wireless:" + normalized);
+        QCOMPARE(wireless::normalizeRtspUrl(rtsp), normalized);
+        QCOMPARE(wireless::registerUrl(rtsp).toString(), http);
+        QCOMPARE(wireless::deviceId(rtsp), normalized.isEmpty() ? QString() : "wireless:" + normalized);
     }
 
     void defaultAddressesShareTheAccessPoint()
     {
-        const QUrl rtsp(CameraRegistry::defaultRtspUrl());
+        const QUrl rtsp(wireless::defaultRtspUrl());
         QCOMPARE(rtsp.scheme(), QStringLiteral("rtsp"));
         QCOMPARE(rtsp.path(), QStringLiteral("/live"));
-        QCOMPARE(CameraRegistry::defaultSystemUrl().host(), rtsp.host());
-        QCOMPARE(CameraRegistry::wirelessRegisterUrl(QString()).port(), -1);
-        QCOMPARE(CameraRegistry::defaultWirelessDeviceId(), QStringLiteral("wireless:") + rtsp.toString());
+        QCOMPARE(wireless::defaultSystemUrl().host(), rtsp.host());
+        QCOMPARE(wireless::registerUrl(QString()).port(), -1);
+        QCOMPARE(wireless::defaultDeviceId(), QStringLiteral("wireless:") + rtsp.toString());
     }
 
     void models_data()
@@ -122,32 +126,32 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QFETCH(bool, wirelessCapable);
-        QCOMPARE(CameraRegistry::normalizeCameraModel(input), expected);
-        QCOMPARE(CameraRegistry::isKnownCameraModel(input), !expected.isEmpty());
-        QCOMPARE(CameraRegistry::isWirelessCapableModel(input), wirelessCapable);
+        QCOMPARE(models::normalize(input), expected);
+        QCOMPARE(models::isKnown(input), !expected.isEmpty());
+        QCOMPARE(models::isWirelessCapable(input), wirelessCapable);
     }
 
     void stableKeysAndNames()
     {
-        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Camera01"), QStringLiteral(" 12 ")),
+        QCOMPARE(wireless::stableKey(QStringLiteral("Camera01"), QStringLiteral(" 12 ")),
                  QStringLiteral("wireless:ssid:TARK_Camera01#sn:12"));
-        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Camera01"), QStringLiteral(" ")), QString());
-        QCOMPARE(CameraRegistry::wirelessStableKey(QStringLiteral("Cam"), QStringLiteral("12")), QString());
-        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("wireless:ssid: TARK_A1234567 #sn:12")),
+        QCOMPARE(wireless::stableKey(QStringLiteral("Camera01"), QStringLiteral(" ")), QString());
+        QCOMPARE(wireless::stableKey(QStringLiteral("Cam"), QStringLiteral("12")), QString());
+        QCOMPARE(wireless::ssidFromStableKey(QStringLiteral("wireless:ssid: TARK_A1234567 #sn:12")),
                  QStringLiteral("TARK_A1234567"));
-        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("wireless:ssid:TARK_A1234567")),
+        QCOMPARE(wireless::ssidFromStableKey(QStringLiteral("wireless:ssid:TARK_A1234567")),
                  QStringLiteral("TARK_A1234567"));
-        QCOMPARE(CameraRegistry::ssidFromWirelessStableKey(QStringLiteral("Wireless:ssid:TARK_A")), QString());
-        QCOMPARE(CameraRegistry::wirelessDisplayNameForSsid(QStringLiteral("Camera01")), QStringLiteral("TARK_Camera01"));
-        QCOMPARE(CameraRegistry::wirelessDisplayNameForSsid(QStringLiteral("x")), QStringLiteral("무선 카메라"));
+        QCOMPARE(wireless::ssidFromStableKey(QStringLiteral("Wireless:ssid:TARK_A")), QString());
+        QCOMPARE(defaultnames::wirelessNameForSsid(QStringLiteral("Camera01")), QStringLiteral("TARK_Camera01"));
+        QCOMPARE(defaultnames::wirelessNameForSsid(QStringLiteral("x")), QStringLiteral("무선 카메라"));
         QCOMPARE(CameraRegistry::formatWiredDiscoveryName(0), CameraRegistry::formatWiredDiscoveryName(1));
         QCOMPARE(CameraRegistry::formatWiredDiscoveryName(12), QStringLiteral("유선 카메라 12"));
         QVERIFY(CameraRegistry::shouldPrefillWirelessRename(true, QStringLiteral("TARK_Camera01")));
         QVERIFY(!CameraRegistry::shouldPrefillWirelessRename(false, QStringLiteral(" TARK_Camera01")));
         QVERIFY(CameraRegistry::shouldPrefillWirelessRename(false, QStringLiteral("Front")));
-        QVERIFY(CameraRegistry::containsWhitespace(QStringLiteral("a\u00a0b")));
-        QVERIFY(CameraRegistry::containsWhitespace(QStringLiteral("a\u2029b")));
-        QVERIFY(!CameraRegistry::containsWhitespace(QStringLiteral("ab")));
+        QVERIFY(containsWhitespace(QStringLiteral("a\u00a0b")));
+        QVERIFY(containsWhitespace(QStringLiteral("a\u2029b")));
+        QVERIFY(!containsWhitespace(QStringLiteral("ab")));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "RegistryFixture.h"
 #include "TestRegistry.h"
 
+#include "WirelessNetworkNames.h"
+
 using namespace pavo::app;
 
 class WirelessRegistrationTest : public QObject
@@ -54,7 +56,7 @@ private slots:
         QCOMPARE(record.value("cameraModel").toString(), QStringLiteral("ZQ4+"));
         QCOMPARE(record.value("pavoCapable"), QVariant(true));
         QCOMPARE(record.value("online"), QVariant(false));
-        QCOMPARE(record.value("rtspUrl").toString(), CameraRegistry::defaultRtspUrl());
+        QCOMPARE(record.value("rtspUrl").toString(), wireless::defaultRtspUrl());
 
         // One wireless camera at most; the same camera again is refused first.
         QCOMPARE(fixture.registry->registerWireless(QStringLiteral("43"), QString(), QString(), QString(), QString(),

@@ -1,15 +1,16 @@
-// Network names, addresses and model names of the maker's wireless cameras:
-// pure text rules, usable without a registry instance.
-#include "CameraRegistry.h"
+// Network names, stable keys and addresses of the maker's wireless cameras.
+#include "WirelessNetworkNames.h"
 
+#include "CameraNameRules.h"
 #include "SettingsNormalizers.h"
 #include "WirelessCameraAddress.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
-namespace pavo::app {
+#include <algorithm>
+
+namespace pavo::app::wireless {
 
 namespace {
 
@@ -17,7 +18,6 @@ const QString kSsidPrefix = QStringLiteral("TARK_");
 const QString kPlaceholderSsid = QStringLiteral("MyNetwork");
 const QString kWirelessSsidKeyPrefix = QStringLiteral("wireless:ssid:");
 const QString kSerialMarker = QStringLiteral("#sn:");
-constexpr int kMaxSsidSuffixLength = 20;
 
 QString percentDecoded(const QString &text)
 {
@@ -37,30 +37,25 @@ bool isConfigurableSuffixCharacter(QChar c)
 
 } // namespace
 
-bool CameraRegistry::containsWhitespace(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
-}
-
-bool CameraRegistry::isWirelessSsidDisplayName(const QString &name)
+bool isSsidDisplayName(const QString &name)
 {
     return name.trimmed().startsWith(kSsidPrefix);
 }
 
-bool CameraRegistry::shouldPrefillWirelessRename(bool nameUserEdited, const QString &displayName)
+bool shouldPrefillRename(bool nameUserEdited, const QString &displayName)
 {
-    return nameUserEdited || !isWirelessSsidDisplayName(displayName);
+    return nameUserEdited || !isSsidDisplayName(displayName);
 }
 
-QString CameraRegistry::prefixedWirelessSsid(const QString &ssid)
+QString prefixedSsid(const QString &ssid)
 {
     const QString t = decodedIfPercent(ssid.trimmed());
     return t.startsWith(kSsidPrefix) ? t : QString();
 }
 
-QString CameraRegistry::canonicalWirelessSsid(const QString &ssid)
+QString canonicalSsid(const QString &ssid)
 {
-    const QString prefixed = prefixedWirelessSsid(ssid);
+    const QString prefixed = prefixedSsid(ssid);
     if (!prefixed.isEmpty())
         return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength ? prefixed : QString();
     QString t = ssid.trimmed();
@@ -70,30 +65,25 @@ QString CameraRegistry::canonicalWirelessSsid(const QString &ssid)
     if (t.isEmpty() || t.compare(kPlaceholderSsid, Qt::CaseInsensitive) == 0)
         return {};
     const QString candidate = kSsidPrefix + t;
-    return isValidConfigurableWifiSsidText(candidate) ? prefixedWirelessSsid(candidate) : QString();
+    return isValidConfigurableSsid(candidate) ? prefixedSsid(candidate) : QString();
 }
 
-bool CameraRegistry::isValidConfigurableWifiSsidText(const QString &ssid)
+bool isValidConfigurableSsid(const QString &ssid)
 {
     const QString t = ssid.trimmed();
     if (!t.startsWith(kSsidPrefix) || containsWhitespace(t))
         return false;
     const QString suffix = t.mid(kSsidPrefix.size());
-    return suffix.size() >= kMinWifiSsidLength && suffix.size() <= kMaxWifiSsidLength
+    return suffix.size() >= kMinSsidSuffixLength && suffix.size() <= kMaxSsidSuffixLength
         && std::all_of(suffix.cbegin(), suffix.cend(), isConfigurableSuffixCharacter);
 }
 
-bool CameraRegistry::isValidConfigurableWifiSsid(const QString &ssid)
+QString configurableSsidSuffix(const QString &ssid)
 {
-    return isValidConfigurableWifiSsidText(ssid);
+    return isValidConfigurableSsid(ssid) ? ssid.trimmed().mid(kSsidPrefix.size()) : QString();
 }
 
-QString CameraRegistry::configurableWifiSsidSuffix(const QString &ssid)
-{
-    return isValidConfigurableWifiSsid(ssid) ? ssid.trimmed().mid(kSsidPrefix.size()) : QString();
-}
-
-QString CameraRegistry::ssidFromWirelessStableKey(const QString &stableKey)
+QString ssidFromStableKey(const QString &stableKey)
 {
     if (!stableKey.startsWith(kWirelessSsidKeyPrefix))
         return {};
@@ -104,7 +94,7 @@ QString CameraRegistry::ssidFromWirelessStableKey(const QString &stableKey)
     return rest.trimmed();
 }
 
-QString CameraRegistry::ssidFromCameraJson(const QByteArray &body)
+QString ssidFromCameraJson(const QByteArray &body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
@@ -121,27 +111,27 @@ QString CameraRegistry::ssidFromCameraJson(const QByteArray &body)
     return {};
 }
 
-QString CameraRegistry::normalizeRtspUrl(const QString &url)
+QString normalizeRtspUrl(const QString &url)
 {
     return normalizeEndpointRtspUrl(url);
 }
 
-QString CameraRegistry::defaultRtspUrl()
+QString defaultRtspUrl()
 {
     return QStringLiteral("rtsp://%1/live").arg(QLatin1String(kWirelessCameraAddress));
 }
 
-QUrl CameraRegistry::defaultSystemUrl()
+QUrl defaultSystemUrl()
 {
     return QUrl(QStringLiteral("http://%1/httpapi/system").arg(QLatin1String(kWirelessCameraAddress)));
 }
 
-QString CameraRegistry::defaultWirelessDeviceId()
+QString defaultDeviceId()
 {
     return QStringLiteral("wireless:") + defaultRtspUrl();
 }
 
-QUrl CameraRegistry::wirelessRegisterUrl(const QString &rtspUrl)
+QUrl registerUrl(const QString &rtspUrl)
 {
     QUrl url = defaultSystemUrl();
     const QUrl rtsp(normalizeRtspUrl(rtspUrl), QUrl::TolerantMode);
@@ -153,71 +143,19 @@ QUrl CameraRegistry::wirelessRegisterUrl(const QString &rtspUrl)
     return url;
 }
 
-QString CameraRegistry::wirelessDeviceId(const QString &rtspUrl)
+QString deviceId(const QString &rtspUrl)
 {
     const QString normalized = normalizeRtspUrl(rtspUrl);
     return normalized.isEmpty() ? QString() : QStringLiteral("wireless:") + normalized;
 }
 
-QString CameraRegistry::wirelessStableKey(const QString &ssid, const QString &serialNumber)
+QString stableKey(const QString &ssid, const QString &serialNumber)
 {
-    const QString canonical = canonicalWirelessSsid(ssid);
+    const QString canonical = canonicalSsid(ssid);
     const QString serial = serialNumber.trimmed();
     if (canonical.isEmpty() || serial.isEmpty())
         return {};
     return kWirelessSsidKeyPrefix + canonical + kSerialMarker + serial;
 }
 
-QString CameraRegistry::normalizeCameraModel(const QString &cameraModel)
-{
-    const QString model = cameraModel.trimmed().toUpper();
-    if (model == QLatin1String("KRT310") || model == QLatin1String("KRT510") || model == QLatin1String("ZQ4+"))
-        return model;
-    if (model == QLatin1String("ZQ4"))
-        return QStringLiteral("ZQ4+");
-    return {};
-}
-
-bool CameraRegistry::isKnownCameraModel(const QString &cameraModel)
-{
-    return !normalizeCameraModel(cameraModel).isEmpty();
-}
-
-bool CameraRegistry::isWirelessCapableModel(const QString &cameraModel)
-{
-    const QString model = normalizeCameraModel(cameraModel);
-    return model == QLatin1String("KRT510") || model == QLatin1String("ZQ4+");
-}
-
-QString CameraRegistry::newRegisteredCameraId()
-{
-    return QStringLiteral("reg_") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-}
-
-QString CameraRegistry::trWirelessCameraName()
-{
-    return tr("무선 카메라");
-}
-
-QString CameraRegistry::trWiredCameraName()
-{
-    return tr("유선 카메라");
-}
-
-QString CameraRegistry::wirelessDisplayNameForSsid(const QString &ssid)
-{
-    const QString canonical = canonicalWirelessSsid(ssid);
-    return canonical.isEmpty() ? trWirelessCameraName() : canonical;
-}
-
-QString CameraRegistry::formatWiredDiscoveryName(int oneBasedIndex)
-{
-    return trWiredCameraName() + QLatin1Char(' ') + QString::number(std::max(oneBasedIndex, 1));
-}
-
-QString CameraRegistry::wirelessDefaultDisplayName()
-{
-    return trWirelessCameraName();
-}
-
-} // namespace pavo::app
+} // namespace pavo::app::wireless

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// Network names (SSIDs), stable keys and addresses of the maker's wireless
+// cameras: text rules that need no registry. Pure; callable on any thread.
+namespace pavo::app::wireless {
+
+// The camera's access point names itself "TARK_" and a suffix the operator
+// may change: 8 to 20 letters, digits, '-' or '_'.
+inline constexpr int kMinSsidSuffixLength = 8;
+inline constexpr int kMaxSsidSuffixLength = 20;
+
+// A display name that is the camera's network name ("TARK_...").
+bool isSsidDisplayName(const QString &name);
+// The rename field starts with the current name unless that name is still
+// the network name the camera came with.
+bool shouldPrefillRename(bool nameUserEdited, const QString &displayName);
+// The trimmed (percent-decoded) name when it starts with "TARK_"; else empty.
+QString prefixedSsid(const QString &ssid);
+// "TARK_" + suffix for a prefixed name or a bare valid suffix; empty for
+// the placeholder network name and for anything that is not one.
+QString canonicalSsid(const QString &ssid);
+bool isValidConfigurableSsid(const QString &ssid);
+// The part after "TARK_" of a valid configurable name; else empty.
+QString configurableSsidSuffix(const QString &ssid);
+
+// "wireless:ssid:<canonical ssid>#sn:<serial>"; empty when either is missing.
+QString stableKey(const QString &ssid, const QString &serialNumber);
+QString ssidFromStableKey(const QString &stableKey);
+// The network name in the camera's HTTP answer, under any of its spellings.
+QString ssidFromCameraJson(const QByteArray &body);
+
+QString normalizeRtspUrl(const QString &url);
+QString defaultRtspUrl();
+QUrl defaultSystemUrl();
+QString defaultDeviceId();
+// The HTTP identity-check address on the RTSP address's host and port.
+QUrl registerUrl(const QString &rtspUrl);
+// "wireless:" + the normalised RTSP address; empty for an unusable address.
+QString deviceId(const QString &rtspUrl);
+
+} // namespace pavo::app::wireless
