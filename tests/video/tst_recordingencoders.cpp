@@ -156,9 +156,13 @@ private slots:
         };
         QVERIFY(time(firstMeta, "endedAt") > time(firstMeta, "startedAt"));
         QVERIFY(time(secondMeta, "startedAt") >= time(firstMeta, "endedAt"));
+        // The stamps are whole seconds and the duration is taken from the
+        // exact times, so the two may differ by one second.
         for (const QJsonObject &meta : {firstMeta, secondMeta}) {
-            QCOMPARE(meta.value(QStringLiteral("durationSec")).toInteger(),
-                     time(meta, "startedAt").secsTo(time(meta, "endedAt")));
+            const qint64 stamped = time(meta, "startedAt").secsTo(time(meta, "endedAt"));
+            const qint64 duration = meta.value(QStringLiteral("durationSec")).toInteger();
+            QVERIFY2(qAbs(duration - stamped) <= 1,
+                     qPrintable(QStringLiteral("durationSec %1, stamps %2 s apart").arg(duration).arg(stamped)));
         }
         QCOMPARE(secondMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
         QCOMPARE(secondMeta.value(QStringLiteral("fallback")).toBool(), true);
