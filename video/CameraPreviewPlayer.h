@@ -13,6 +13,8 @@
 
 #include <gst/app/gstappsink.h>
 
+#include <functional>
+
 class QTimer;
 
 namespace pavo::video {
@@ -160,10 +162,17 @@ private:
     void onRecordingQueueOverrun();
     void logRecordingDropStats(const QString &phase);
     bool reserveRecordingPaths(const QString &outputPath);
+    SourceFormatRecord negotiatedCaptureFormat() const;
     bool failRecordingStart();
     void cancelTimer(QTimer *&timer);
+    // Replaces timer by a started single-shot timer that runs onTimeout.
+    void startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout);
     void cancelStarveWatchdog() { cancelTimer(m_starveWatchdogTimer); }
-    void cancelStopConfirmTimer() { cancelTimer(m_stopConfirmTimer); }
+    void cancelStopConfirmTimer()
+    {
+        cancelTimer(m_stopConfirmTimer);
+        cancelTimer(m_stopFlushTimer);
+    }
     void cancelBranchClosePollTimer() { cancelTimer(m_branchClosePollTimer); }
     void cancelDiskSpaceTimer() { cancelTimer(m_diskSpaceTimer); }
     bool allBranchElementsNull() const;
@@ -215,6 +224,8 @@ private:
     void onRecordingFilesinkEos(quint64 session, quint64 generation);
     void deliverNotedFileSinkEos();
     void onStopConfirmTimeout(quint64 session, const QString &reason);
+    void armStopFlush(quint64 session);
+    void onStopFlushDeadline(quint64 session);
     void beginRecordingBranchClose(quint64 session, const QString &reason);
     void pollBranchClose(quint64 session, const QString &reason);
     void onBranchCloseFinished(quint64 session, const QString &reason);
@@ -278,6 +289,7 @@ private:
     QTimer *m_readinessTimer = nullptr;
     QTimer *m_starveWatchdogTimer = nullptr;
     QTimer *m_stopConfirmTimer = nullptr;
+    QTimer *m_stopFlushTimer = nullptr;
     QTimer *m_branchClosePollTimer = nullptr;
     QTimer *m_diskSpaceTimer = nullptr;
 };

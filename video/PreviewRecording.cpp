@@ -2,6 +2,7 @@
 #include "CameraPreviewPlayer.h"
 
 #include "H264Encoders.h"
+#include "PreviewFormat.h"
 #include "RecordingFiles.h"
 
 #include <QDebug>
@@ -76,6 +77,16 @@ void CameraPreviewPlayer::cancelTimer(QTimer *&timer)
     stopTimer(timer);
 }
 
+void CameraPreviewPlayer::startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout)
+{
+    cancelTimer(timer);
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    connect(timer, &QTimer::timeout, this, std::move(onTimeout));
+    timer->start();
+}
+
 void CameraPreviewPlayer::cancelReadinessTimer()
 {
     cancelTimer(m_readinessTimer);
@@ -98,6 +109,22 @@ QString CameraPreviewPlayer::rtspProfileForLog() const
 {
     return PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp ? jitterProfileName()
                                                                                     : QStringLiteral("n/a");
+}
+
+// A wired camera started without a stored mode has no caps filter to read
+// its format from: what its source negotiated is the capture mode. Only
+// the metadata uses it; the preview and the recording keep to
+// m_sourceFormat.
+CameraPreviewPlayer::SourceFormatRecord CameraPreviewPlayer::negotiatedCaptureFormat() const
+{
+    if (!m_pipeline || PreviewSourceKind(m_shared->sourceKind.load()) != PreviewSourceKind::Usb)
+        return {};
+    const GstPtr<GstElement> source = adopt(gst_bin_get_by_name(GST_BIN(m_pipeline.get()), "camsrc"));
+    const GstPtr<GstPad> pad = source ? adopt(gst_element_get_static_pad(source.get(), "src")) : GstPtr<GstPad>();
+    const GstPtr<GstCaps> caps = pad ? adopt(gst_pad_get_current_caps(pad.get())) : GstPtr<GstCaps>();
+    if (!caps || gst_caps_get_size(caps.get()) == 0)
+        return {};
+    return sourceFormatFromStructure(gst_caps_get_structure(caps.get(), 0));
 }
 
 bool CameraPreviewPlayer::reserveRecordingPaths(const QString &outputPath)
@@ -188,6 +215,7 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
 
     m_rec.startedAt = QDateTime::currentDateTime();
     m_rec.fileStartedAt = m_rec.startedAt;
+    m_rec.captureSource = m_sourceFormat.isEmpty() ? negotiatedCaptureFormat() : m_sourceFormat;
     m_rec.requestedOutputProfileId = app::normalizeOutputProfileId(outputProfileId);
     m_rec.outputProfile = app::findRecordingOutputProfile(m_rec.requestedOutputProfileId);
     m_rec.outputProfileId = m_rec.outputProfile.id;
@@ -305,11 +333,7 @@ void CameraPreviewPlayer::startReadinessTimer(quint64 session)
     m_shared->recording.readinessSession = session;
     m_shared->recording.readinessSignalled = false;
     setRecordingStatus(QStringLiteral("starting"));
-    m_readinessTimer = new QTimer(this);
-    m_readinessTimer->setSingleShot(true);
-    m_readinessTimer->setInterval(m_recTimings.readinessMs);
-    connect(m_readinessTimer, &QTimer::timeout, this, [this, session] { onReadinessTimeout(session); });
-    m_readinessTimer->start();
+    startSingleShot(m_readinessTimer, m_recTimings.readinessMs, [this, session] { onReadinessTimeout(session); });
 }
 
 void CameraPreviewPlayer::markRecordingReady(quint64 session)

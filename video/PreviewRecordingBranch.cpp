@@ -94,10 +94,13 @@ bool CameraPreviewPlayer::addBranchElement(GstElement *element)
     return gst_bin_add(GST_BIN(m_pipeline.get()), element);
 }
 
+// No "flush-on-eos": a stop's end-of-stream waits behind the frames still
+// queued, so they reach the file (the stop drops them only when they take
+// too long, see onStopFlushDeadline).
 void CameraPreviewPlayer::connectOverrun(GstElement *queue)
 {
     g_object_set(queue, "max-size-buffers", 120u, "max-size-bytes", 0u, "max-size-time", guint64(0), "flush-on-eos",
-                 TRUE, nullptr);
+                 FALSE, nullptr);
     gst_util_set_object_arg(G_OBJECT(queue), "leaky", "2");
     g_signal_connect_data(queue, "overrun", G_CALLBACK(RecordingProbes::onQueueOverrun),
                           RecordingProbes::sharedData(m_shared), RecordingProbes::releaseSharedClosure, GConnectFlags(0));
@@ -248,6 +251,11 @@ GstElement *CameraPreviewPlayer::addRecordingRate(GstElement *upstream)
     if (!makeElement("videorate", "rec_rate", rate, &m_lastError)
         || !makeElement("capsfilter", "rec_rate_caps", caps, &m_lastError))
         return nullptr;
+    // The branch joins a running tee: its segment starts at 0 while its
+    // first buffer carries the time the preview has run. Without
+    // skip-to-first the rate element fills that time with copies of the
+    // first frame, and the file grows by the preview's length.
+    g_object_set(rate.get(), "skip-to-first", TRUE, nullptr);
     addBranchElement(rate.get());
     addBranchElement(caps.get());
     m_rec.rateFilter = caps.get();
@@ -470,6 +478,7 @@ void CameraPreviewPlayer::detachRecordingBranch()
     removePtsRebaseProbe();
     removeConvertOutProbe();
     removeEncoderBufferProbes();
+    m_rec.stopFlushProbe.reset();
     cancelStarveWatchdog();
     // The stop's idle probe removes itself once it has run.
     if (m_rec.teeBlockProbe && m_shared->recording.isolateProbeDone.exchange(false))

@@ -69,6 +69,12 @@ void releaseIsolate(gpointer data)
     delete static_cast<IsolateProbeData *>(data);
 }
 
+// A buffer probe: the frames go, the events (the stop's end-of-stream) pass.
+GstPadProbeReturn dropFrames(GstPad *, GstPadProbeInfo *, gpointer)
+{
+    return GST_PAD_PROBE_DROP;
+}
+
 } // namespace
 
 // What the branch-close worker holds: never the player, only its shared
@@ -145,12 +151,9 @@ void CameraPreviewPlayer::requestRecordingStop(const QString &reason)
     if (m_rec.branchHead && m_pipeline) {
         isolateRecordingBranch();
         cancelStopConfirmTimer();
-        m_stopConfirmTimer = new QTimer(this);
-        m_stopConfirmTimer->setSingleShot(true);
-        m_stopConfirmTimer->setInterval(m_recTimings.stopConfirmMs);
-        connect(m_stopConfirmTimer, &QTimer::timeout, this,
-                [this, session, reason] { onStopConfirmTimeout(session, reason); });
-        m_stopConfirmTimer->start();
+        startSingleShot(m_stopConfirmTimer, m_recTimings.stopConfirmMs,
+                        [this, session, reason] { onStopConfirmTimeout(session, reason); });
+        armStopFlush(session);
         return;
     }
     finalizeRecording(true, reason, tr("녹화 브랜치 없음"));
@@ -195,7 +198,9 @@ void CameraPreviewPlayer::onRecordingFilesinkEos(quint64 session, quint64 genera
         return;
     m_rec.eosProcessed = true;
     qInfo().noquote() << QStringLiteral("recording filesink-eos camera=%1 session=%2").arg(cameraId()).arg(session);
-    beginRecordingBranchClose(session, m_rec.stopReason.isEmpty() ? QStringLiteral("user_stop") : m_rec.stopReason);
+    // Without a stop request the end-of-stream came from the source: the
+    // stream ended, nobody stopped the recording.
+    beginRecordingBranchClose(session, m_rec.stopReason.isEmpty() ? QStringLiteral("pipeline_stop") : m_rec.stopReason);
 }
 
 void CameraPreviewPlayer::deliverNotedFileSinkEos()
@@ -213,6 +218,37 @@ void CameraPreviewPlayer::onStopConfirmTimeout(quint64 session, const QString &r
     if (session != 0 && session == m_rec.branchSession && !m_rec.closeTimedOut)
         m_rec.closeTimedOut = true;
     beginRecordingBranchClose(session, reason);
+}
+
+void CameraPreviewPlayer::armStopFlush(quint64 session)
+{
+    cancelTimer(m_stopFlushTimer);
+    if (m_recTimings.stopFlushMs > 0 && m_recTimings.stopFlushMs < m_recTimings.stopConfirmMs)
+        startSingleShot(m_stopFlushTimer, m_recTimings.stopFlushMs, [this, session] { onStopFlushDeadline(session); });
+}
+
+// The end-of-stream is still behind queued frames the encoder is slow to
+// take: the rest of them goes, so the muxer gets its end-of-stream and
+// writes its index before the stop-confirm time runs out.
+void CameraPreviewPlayer::onStopFlushDeadline(quint64 session)
+{
+    if (session != recordingSession() || !recordingStopping() || m_rec.eosProcessed || m_rec.branchClosing
+        || !m_rec.branchHead || m_rec.stopFlushProbe.isInstalled())
+        return;
+    guint queued = 0;
+    g_object_get(m_rec.branchHead, "current-level-buffers", &queued, nullptr);
+    GstPtr<GstPad> pad = adopt(gst_element_get_static_pad(m_rec.branchHead, "src"));
+    if (!pad)
+        return;
+    const gulong id = gst_pad_add_probe(
+        pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), dropFrames, nullptr,
+        nullptr);
+    m_rec.stopFlushProbe = PadProbeGuard(std::move(pad), id);
+    qWarning().noquote() << QStringLiteral("recording stop-flush camera=%1 session=%2 waitedMs=%3 queuedBuffers=%4")
+                                .arg(cameraId())
+                                .arg(session)
+                                .arg(m_recTimings.stopFlushMs)
+                                .arg(queued);
 }
 
 void CameraPreviewPlayer::beginRecordingBranchClose(quint64 session, const QString &reason)

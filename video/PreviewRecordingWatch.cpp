@@ -286,7 +286,7 @@ void CameraPreviewPlayer::writeRecordingMetadata(const QString &reason, bool ok,
     in.stopReason = reason;
     in.message = message;
     in.keptStagingPath = keptStaging;
-    in.sourceFormat = m_sourceFormat;
+    in.sourceFormat = m_rec.captureSource;
     in.preview = {m_maxWidth, m_maxHeight, m_targetFps, m_preserveSourceSize, m_preserveSourceFps};
     in.requestedOutputProfileId = m_rec.requestedOutputProfileId;
     in.outputProfileId = m_rec.outputProfileId;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -22,6 +23,11 @@ struct RecordingTimings
     int starveWatchdogMs = 1200;
     int diskCheckMs = 2000;
     int stopConfirmMs = 5000;
+    // A stop lets the frames queued in front of the encoder into the file;
+    // when its end-of-stream has not reached the file sink after this long,
+    // the rest of the queue is dropped so the file still closes within
+    // stopConfirmMs. 0, or not below stopConfirmMs: never dropped.
+    int stopFlushMs = 3000;
     int branchCloseCapMs = 5000;
     int branchClosePollMs = 10;
     // An encoder fallback after data was muxed closes that file first.
@@ -65,6 +71,9 @@ struct RecordingState
     PadProbeGuard encSrcProbe;
     PadProbeGuard muxFlowProbe;
     PadProbeGuard preMuxProbe;
+    // Drops what the recording queue still holds once a stop has waited
+    // stopFlushMs.
+    PadProbeGuard stopFlushProbe;
     quint64 frameDurationNs = 0;
 
     QString status = QStringLiteral("idle");
@@ -80,6 +89,8 @@ struct RecordingState
     // being written, later when an encoder fallback began a new file.
     QDateTime startedAt;
     QDateTime fileStartedAt;
+    // The camera's capture mode at the start, as the metadata reports it.
+    QVariantMap captureSource;
     QString requestedQualityPreset = QStringLiteral("standard");
     QString effectiveQualityPreset = QStringLiteral("standard");
     QString requestedOutputProfileId = QStringLiteral("original");

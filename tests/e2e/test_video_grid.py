@@ -113,18 +113,35 @@ class VideoGridTest(sim.CameraTestCase):
         self.close_and_wait(app, window, 0)
 
 
-def mp4_video_samples(path):
-    """The sample count of the first track's sample size box of an MP4
-    file; None when the file has none (no moov: never finalised)."""
-    with open(path, "rb") as handle:
-        data = handle.read()
+class Mp4:
+    """What the boxes of an MP4 file tell: the order of the top-level boxes,
+    the movie's duration in seconds and the sample count of the first
+    track's sample size box (None for both when there is no moov: the file
+    was never finalised)."""
 
-    def boxes(start, end):
+    def __init__(self, path):
+        with open(path, "rb") as handle:
+            self.data = handle.read()
+        self.top = [kind.decode("latin-1") for kind, _, _ in self.boxes(0, len(self.data))]
+        self.samples = self.duration = None
+        stsz = self.find([b"moov", b"trak", b"mdia", b"minf", b"stbl", b"stsz"], 0, len(self.data))
+        if stsz:
+            self.samples = struct.unpack(">I", self.data[stsz[0] + 8:stsz[0] + 12])[0]
+        mvhd = self.find([b"moov", b"mvhd"], 0, len(self.data))
+        if mvhd:
+            body = mvhd[0]
+            if self.data[body] == 1:
+                timescale, duration = struct.unpack(">IQ", self.data[body + 20:body + 32])
+            else:
+                timescale, duration = struct.unpack(">II", self.data[body + 12:body + 20])
+            self.duration = duration / timescale if timescale else None
+
+    def boxes(self, start, end):
         while start + 8 <= end:
-            size, kind = struct.unpack(">I4s", data[start:start + 8])
+            size, kind = struct.unpack(">I4s", self.data[start:start + 8])
             header = 8
             if size == 1:
-                size, header = struct.unpack(">Q", data[start + 8:start + 16])[0], 16
+                size, header = struct.unpack(">Q", self.data[start + 8:start + 16])[0], 16
             elif size == 0:
                 size = end - start
             if size < header:
@@ -132,16 +149,15 @@ def mp4_video_samples(path):
             yield kind, start + header, start + size
             start += size
 
-    def find(path_kinds, start, end):
-        for kind, body, stop in boxes(start, end):
+    def find(self, path_kinds, start, end):
+        for kind, body, stop in self.boxes(start, end):
             if kind == path_kinds[0]:
-                return (body, stop) if len(path_kinds) == 1 else find(path_kinds[1:], body, stop)
+                return (body, stop) if len(path_kinds) == 1 else self.find(path_kinds[1:], body, stop)
         return None
 
-    found = find([b"moov", b"trak", b"mdia", b"minf", b"stbl", b"stsz"], 0, len(data))
-    if not found:
-        return None
-    return struct.unpack(">I", data[found[0] + 8:found[0] + 12])[0]
+
+def mp4_video_samples(path):
+    return Mp4(path).samples
 
 
 def recording_look(screen, record):
@@ -167,11 +183,17 @@ class RecordingFromATileTest(sim.CameraTestCase):
         tile = sim.cell_box(1, "dual")
         self.wait_picture(app, tile, "16:9", "slot 1")
         record = sim.tile_button(tile, "record")
+        # The preview runs a while first: a file that also held that time
+        # would be that much too long.
+        time.sleep(4)
 
+        clicked = time.monotonic()
         self.screen.click(*record)
         self.wait_screen(lambda: recording_look(self.screen, record), "the record button to show a recording", app)
+        shown = time.monotonic()
         self.shot("recording", window)
-        time.sleep(3)  # frames to record; the length itself is not judged
+        time.sleep(3)
+        stopped = time.monotonic()
         self.screen.click(*record)
         self.wait_screen(lambda: not recording_look(self.screen, record), "the record button to show no recording",
                          app)
@@ -183,9 +205,18 @@ class RecordingFromATileTest(sim.CameraTestCase):
         videos = h.poll_until(lambda: finished_videos(folder), 30.0, "a finished MP4 under %s" % folder, context=app.report)
         self.assertEqual(len(videos), 1, videos)
         self.assertRegex(os.path.relpath(videos[0], folder), r"^[^/]+/\d{4}-\d\d-\d\d/wired_\d{8}-\d{6}[^/]*\.mp4$")
-        samples = mp4_video_samples(videos[0])
-        self.assertIsNotNone(samples, "no sample table: the MP4 was not finalised")
-        self.assertGreater(samples, 30, "about three seconds at 30 fps should give more frames")
+        mp4 = Mp4(videos[0])
+        self.assertIsNotNone(mp4.samples, "no sample table: the MP4 was not finalised")
+        # The file covers the time it recorded, at the default profile's 30
+        # fps: no longer than from the start click to the stop click, no
+        # shorter than from the recording showing to the stop click, each
+        # give or take the time a click takes to arrive.
+        most, least = stopped - clicked + 0.5, stopped - shown - 0.5
+        self.assertTrue(least <= mp4.duration <= most,
+                        "a %.2f s file, recorded for %.2f to %.2f s" % (mp4.duration, least, most))
+        self.assertTrue(least * 30 <= mp4.samples <= most * 30,
+                        "%d frames at 30 fps, recorded for %.2f to %.2f s" % (mp4.samples, least, most))
+        self.assertLess(mp4.top.index("mdat"), mp4.top.index("moov"), "the index follows the media: %s" % mp4.top)
         metadata = os.path.join(self.sandbox.data, "PAVO", "CameraManager", "recording-meta")
         self.assertTrue([name for _, _, names in os.walk(metadata) for name in names if name.endswith(".json")],
                         "no metadata file under %s" % metadata)

@@ -8,13 +8,54 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace pavo::test {
 
+// The types of an MP4 file's top-level boxes, in file order ("ftyp",
+// "mdat", "moov", ...); empty when the file cannot be read. A box whose size
+// runs past the end of the file ends the list.
+inline QStringList topLevelBoxes(const QString &path)
+{
+    QStringList types;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return types;
+    const qint64 end = file.size();
+    qint64 at = 0;
+    while (at + 8 <= end && file.seek(at)) {
+        const QByteArray header = file.read(16);
+        if (header.size() < 8)
+            break;
+        const auto be = [&](int from, int bytes) {
+            quint64 value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value = (value << 8) | quint8(header.at(from + i));
+            return value;
+        };
+        quint64 size = be(0, 4);
+        quint64 headerSize = 8;
+        if (size == 1) {
+            if (header.size() < 16)
+                break;
+            size = be(8, 8);
+            headerSize = 16;
+        } else if (size == 0) {
+            size = quint64(end - at);
+        }
+        if (size < headerSize || at + qint64(size) > end)
+            break;
+        types << QString::fromLatin1(header.mid(4, 4));
+        at += qint64(size);
+    }
+    return types;
+}
+
 // What a recorded file turns out to hold when it is read back: the
-// discoverer's view of it, and a decode from its start to its end.
+// discoverer's view of it, a decode from its start to its end and the order
+// of its top-level boxes.
 struct RecordedFile
 {
     bool discovered = false;
@@ -27,14 +68,22 @@ struct RecordedFile
     QString codec;
     int decodedFrames = 0;
     bool playedToEnd = false;
+    QStringList boxes;
 
     double fps() const { return fpsDen > 0 ? double(fpsNum) / fpsDen : 0; }
+    // Without faststart the muxer writes its index once, after the media.
+    bool indexFollowsMedia() const
+    {
+        return boxes.contains(QStringLiteral("mdat"))
+               && boxes.indexOf(QStringLiteral("moov")) > boxes.indexOf(QStringLiteral("mdat"));
+    }
 
     static RecordedFile read(const QString &path)
     {
         RecordedFile out;
         out.discover(path);
         out.decode(path);
+        out.boxes = topLevelBoxes(path);
         return out;
     }
 

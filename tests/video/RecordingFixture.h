@@ -5,6 +5,7 @@
 #include "TestCameras.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +42,10 @@ struct RecordingFixture : PlayerFixture
         timings.statsIntervalMs = 500;
         timings.recordingStopWaitMs = 15000;
         player->setTimings(timings);
+        QObject::connect(player.get(), &video::CameraPreviewPlayer::recordingReady, player.get(), [this] {
+            if (readyAtMs < 0 && sinceStart.isValid())
+                readyAtMs = sinceStart.elapsed();
+        });
     }
 
     QString dataDir() const { return dir.path() + QStringLiteral("/data"); }
@@ -81,6 +86,53 @@ struct RecordingFixture : PlayerFixture
         return QTest::qWaitFor([&] { return player->recordingCounters().muxIngress.load() >= buffers; }, ms);
     }
 
+    // Lets the preview run for a while first, records for about as long and
+    // reads the file back into *file. Empty when the file covers the wall
+    // time the recording ran: no longer than from the start call to the stop
+    // call, no shorter than from the first muxed buffer to the stop call,
+    // each within three frames (a received stream arrives with some jitter);
+    // and as many frames as that time holds at fps, less those the recording
+    // queue dropped. Otherwise what went wrong.
+    QString recordAfterPreview(const QString &output, const QString &profile, int fps, RecordedFile *file)
+    {
+        constexpr int kPreviewMs = 3000;
+        constexpr int kRecordMs = 3000;
+        QTest::qWait(kPreviewMs);
+        readyAtMs = -1;
+        sinceStart.start();
+        if (!player->startRecording(output, profile, QStringLiteral("auto"), 1, 0))
+            return QStringLiteral("not started: ") + player->lastError();
+        if (!waitStatus(QStringLiteral("recording")))
+            return QStringLiteral("never recording");
+        QTest::qWait(kRecordMs);
+        const qint64 stopAtMs = sinceStart.elapsed();
+        player->requestRecordingStop(QStringLiteral("user_stop"));
+        if (!waitFinished() || !finishedOk())
+            return QStringLiteral("not saved: ") + finishedMessage();
+        *file = RecordedFile::read(output);
+        if (!file->playedToEnd)
+            return QStringLiteral("does not play: ") + file->error;
+
+        const double frame = 1.0 / fps;
+        const double most = stopAtMs / 1000.0 + 3 * frame;
+        const double least = (stopAtMs - readyAtMs) / 1000.0 - 3 * frame;
+        const qint64 dropped = player->droppedRecordingFrames();
+        const QString seen = QStringLiteral("file %1 s, %2 frames; start to stop %3 s, first muxed buffer to stop "
+                                            "%4 s, %5 dropped")
+                                 .arg(file->durationSec)
+                                 .arg(file->decodedFrames)
+                                 .arg(stopAtMs / 1000.0)
+                                 .arg((stopAtMs - readyAtMs) / 1000.0)
+                                 .arg(dropped);
+        if (readyAtMs < 0 || stopAtMs < readyAtMs)
+            return QStringLiteral("no first muxed buffer before the stop: ") + seen;
+        if (file->durationSec > most || file->durationSec < least)
+            return QStringLiteral("duration off: ") + seen;
+        if (file->decodedFrames > most * fps || file->decodedFrames < least * fps - dropped)
+            return QStringLiteral("frame count off: ") + seen;
+        return QString();
+    }
+
     QString finishedPath(int i = 0) const { return finished.value(i).value(1).toString(); }
     bool finishedOk(int i = 0) const { return finished.value(i).value(2).toBool(); }
     QString finishedMessage(int i = 0) const { return finished.value(i).value(3).toString(); }
@@ -114,6 +166,10 @@ struct RecordingFixture : PlayerFixture
 
     QTemporaryDir dir;
     QString base;
+    // Since the start of recordAfterPreview's recording, and when its first
+    // muxed buffer was reported.
+    QElapsedTimer sinceStart;
+    qint64 readyAtMs = -1;
     QSignalSpy status;
     QSignalSpy changed;
     QSignalSpy ready;

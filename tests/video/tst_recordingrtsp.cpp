@@ -72,6 +72,7 @@ private slots:
         QCOMPARE(file.width, width);
         QCOMPARE(file.height, height);
         QVERIFY(file.decodedFrames >= 30);
+        QVERIFY2(file.indexFollowsMedia(), qPrintable(file.boxes.join(QLatin1Char(' '))));
         const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
         QCOMPARE(meta.value(QStringLiteral("cameraType")).toString(), QStringLiteral("wireless"));
         const QJsonObject rtsp = meta.value(QStringLiteral("rtsp")).toObject();
@@ -81,6 +82,28 @@ private slots:
         QCOMPARE(rec.value(QStringLiteral("stream_copy")).toBool(), streamCopy);
         QCOMPARE(rec.value(QStringLiteral("planned_input_format")).toString(), QStringLiteral("H.264"));
         QCOMPARE(rec.value(QStringLiteral("planned_bitrate_kbps")).toInt(), 2500);
+        f.player->stop();
+    }
+
+    // A recording started after some seconds of preview covers the time it
+    // ran, not the preview's time before it as well.
+    void fileCoversTheWallTimeItRan_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("original stores the stream as it is") << "original";
+        QTest::newRow("240p30 re-encodes at a fixed rate") << "240p30";
+    }
+    void fileCoversTheWallTimeItRan()
+    {
+        QFETCH(QString, profile);
+        RtspTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        RecordingFixture f(QStringLiteral("cam_wireless_0123456789ad"));
+        QVERIFY2(f.player->startRtspPreview(server.url(), 8000), qPrintable(f.player->lastError()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 20000);
+        RecordedFile file;
+        const QString off = f.recordAfterPreview(f.videoPath(QStringLiteral("wireless_timed.mp4")), profile, 30, &file);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
         f.player->stop();
     }
 
@@ -99,6 +122,8 @@ private slots:
         server.stopStreaming();
         QVERIFY(f.waitFinished(1, 40000));
         QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("pipeline_stop"));
+        QCOMPARE(f.finishedMessage(), QStringLiteral("연결 해제 — 녹화 종료"));
         const RecordedFile file = RecordedFile::read(f.finishedPath());
         QVERIFY2(file.playedToEnd, qPrintable(file.error));
         QVERIFY(file.decodedFrames >= 40);

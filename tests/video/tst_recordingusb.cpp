@@ -3,7 +3,10 @@
 #include "RecordingFixture.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+
+#include <atomic>
 
 using pavo::test::RecordedFile;
 using pavo::test::RecordingFixture;
@@ -106,6 +109,7 @@ private slots:
         QCOMPARE(file.height, height);
         QCOMPARE(qRound(file.fps()), fps);
         QVERIFY(file.decodedFrames >= fps);
+        QVERIFY2(file.indexFollowsMedia(), qPrintable(file.boxes.join(QLatin1Char(' '))));
 
         const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
         QCOMPARE(meta.value(QStringLiteral("filePath")).toString(), output);
@@ -126,6 +130,178 @@ private slots:
         QCOMPARE(rec.value(QStringLiteral("planned_input_format")).toString(), QStringLiteral("NV12"));
         f.player->stop();
         m_cameras->remove(QStringLiteral("/dev/video%1").arg(60 + m_device - 1));
+    }
+
+    // A recording started after some seconds of preview covers the time it
+    // ran, not the preview's time before it as well.
+    void fileCoversTheWallTimeItRan_data()
+    {
+        QTest::addColumn<QString>("caps");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("fps");
+        QTest::newRow("original has no rate element") << pavo::test::kUsb320 << "original" << 30;
+        QTest::newRow("240p30 keeps the rate") << pavo::test::kUsb320 << "240p30" << 30;
+        QTest::newRow("1080p15 halves the rate")
+            << QStringLiteral("video/x-raw,format=YUY2,width=320,height=180,framerate=30/1") << "1080p15" << 15;
+    }
+    void fileCoversTheWallTimeItRan()
+    {
+        QFETCH(QString, caps);
+        QFETCH(QString, profile);
+        QFETCH(int, fps);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), caps));
+        RecordedFile file;
+        const QString off = f.recordAfterPreview(f.videoPath(QStringLiteral("wired_timed.mp4")), profile, fps, &file);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QCOMPARE(qRound(file.fps()), fps);
+        f.player->stop();
+    }
+
+    // The frames still queued in front of the encoder at a stop reach the
+    // file; only when they drain so slowly that the stop could not be
+    // confirmed in time is the rest dropped, and the file still closes.
+    void stopKeepsTheQueuedFrames_data()
+    {
+        QTest::addColumn<int>("encodeMs");
+        QTest::addColumn<bool>("allKept");
+        QTest::newRow("a quick drain keeps them all") << 0 << true;
+        QTest::newRow("a slow drain is cut at the deadline") << 150 << false;
+    }
+    void stopKeepsTheQueuedFrames()
+    {
+        QFETCH(int, encodeMs);
+        QFETCH(bool, allKept);
+        RecordingFixture f;
+        pavo::video::RecordingTimings timings;
+        timings.readinessMs = 20000;
+        // The hold below starves the encoder on purpose.
+        timings.starveWatchdogMs = 60000;
+        timings.stopConfirmMs = 6000;
+        timings.stopFlushMs = 1500;
+        f.player->setRecordingTimings(timings);
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("queued.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(10));
+
+        // Frames that enter the queue before the stop's end-of-stream, and a
+        // hold on the queue's output until 60 of them wait there.
+        GstElement *queue = f.player->recordingState().branchHead;
+        const pavo::video::GstPtr<GstPad> in = pavo::video::adopt(gst_element_get_static_pad(queue, "sink"));
+        const pavo::video::GstPtr<GstPad> out =
+            pavo::video::adopt(gst_element_get_static_pad(f.player->recordingState().converter, "sink"));
+        struct Flow
+        {
+            std::atomic<int> entered{0};
+            std::atomic<bool> eos{false};
+            std::atomic<bool> hold{true};
+            int encodeMs = 0;
+        } flow;
+        flow.encodeMs = encodeMs;
+        gst_pad_add_probe(
+            in.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+            [](GstPad *, GstPadProbeInfo *info, gpointer data) {
+                auto *flow = static_cast<Flow *>(data);
+                if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+                    if (!flow->eos)
+                        ++flow->entered;
+                } else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
+                    flow->eos = true;
+                }
+                return GST_PAD_PROBE_OK;
+            },
+            &flow, nullptr);
+        // On the queue's thread, behind the queue: a slow encoder.
+        const gulong held = gst_pad_add_probe(
+            out.get(), GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad *, GstPadProbeInfo *, gpointer data) {
+                auto *flow = static_cast<Flow *>(data);
+                while (flow->hold)
+                    g_usleep(5000);
+                g_usleep(gulong(flow->encodeMs) * 1000);
+                return GST_PAD_PROBE_OK;
+            },
+            &flow, nullptr);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                guint level = 0;
+                g_object_get(queue, "current-level-buffers", &level, nullptr);
+                return level >= 60;
+            },
+            20000));
+
+        pavo::test::LogCapture log;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(QTest::qWaitFor([&] { return flow.eos.load(); }, 5000));
+        flow.hold = false;
+        QVERIFY(f.waitFinished());
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QVERIFY(sinceStop.elapsed() < timings.stopConfirmMs);
+        const RecordedFile file = RecordedFile::read(output);
+        QVERIFY2(file.playedToEnd, qPrintable(file.error));
+        const QStringList flushed = log.events(QStringLiteral("recording stop-flush camera="));
+        if (allKept) {
+            // and those that passed before the count began.
+            QVERIFY2(file.decodedFrames > flow.entered.load(),
+                     qPrintable(QStringLiteral("%1 of %2").arg(file.decodedFrames).arg(flow.entered.load())));
+            QVERIFY(flushed.isEmpty());
+        } else {
+            QVERIFY2(file.decodedFrames < flow.entered.load() - 30,
+                     qPrintable(QStringLiteral("%1 of %2").arg(file.decodedFrames).arg(flow.entered.load())));
+            QCOMPARE(flushed.size(), 1);
+        }
+        gst_pad_remove_probe(out.get(), held);
+        f.player->stop();
+    }
+
+    // A camera started without a stored mode: the metadata names the mode
+    // its source negotiated; the preview and the recording are as before.
+    void captureSourceWithoutAStoredMode()
+    {
+        RecordingFixture f;
+        const QString path = nextDevice();
+        const auto device = m_cameras->add(path, pavo::test::kUsb320);
+        QVERIFY(f.player->startUsbPreview(device.get(), QString()));
+        QVERIFY(QTest::qWaitFor([&] { return f.streaming.count() > 0; }, 20000));
+        const pavo::video::GstPtr<GstElement> bgra =
+            pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "bgra"));
+        const auto previewCaps = [&] {
+            GstCaps *caps = nullptr;
+            g_object_get(bgra.get(), "caps", &caps, nullptr);
+            const pavo::video::GCharPtr text(caps ? gst_caps_to_string(caps) : nullptr);
+            if (caps)
+                gst_caps_unref(caps);
+            return QString::fromUtf8(text ? text.get() : "");
+        };
+        const QString previewBefore = previewCaps();
+        QCOMPARE(previewBefore, QStringLiteral("video/x-raw, format=(string)BGRA"));
+
+        const QString output = f.videoPath(QStringLiteral("unstored.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(20));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY(f.finishedOk());
+        QCOMPARE(previewCaps(), previewBefore);
+        QVERIFY(f.player->sourceFormat().isEmpty());
+        const RecordedFile file = RecordedFile::read(output);
+        QCOMPARE(file.width, 320);
+        QCOMPARE(file.height, 240);
+
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        const QJsonObject wanted{{QStringLiteral("media"), QStringLiteral("video/x-raw")},
+                                 {QStringLiteral("format"), QStringLiteral("YUY2")},
+                                 {QStringLiteral("width"), 320},
+                                 {QStringLiteral("height"), 240},
+                                 {QStringLiteral("fps"), 30}};
+        QCOMPARE(meta.value(QStringLiteral("captureSource")).toObject(), wanted);
+        const QJsonObject rec = meta.value(QStringLiteral("recording")).toObject();
+        QCOMPARE(rec.value(QStringLiteral("planned_capture_source")).toObject(), wanted);
+        f.player->stop();
+        m_cameras->remove(path);
     }
 
     void refusals()
@@ -264,6 +440,30 @@ private slots:
         const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
         QCOMPARE(meta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("pipeline_error"));
         QCOMPARE(meta.value(QStringLiteral("ok")).toBool(), true);
+        f.player->stop();
+    }
+
+    // The stream ends at the source: the recording ends as a disconnection,
+    // not as the operator's stop, and its file is kept.
+    void streamEndAtTheSourceIsAPipelineStop()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("ended.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        const pavo::video::GstPtr<GstElement> source =
+            pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "camsrc"));
+        QVERIFY(source);
+        gst_element_send_event(source.get(), gst_event_new_eos());
+        QVERIFY(f.waitFinished());
+        QVERIFY(f.stopRequested.isEmpty());
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QCOMPARE(f.finishedMessage(), QStringLiteral("연결 해제 — 녹화 종료"));
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("pipeline_stop"));
+        QCOMPARE(pavo::test::readJson(f.metaPath(output)).value(QStringLiteral("stop_reason")).toString(),
+                 QStringLiteral("pipeline_stop"));
+        QVERIFY(RecordedFile::read(output).playedToEnd);
         f.player->stop();
     }
 
