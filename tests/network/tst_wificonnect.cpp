@@ -1,11 +1,13 @@
 #include "CameraHttpApi.h"
 #include "CameraReachabilityPoll.h"
+#include "LocalSettingsStore.h"
 #include "LogCapture.h"
 #include "ScriptedPlatformAdapter.h"
 #include "TestRegistry.h"
 #include "WifiConnectService.h"
 
 #include <QElapsedTimer>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent>
@@ -315,6 +317,33 @@ private slots:
         QVERIFY(m_service->connectedSsid().isEmpty());
         QCOMPARE(password.size(), 0);
         QVERIFY(m_service->statusTrSource().isEmpty());
+    }
+
+    void followsALanguageChange()
+    {
+        pavo::app::LocalSettingsStore store;
+        m_service->setSettingsStore(&store);
+        ScriptedPlatformAdapter::Script script = m_adapter.script();
+        script.holdJoin = true;
+        m_adapter.setScript(script);
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_CAM")));
+        QCOMPARE(m_service->statusMessage(), QStringLiteral("Wi-Fi에 연결하는 중…"));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/pavocameramanager_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        QSignalSpy message(m_service.get(), &WifiConnectService::statusMessageChanged);
+        emit store.languageChanged();
+        QCOMPARE(message.size(), 1);
+        QCOMPARE(m_service->statusMessage(), QStringLiteral("Connecting to Wi-Fi…"));
+        QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_connecting"));
+        // The adapter's texts are in the catalogue too.
+        QCOMPARE(QCoreApplication::translate("QObject", "Wi-Fi 연결 시간이 초과되었습니다."),
+                 QStringLiteral("Wi-Fi connection timed out."));
+        QCOMPARE(QCoreApplication::translate("QObject", "로컬 Wi-Fi 채널 조회에 실패했습니다."),
+                 QStringLiteral("Failed to query local Wi-Fi channels."));
+        QCoreApplication::removeTranslator(&english);
+        m_adapter.releaseJoin();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->connecting(), 20000);
     }
 
     void quittingDuringAHeldJoinEndsPromptly()
