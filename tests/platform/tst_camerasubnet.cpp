@@ -38,10 +38,10 @@ private slots:
     {
         if (!FakeNmcli::present() || qgetenv("PAVO_TEST_PRIVATE_NETNS") != "1")
             QSKIP("needs run-with-fake-nmcli.sh --private-net");
-        QVERIFY(ip({"link", "add", "pavo-cam0", "type", "veth", "peer", "name", "pavo-cam1"}));
         // A down interface with a camera-subnet address comes first and is
-        // skipped; the other end is up with another subnet's address.
+        // skipped; the up pair's other end has another subnet's address.
         QVERIFY(ip({"link", "add", "pavo-down0", "type", "veth", "peer", "name", "pavo-down1"}));
+        QVERIFY(ip({"link", "add", "pavo-cam0", "type", "veth", "peer", "name", "pavo-cam1"}));
         QVERIFY(ip({"addr", "add", subnetAddress(77) + "/24", "dev", "pavo-down0"}));
         QVERIFY(ip({"addr", "add", "10.77.0.2/24", "dev", "pavo-cam1"}));
         QVERIFY(ip({"addr", "add", subnetAddress(23) + "/24", "dev", "pavo-cam0"}));

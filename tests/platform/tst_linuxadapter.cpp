@@ -253,10 +253,13 @@ private slots:
         QFETCH(QString, stderrText);
         QFETCH(QString, password);
         FakeNmcli fake;
-        fake.setScenario(disconnected(), {FakeNmcli::rule({"connect"}, 4, "", stderrText)});
+        // A tool that echoes the key in its complaint: the log masks it.
+        fake.setScenario(disconnected(), {FakeNmcli::rule({"connect"}, 4, "", stderrText + " " + password)});
         pavo::test::LogCapture log;
         QString error;
         QVERIFY(!m_adapter.connectToWifi(QStringLiteral("TARK_X"), password, &error));
+        if (!password.isEmpty())
+            QVERIFY(!log.messages().join(QLatin1Char('\n')).contains(password));
         QCOMPARE(error, QStringLiteral("Wi-Fi 연결에 실패했습니다."));
         QCOMPARE(fake.calls().size(), 1);
         QCOMPARE(log.events(QStringLiteral("nmcli wifi connect failed:")).size(), 1);
