@@ -15,8 +15,6 @@
 namespace pavo::app {
 namespace {
 
-constexpr char kContext[] = "pavo::app::WifiConnectService";
-
 const char *const kUnavailable = QT_TRANSLATE_NOOP("pavo::app::WifiConnectService", "Wi-Fi 제어를 사용할 수 없습니다.");
 const char *const kScanning = QT_TRANSLATE_NOOP("pavo::app::WifiConnectService", "Wi-Fi 네트워크를 검색하는 중…");
 const char *const kSelectNetwork = QT_TRANSLATE_NOOP("pavo::app::WifiConnectService",
@@ -55,7 +53,6 @@ WifiConnectService::WifiConnectService(QObject *parent)
     : QObject(parent), m_workerPool(new QThreadPool(this)), m_networkAccess(new QNetworkAccessManager(this)),
       m_poll(new CameraReachabilityPoll(m_networkAccess, this))
 {
-    Q_UNUSED(kContext);
     m_workerPool->setMaxThreadCount(1);
     m_workerPool->setExpiryTimeout(5000);
     connect(m_poll, &CameraReachabilityPoll::answered, this, &WifiConnectService::onCameraAnswered);
