@@ -7,8 +7,11 @@
 #include "FontPolicy.h"
 #include "LocalSettingsStore.h"
 #include "LogValue.h"
+#include "PlatformAdapter.h"
 #include "SlotLayoutController.h"
 #include "VideoImageProvider.h"
+#include "WifiChannelSurveyService.h"
+#include "WifiConnectService.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,7 +25,8 @@ namespace pavo::app {
 namespace {
 
 // In the order the interface expects them to be set and cleared.
-const char *const kContextProperties[] = {"settingsStore", "registry", "camera", "layout", "digitOnlyIme"};
+const char *const kContextProperties[] = {"settingsStore", "registry", "camera",           "layout",
+                                          "wifiConnect",   "wifiChannelSurvey", "digitOnlyIme"};
 
 void pump()
 {
@@ -37,6 +41,7 @@ AppServices::~AppServices() = default;
 
 void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &fonts)
 {
+    m_platformAdapter = platform::createPlatformAdapter();
     m_imageProvider = std::make_unique<video::VideoImageProvider>();
     m_settingsStore = std::make_unique<LocalSettingsStore>();
     m_settingsStore->load();
@@ -45,6 +50,11 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
 
     m_registry = std::make_unique<CameraRegistry>(m_settingsStore.get());
     m_layout = std::make_unique<SlotLayoutController>(m_settingsStore.get(), m_registry.get());
+    m_wifiConnect = std::make_unique<WifiConnectService>();
+    m_wifiConnect->setPlatformAdapter(m_platformAdapter.get());
+    m_wifiConnect->setSettingsStore(m_settingsStore.get());
+    m_channelSurvey = std::make_unique<WifiChannelSurveyService>();
+    m_channelSurvey->setPlatformAdapter(m_platformAdapter.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
     m_cameraManager->setLocalSettingsStore(m_settingsStore.get());
     pump();
@@ -79,6 +89,8 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     context->setContextProperty(QStringLiteral("registry"), m_registry.get());
     context->setContextProperty(QStringLiteral("camera"), m_cameraManager.get());
     context->setContextProperty(QStringLiteral("layout"), m_layout.get());
+    context->setContextProperty(QStringLiteral("wifiConnect"), m_wifiConnect.get());
+    context->setContextProperty(QStringLiteral("wifiChannelSurvey"), m_channelSurvey.get());
     context->setContextProperty(QStringLiteral("digitOnlyIme"), m_imeGuard.get());
 }
 
@@ -90,8 +102,12 @@ void AppServices::teardown(QQmlApplicationEngine &engine)
     m_cameraManager.reset();
     m_layout.reset();
     m_registry.reset();
+    // Each waits for its own tasks, which stop between their commands.
+    m_wifiConnect.reset();
+    m_channelSurvey.reset();
     m_settingsStore.reset();
     m_imeGuard.reset();
+    m_platformAdapter.reset();
 }
 
 void AppServices::seedDummyCamerasFromEnvironment()

@@ -4,6 +4,10 @@
 
 class QQmlApplicationEngine;
 
+namespace pavo::platform {
+class PlatformAdapter;
+}
+
 namespace pavo::video {
 class VideoImageProvider;
 }
@@ -15,6 +19,8 @@ class CameraRegistry;
 class DigitOnlyImeGuard;
 class LocalSettingsStore;
 class SlotLayoutController;
+class WifiChannelSurveyService;
+class WifiConnectService;
 struct FontPolicyResult;
 
 // The service objects the interface sees, created in a fixed order without
@@ -39,6 +45,8 @@ public:
     CameraRegistry *registry() const { return m_registry.get(); }
     SlotLayoutController *layout() const { return m_layout.get(); }
     CameraManager *cameraManager() const { return m_cameraManager.get(); }
+    WifiConnectService *wifiConnect() const { return m_wifiConnect.get(); }
+    WifiChannelSurveyService *channelSurvey() const { return m_channelSurvey.get(); }
 
     // The first device scan, once the main page has been drawn.
     void startInitialDeviceScan();
@@ -48,12 +56,16 @@ private:
 
     // Declared in creation order; teardown deletes them explicitly in the
     // order the services depend on each other.
+    // First created and last deleted: the Wi-Fi services' tasks use it.
+    std::unique_ptr<platform::PlatformAdapter> m_platformAdapter;
     // Owned here only until the shell engine takes it over.
     std::unique_ptr<video::VideoImageProvider> m_imageProvider;
     std::unique_ptr<LocalSettingsStore> m_settingsStore;
     std::unique_ptr<CameraManager> m_cameraManager;
     std::unique_ptr<CameraRegistry> m_registry;
     std::unique_ptr<SlotLayoutController> m_layout;
+    std::unique_ptr<WifiConnectService> m_wifiConnect;
+    std::unique_ptr<WifiChannelSurveyService> m_channelSurvey;
     std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;
 };
 

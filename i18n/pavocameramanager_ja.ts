@@ -816,4 +816,106 @@
         <translation>パイプラインエラー</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Wi-Fi 검색에 실패했습니다: %1</source>
+        <translation>Wi-Fiの検索に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 검색에 실패했습니다. NetworkManager(nmcli)를 확인하세요.</source>
+        <translation>Wi-Fiの検索に失敗しました。NetworkManager(nmcli)を確認してください。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 네트워크 이름이 비어 있습니다.</source>
+        <translation>Wi-Fiネットワーク名が空です。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결에 실패했습니다.</source>
+        <translation>Wi-Fiに接続できませんでした。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결 시간이 초과되었습니다.</source>
+        <translation>Wi-Fi接続がタイムアウトしました。</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요.</source>
+        <translation>PCのWi-Fiをオンにしてください。</translation>
+    </message>
+    <message>
+        <source>위치/장치 권한이 없어 로컬 Wi-Fi 채널을 조회할 수 없습니다. 시스템 설정에서 권한을 허용한 뒤 다시 조회하세요.</source>
+        <translation>位置情報/デバイスの権限がないため、ローカルのWi-Fiチャンネルを取得できません。システム設定で権限を許可してから再度取得してください。</translation>
+    </message>
+    <message>
+        <source>로컬 Wi-Fi 채널 조회가 시간 초과되었습니다.</source>
+        <translation>ローカルのWi-Fiチャンネル取得がタイムアウトしました。</translation>
+    </message>
+    <message>
+        <source>로컬 PC에서 Wi-Fi 채널 스캔 결과를 찾을 수 없습니다.</source>
+        <translation>このPCでWi-Fiチャンネルのスキャン結果が見つかりません。</translation>
+    </message>
+    <message>
+        <source>이 환경에서는 Wi-Fi 채널 혼잡도 조회를 지원하지 않습니다.</source>
+        <translation>この環境ではWi-Fiチャンネルの混雑度を取得できません。</translation>
+    </message>
+    <message>
+        <source>로컬 Wi-Fi 채널 조회에 실패했습니다.</source>
+        <translation>ローカルのWi-Fiチャンネル取得に失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::app::WifiConnectService</name>
+    <message>
+        <source>Wi-Fi 제어를 사용할 수 없습니다.</source>
+        <translation>Wi-Fiを制御できません。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 네트워크를 검색하는 중…</source>
+        <translation>Wi-Fiネットワークを検索中…</translation>
+    </message>
+    <message>
+        <source>TARK_로 시작하는 카메라 Wi-Fi를 선택한 뒤 연결하세요.</source>
+        <translation>TARK_で始まるカメラのWi-Fiを選択してから接続してください。</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi는 TARK_로 시작합니다. 목록에 없으면 카메라 전원과 PC 위치 서비스를 확인한 뒤 다시 검색하세요.</source>
+        <translation>カメラのWi-FiはTARK_で始まります。一覧にない場合は、カメラの電源とPCの位置情報サービスを確認してから再度検索してください。</translation>
+    </message>
+    <message>
+        <source>이 앱에서는 TARK_로 시작하는 카메라 Wi-Fi만 연결할 수 있습니다.</source>
+        <translation>このアプリではTARK_で始まるカメラのWi-Fiにのみ接続できます。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi에 연결하는 중…</source>
+        <translation>Wi-Fiに接続中…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결에 실패했습니다.</source>
+        <translation>Wi-Fiに接続できませんでした。</translation>
+    </message>
+    <message>
+        <source>카메라 연결을 확인하는 중…</source>
+        <translation>カメラとの接続を確認中…</translation>
+    </message>
+    <message>
+        <source>카메라에 연결되었습니다. 등록을 진행할 수 있습니다.</source>
+        <translation>カメラに接続しました。登録を続けられます。</translation>
+    </message>
+    <message>
+        <source>카메라에 연결하지 못했습니다. Wi-Fi 연결을 확인한 뒤 다시 시도하세요.</source>
+        <translation>カメラに接続できませんでした。Wi-Fi接続を確認してからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>카메라 주소를 확인할 수 없습니다.</source>
+        <translation>カメラのアドレスを確認できません。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi를 켜는 중…</source>
+        <translation>Wi-Fiをオンにしています…</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요.</source>
+        <translation>PCのWi-Fiをオンにしてください。</translation>
+    </message>
+</context>
 </TS>

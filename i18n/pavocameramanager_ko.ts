@@ -816,4 +816,106 @@
         <translation>파이프라인 오류</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Wi-Fi 검색에 실패했습니다: %1</source>
+        <translation>Wi-Fi 검색에 실패했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 검색에 실패했습니다. NetworkManager(nmcli)를 확인하세요.</source>
+        <translation>Wi-Fi 검색에 실패했습니다. NetworkManager(nmcli)를 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 네트워크 이름이 비어 있습니다.</source>
+        <translation>Wi-Fi 네트워크 이름이 비어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결에 실패했습니다.</source>
+        <translation>Wi-Fi 연결에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결 시간이 초과되었습니다.</source>
+        <translation>Wi-Fi 연결 시간이 초과되었습니다.</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요.</source>
+        <translation>PC에서 Wi-Fi를 켜세요.</translation>
+    </message>
+    <message>
+        <source>위치/장치 권한이 없어 로컬 Wi-Fi 채널을 조회할 수 없습니다. 시스템 설정에서 권한을 허용한 뒤 다시 조회하세요.</source>
+        <translation>위치/장치 권한이 없어 로컬 Wi-Fi 채널을 조회할 수 없습니다. 시스템 설정에서 권한을 허용한 뒤 다시 조회하세요.</translation>
+    </message>
+    <message>
+        <source>로컬 Wi-Fi 채널 조회가 시간 초과되었습니다.</source>
+        <translation>로컬 Wi-Fi 채널 조회가 시간 초과되었습니다.</translation>
+    </message>
+    <message>
+        <source>로컬 PC에서 Wi-Fi 채널 스캔 결과를 찾을 수 없습니다.</source>
+        <translation>로컬 PC에서 Wi-Fi 채널 스캔 결과를 찾을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>이 환경에서는 Wi-Fi 채널 혼잡도 조회를 지원하지 않습니다.</source>
+        <translation>이 환경에서는 Wi-Fi 채널 혼잡도 조회를 지원하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>로컬 Wi-Fi 채널 조회에 실패했습니다.</source>
+        <translation>로컬 Wi-Fi 채널 조회에 실패했습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::app::WifiConnectService</name>
+    <message>
+        <source>Wi-Fi 제어를 사용할 수 없습니다.</source>
+        <translation>Wi-Fi 제어를 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 네트워크를 검색하는 중…</source>
+        <translation>Wi-Fi 네트워크를 검색하는 중…</translation>
+    </message>
+    <message>
+        <source>TARK_로 시작하는 카메라 Wi-Fi를 선택한 뒤 연결하세요.</source>
+        <translation>TARK_로 시작하는 카메라 Wi-Fi를 선택한 뒤 연결하세요.</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi는 TARK_로 시작합니다. 목록에 없으면 카메라 전원과 PC 위치 서비스를 확인한 뒤 다시 검색하세요.</source>
+        <translation>카메라 Wi-Fi는 TARK_로 시작합니다. 목록에 없으면 카메라 전원과 PC 위치 서비스를 확인한 뒤 다시 검색하세요.</translation>
+    </message>
+    <message>
+        <source>이 앱에서는 TARK_로 시작하는 카메라 Wi-Fi만 연결할 수 있습니다.</source>
+        <translation>이 앱에서는 TARK_로 시작하는 카메라 Wi-Fi만 연결할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi에 연결하는 중…</source>
+        <translation>Wi-Fi에 연결하는 중…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 연결에 실패했습니다.</source>
+        <translation>Wi-Fi 연결에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>카메라 연결을 확인하는 중…</source>
+        <translation>카메라 연결을 확인하는 중…</translation>
+    </message>
+    <message>
+        <source>카메라에 연결되었습니다. 등록을 진행할 수 있습니다.</source>
+        <translation>카메라에 연결되었습니다. 등록을 진행할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>카메라에 연결하지 못했습니다. Wi-Fi 연결을 확인한 뒤 다시 시도하세요.</source>
+        <translation>카메라에 연결하지 못했습니다. Wi-Fi 연결을 확인한 뒤 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>카메라 주소를 확인할 수 없습니다.</source>
+        <translation>카메라 주소를 확인할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi를 켜는 중…</source>
+        <translation>Wi-Fi를 켜는 중…</translation>
+    </message>
+    <message>
+        <source>PC에서 Wi-Fi를 켜세요.</source>
+        <translation>PC에서 Wi-Fi를 켜세요.</translation>
+    </message>
+</context>
 </TS>

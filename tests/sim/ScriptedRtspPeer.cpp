@@ -10,6 +10,12 @@ ScriptedRtspPeer::ScriptedRtspPeer(Behaviour behaviour, QObject *parent) : QObje
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedRtspPeer::onConnection);
 }
 
+ScriptedRtspPeer::ScriptedRtspPeer(const QByteArray &cannedAnswer, QObject *parent)
+    : ScriptedRtspPeer(Behaviour::Canned, parent)
+{
+    m_canned = cannedAnswer;
+}
+
 ScriptedRtspPeer::~ScriptedRtspPeer()
 {
     for (const QPointer<QTcpSocket> &socket : m_sockets) {
@@ -20,7 +26,12 @@ ScriptedRtspPeer::~ScriptedRtspPeer()
 
 bool ScriptedRtspPeer::start()
 {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
+    return start(0);
+}
+
+bool ScriptedRtspPeer::start(quint16 port)
+{
+    if (!m_server.listen(QHostAddress::LocalHost, port))
         return false;
     m_port = m_server.serverPort();
     // A port that was just free and is closed again refuses connections.
@@ -52,6 +63,15 @@ void ScriptedRtspPeer::onReadable(QTcpSocket *socket)
         const QByteArray request = buffer.left(end);
         buffer.remove(0, end + 4);
         ++m_requests;
+        m_received << request;
+        if (m_behaviour == Behaviour::Canned) {
+            socket->write(m_canned);
+            continue;
+        }
+        if (m_behaviour == Behaviour::CloseAfterRequest) {
+            socket->disconnectFromHost();
+            return;
+        }
         if (m_behaviour != Behaviour::Forbidden)
             continue;
         static const QRegularExpression cseqPattern(QStringLiteral("CSeq:\\s*(\\d+)"),

@@ -1,0 +1,3 @@
+#include "WifiLogging.h"
+
+Q_LOGGING_CATEGORY(lcWifiConnect, "pavo.wifi.connect")
