@@ -1,7 +1,6 @@
-#include "FontPolicy.h"
+#include "QmlTestFonts.h"
 #include "TestHome.h"
 
-#include <QFontDatabase>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQuickTest>
@@ -28,14 +27,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral(":/styles"));
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonType<pavo::app::FontPolicy>(
-            "PAVOCameraManager", 1, 0, "AppFonts", [](QQmlEngine *, QJSEngine *) -> QObject * {
-                pavo::app::FontPolicyResult fonts;
-                const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-                fonts.koFamily = fonts.enFamily = fonts.jaFamily = family;
-                fonts.jaSource = pavo::app::JaSystemFallback;
-                return new pavo::app::FontPolicy(fonts);
-            });
+        registerTestAppFonts();
     }
 
 private:
