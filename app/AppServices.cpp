@@ -2,6 +2,7 @@
 
 #include "CameraManager.h"
 #include "CameraRegistry.h"
+#include "CameraSettingsService.h"
 #include "DigitOnlyImeGuard.h"
 #include "FontDiagnostics.h"
 #include "FontPolicy.h"
@@ -22,7 +23,8 @@ namespace pavo::app {
 namespace {
 
 // In the order the interface expects them to be set and cleared.
-const char *const kContextProperties[] = {"settingsStore", "registry", "camera", "layout", "digitOnlyIme"};
+const char *const kContextProperties[] = {"settingsStore", "registry", "camera", "layout", "cameraSettings",
+                                          "digitOnlyIme"};
 
 void pump()
 {
@@ -45,6 +47,8 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
 
     m_registry = std::make_unique<CameraRegistry>(m_settingsStore.get());
     m_layout = std::make_unique<SlotLayoutController>(m_settingsStore.get(), m_registry.get());
+    m_cameraSettings = std::make_unique<CameraSettingsService>();
+    m_cameraSettings->setLocalSettingsStore(m_settingsStore.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
     m_cameraManager->setLocalSettingsStore(m_settingsStore.get());
     pump();
@@ -60,6 +64,11 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                      &SlotLayoutController::onCameraUnregistered);
     m_cameraManager->setRegistry(m_registry.get());
     m_cameraManager->setSlotLayoutController(m_layout.get());
+    CameraRegistry *registry = m_registry.get();
+    QObject::connect(m_cameraSettings.get(), &CameraSettingsService::wifiSsidApplied, registry,
+                     [registry](const QString &registeredCameraId, const QString &ssid) {
+                         unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
+                     });
 
     m_settingsStore->setQmlEngine(&engine);
     m_settingsStore->applyCurrentLanguage();
@@ -79,6 +88,7 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     context->setContextProperty(QStringLiteral("registry"), m_registry.get());
     context->setContextProperty(QStringLiteral("camera"), m_cameraManager.get());
     context->setContextProperty(QStringLiteral("layout"), m_layout.get());
+    context->setContextProperty(QStringLiteral("cameraSettings"), m_cameraSettings.get());
     context->setContextProperty(QStringLiteral("digitOnlyIme"), m_imeGuard.get());
 }
 
@@ -90,6 +100,7 @@ void AppServices::teardown(QQmlApplicationEngine &engine)
     m_cameraManager.reset();
     m_layout.reset();
     m_registry.reset();
+    m_cameraSettings.reset();
     m_settingsStore.reset();
     m_imeGuard.reset();
 }
@@ -111,6 +122,7 @@ void AppServices::seedDummyCamerasFromEnvironment()
 void AppServices::startInitialDeviceScan()
 {
     m_cameraManager->refreshDevices(false);
+    m_cameraSettings->maybeOfferSerialUdevAtStartup();
 }
 
 } // namespace pavo::app

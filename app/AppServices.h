@@ -12,6 +12,7 @@ namespace pavo::app {
 
 class CameraManager;
 class CameraRegistry;
+class CameraSettingsService;
 class DigitOnlyImeGuard;
 class LocalSettingsStore;
 class SlotLayoutController;
@@ -39,6 +40,7 @@ public:
     CameraRegistry *registry() const { return m_registry.get(); }
     SlotLayoutController *layout() const { return m_layout.get(); }
     CameraManager *cameraManager() const { return m_cameraManager.get(); }
+    CameraSettingsService *cameraSettings() const { return m_cameraSettings.get(); }
 
     // The first device scan, once the main page has been drawn.
     void startInitialDeviceScan();
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<CameraManager> m_cameraManager;
     std::unique_ptr<CameraRegistry> m_registry;
     std::unique_ptr<SlotLayoutController> m_layout;
+    std::unique_ptr<CameraSettingsService> m_cameraSettings;
     std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;
 };
 
