@@ -51,6 +51,7 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     m_cameraSettings->setLocalSettingsStore(m_settingsStore.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
     m_cameraManager->setLocalSettingsStore(m_settingsStore.get());
+    m_cameraManager->setCameraSettingsService(m_cameraSettings.get());
     pump();
 
     // The layout loads after the registry, so a slot naming a camera that is

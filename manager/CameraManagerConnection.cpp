@@ -8,6 +8,7 @@
 // preview is started straight from its RTSP address, and a wired device is
 // bound again to the registration whose stable key it carries.
 #include "CameraManager.h"
+#include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
@@ -216,7 +217,11 @@ QString CameraManager::expectedWirelessSsid(const QString &registeredCameraId) c
         if (!ssid.isEmpty())
             return ssid;
     }
-    return CameraRegistry::canonicalWirelessSsid(registration.value(QStringLiteral("displayName")).toString());
+    const QString named = CameraRegistry::canonicalWirelessSsid(registration.value(QStringLiteral("displayName")).toString());
+    if (!named.isEmpty() || !m_cameraSettings || !m_cameraSettings->wifiSsidKnown()
+        || m_cameraSettings->registeredCameraId() != registeredCameraId)
+        return named;
+    return CameraRegistry::canonicalWirelessSsid(m_cameraSettings->wifiSsid());
 }
 
 bool CameraManager::wirelessSystemLinkOk(const QString &) const
