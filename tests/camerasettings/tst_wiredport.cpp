@@ -138,6 +138,29 @@ private slots:
         QVERIFY(isCompleteImageSettings(service.cachedImageSettings("usb-1", "reg_1a2b3c4d")));
     }
 
+    // The camera takes the writes and then stops answering: the batch ends
+    // in the verify error, the shown values stay, reads stay expected.
+    void readBackFails()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        loadCamera(peer);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.loadSettings();
+        QVERIFY(service.wiredRxCapable());
+        // 3 reads so far, 3 before the batch, 4 writes; nothing after that.
+        peer.setStopAfterFrames(10);
+        service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
+        QCOMPARE(peer.writes().size(), 4);
+        QCOMPARE(service.statusTrSource(), QStringLiteral("적용 후 확인에 실패했습니다. %1"));
+        QCOMPARE(service.lastError(), QStringLiteral("적용 후 확인에 실패했습니다. 카메라 설정 읽기에 실패했습니다"));
+        QCOMPARE(service.imageSettings(), kCameraValues);
+        QVERIFY(service.wiredRxCapable());
+        QVERIFY(!service.busy());
+    }
+
     void writeOnlyBatch()
     {
         RegisterPtyPeer peer;
