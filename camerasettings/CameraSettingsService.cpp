@@ -67,7 +67,11 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     , m_requests(new CameraRequestSlot(this))
     , m_networkChange(new WirelessNetworkChange(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
+    , m_ssidApply(new WifiApplyState(this))
+    , m_channelApply(new WifiApplyState(this))
 {
+    connect(m_ssidApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiSsidApplyStateChanged);
+    connect(m_channelApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiChannelApplyStateChanged);
     qRegisterMetaType<CameraReplyResult>();
     if (m_options.cameraBaseUrl.isEmpty())
         m_options.cameraBaseUrl = defaultCameraBaseUrl();
@@ -186,8 +190,8 @@ void CameraSettingsService::retranslateUi()
     updateWiredCapability();
     applyStatusTr();
     applyLastErrorTr();
-    retranslateApplyMessage(m_ssidApply);
-    retranslateApplyMessage(m_channelApply);
+    m_ssidApply->retranslate();
+    m_channelApply->retranslate();
     emit imageSettingsSourceChanged();
 }
 
@@ -1084,76 +1088,16 @@ void CameraSettingsService::rebootWireless()
     send(Reboot, kSystemPath, "POST", rebootCommandBody());
 }
 
-void CameraSettingsService::emitApplyChanged(const ApplyState &apply)
-{
-    if (&apply == &m_ssidApply)
-        emit wifiSsidApplyStateChanged();
-    else
-        emit wifiChannelApplyStateChanged();
-}
-
-void CameraSettingsService::setApplying(ApplyState &apply, bool applying)
-{
-    if (apply.applying == applying)
-        return;
-    apply.applying = applying;
-    emitApplyChanged(apply);
-}
-
-void CameraSettingsService::setApplyState(ApplyState &apply, const QString &state, const QString &message, bool)
-{
-    apply.kept = {};
-    if (apply.state == state && apply.message == message)
-        return;
-    apply.state = state;
-    apply.message = message;
-    emitApplyChanged(apply);
-}
-
-void CameraSettingsService::setApplyStateTr(ApplyState &apply, const QString &state, const char *source,
-                                            const QStringList &args)
-{
-    apply.kept = SettingsText{QByteArray(source), args};
-    const bool stateChanged = apply.state != state;
-    apply.state = state;
-    const QString before = apply.message;
-    retranslateApplyMessage(apply);
-    if (stateChanged && before == apply.message)
-        emitApplyChanged(apply);
-}
-
-void CameraSettingsService::retranslateApplyMessage(ApplyState &apply)
-{
-    if (apply.kept.isEmpty())
-        return;
-    const QString message = apply.kept.text(false);
-    if (message == apply.message)
-        return;
-    apply.message = message;
-    emitApplyChanged(apply);
-}
-
-void CameraSettingsService::clearApplyState(ApplyState &apply)
-{
-    setApplying(apply, false);
-    apply.kept = {};
-    if (apply.state.isEmpty() && apply.message.isEmpty())
-        return;
-    apply.state.clear();
-    apply.message.clear();
-    emitApplyChanged(apply);
-}
-
 void CameraSettingsService::clearWifiSsidApplyState()
 {
     m_pendingSsidChange.clear();
-    clearApplyState(m_ssidApply);
+    m_ssidApply->clear();
 }
 
 void CameraSettingsService::clearWifiChannelApplyState()
 {
     m_pendingChannelChange = -1;
-    clearApplyState(m_channelApply);
+    m_channelApply->clear();
 }
 
 void CameraSettingsService::applyWifiSsid(const QString &ssid)
@@ -1164,10 +1108,10 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid)
 void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &password)
 {
     Q_UNUSED(password);
-    if (m_channelApply.applying || m_networkChange->isRunning())
+    if (m_channelApply->applying() || m_networkChange->isRunning())
         return;
     auto refuse = [this](const char *source) {
-        setApplyStateTr(m_ssidApply, QStringLiteral("failed"), source);
+        m_ssidApply->setStateTr(QStringLiteral("failed"), source);
         setLastErrorTr(source);
     };
     if (m_cameraType != kWireless)
@@ -1186,8 +1130,8 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
     clearLastError();
     clearWifiSsidApplyState();
     m_pendingSsidChange = name;
-    setApplying(m_ssidApply, true);
-    setApplyStateTr(m_ssidApply, QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
+    m_ssidApply->setApplying(true);
+    m_ssidApply->setStateTr(QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
     setBusy(true);
     setStatusTr("Wi-Fi SSID 변경 요청 중…");
     m_networkChange->startSsidChange(name, m_registeredCameraId, m_bindGeneration);
@@ -1195,10 +1139,10 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
 
 void CameraSettingsService::applyWifiChannel(int channel)
 {
-    if (m_ssidApply.applying || m_networkChange->isRunning())
+    if (m_ssidApply->applying() || m_networkChange->isRunning())
         return;
     auto refuse = [this](const char *source, bool asError) {
-        setApplyStateTr(m_channelApply, QStringLiteral("failed"), source);
+        m_channelApply->setStateTr(QStringLiteral("failed"), source);
         if (asError)
             setLastErrorTr(source);
     };
@@ -1216,8 +1160,8 @@ void CameraSettingsService::applyWifiChannel(int channel)
     clearLastError();
     clearWifiChannelApplyState();
     m_pendingChannelChange = channel;
-    setApplying(m_channelApply, true);
-    setApplyStateTr(m_channelApply, QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
+    m_channelApply->setApplying(true);
+    m_channelApply->setStateTr(QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
     setBusy(true);
     setStatusTr("Wi-Fi 채널 변경 요청 중…");
     m_networkChange->startChannelChange(channel, m_bindGeneration);
@@ -1226,18 +1170,18 @@ void CameraSettingsService::applyWifiChannel(int channel)
 void CameraSettingsService::failSsidApply(const QString &message)
 {
     setBusy(false);
-    setApplying(m_ssidApply, false);
+    m_ssidApply->setApplying(false);
     m_pendingSsidChange.clear();
-    setApplyState(m_ssidApply, QStringLiteral("failed"), message, false);
+    m_ssidApply->setState(QStringLiteral("failed"), message);
     setLastError(message);
 }
 
 void CameraSettingsService::failChannelApply(const QString &message)
 {
     setBusy(false);
-    setApplying(m_channelApply, false);
+    m_channelApply->setApplying(false);
     m_pendingChannelChange = -1;
-    setApplyState(m_channelApply, QStringLiteral("failed"), message, false);
+    m_channelApply->setState(QStringLiteral("failed"), message);
     setLastError(message);
 }
 
@@ -1275,18 +1219,18 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
                     .arg(outcome.httpStatus));
         case Result::Refused: {
             setBusy(false);
-            setApplying(m_ssidApply, false);
+            m_ssidApply->setApplying(false);
             const QString text = translateSettingsText(outcome.refusalSource);
-            setApplyState(m_ssidApply, QStringLiteral("failed"), text, false);
+            m_ssidApply->setState(QStringLiteral("failed"), text);
             setLastError(text);
             qCWarning(lcCameraSettings()).noquote() << "wifi ssid post rejected bodySize=" << outcome.bodySize;
             m_pendingSsidChange.clear();
             return;
         }
         case Result::Accepted:
-            setApplying(m_ssidApply, false);
+            m_ssidApply->setApplying(false);
             m_pendingSsidChange.clear();
-            setApplyStateTr(m_ssidApply, QStringLiteral("success"),
+            m_ssidApply->setStateTr(QStringLiteral("success"),
                             "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
             setStatusTr("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
             // busy stays until the restart is answered.
@@ -1304,22 +1248,22 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
                 .arg(outcome.httpStatus));
     case Result::Refused:
         setBusy(false);
-        setApplying(m_channelApply, false);
-        setApplyStateTr(m_channelApply, QStringLiteral("failed"), "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
+        m_channelApply->setApplying(false);
+        m_channelApply->setStateTr(QStringLiteral("failed"), "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
         setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
         qCWarning(lcCameraSettings()).noquote() << "wifi channel post rejected bodySize=" << outcome.bodySize
                                                 << "parseError=" << translateSettingsText(outcome.refusalSource);
         m_pendingChannelChange = -1;
         return;
     case Result::Accepted:
-        setApplying(m_channelApply, false);
+        m_channelApply->setApplying(false);
         m_pendingChannelChange = -1;
         if (isValidWifiChannel(outcome.channel)) {
             m_wifiChannel = outcome.channel;
             m_wifiChannelKnown = true;
             emit networkSettingsChanged();
         }
-        setApplyStateTr(m_channelApply, QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
+        m_channelApply->setStateTr(QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
         setStatusTr("채널이 적용되었습니다. 카메라를 재시작합니다.");
         setStatusTr("카메라 재시작 요청 중…");
         return;

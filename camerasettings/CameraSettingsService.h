@@ -4,6 +4,7 @@
 #include "SerialUdevInstaller.h"
 #include "SettingsPortList.h"
 #include "SettingsText.h"
+#include "WifiApplyState.h"
 #include "WiredSettingsMemory.h"
 #include "WirelessNetworkChange.h"
 
@@ -107,12 +108,12 @@ public:
     bool wifiSsidKnown() const { return m_wifiSsidKnown; }
     int wifiChannel() const { return m_wifiChannel; }
     bool wifiChannelKnown() const { return m_wifiChannelKnown; }
-    bool wifiSsidApplying() const { return m_ssidApply.applying; }
-    QString wifiSsidApplyState() const { return m_ssidApply.state; }
-    QString wifiSsidApplyMessage() const { return m_ssidApply.message; }
-    bool wifiChannelApplying() const { return m_channelApply.applying; }
-    QString wifiChannelApplyState() const { return m_channelApply.state; }
-    QString wifiChannelApplyMessage() const { return m_channelApply.message; }
+    bool wifiSsidApplying() const { return m_ssidApply->applying(); }
+    QString wifiSsidApplyState() const { return m_ssidApply->state(); }
+    QString wifiSsidApplyMessage() const { return m_ssidApply->message(); }
+    bool wifiChannelApplying() const { return m_channelApply->applying(); }
+    QString wifiChannelApplyState() const { return m_channelApply->state(); }
+    QString wifiChannelApplyMessage() const { return m_channelApply->message(); }
     QVariantList serialPorts() const;
     QString selectedSerialPort() const;
     void setSelectedSerialPort(const QString &portId);
@@ -179,13 +180,6 @@ private:
     enum RequestKind {
         None = 0, LoadDisp, LoadWifi, LoadWifiEsp, LoadSystem, ApplyPreGet, ApplyPost, ApplyVerify, Reboot
     };
-    struct ApplyState
-    {
-        bool applying = false;
-        QString state;
-        QString message;
-        SettingsText kept;
-    };
 
     // Texts.
     void setStatusTr(const char *source, const QStringList &args = {});
@@ -245,12 +239,6 @@ private:
     void startWirelessApply(const QVariantMap &request);
 
     // Network name and channel.
-    void setApplyState(ApplyState &apply, const QString &state, const QString &message, bool emitAlways);
-    void setApplyStateTr(ApplyState &apply, const QString &state, const char *source, const QStringList &args = {});
-    void retranslateApplyMessage(ApplyState &apply);
-    void setApplying(ApplyState &apply, bool applying);
-    void clearApplyState(ApplyState &apply);
-    void emitApplyChanged(const ApplyState &apply);
     void failSsidApply(const QString &message);
     void failChannelApply(const QString &message);
     void onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome);
@@ -288,8 +276,8 @@ private:
     int m_wifiChannel = 0;
     bool m_wifiChannelKnown = false;
     bool m_ssidFromJson = false;
-    ApplyState m_ssidApply;
-    ApplyState m_channelApply;
+    WifiApplyState *m_ssidApply = nullptr;
+    WifiApplyState *m_channelApply = nullptr;
     QString m_pendingSsidChange;
     int m_pendingChannelChange = -1;
 
