@@ -2,6 +2,7 @@
 
 #include "CameraManager.h"
 #include "CameraRegistry.h"
+#include "CameraSettingsService.h"
 #include "DigitOnlyImeGuard.h"
 #include "FontDiagnostics.h"
 #include "FontPolicy.h"
@@ -25,8 +26,8 @@ namespace pavo::app {
 namespace {
 
 // In the order the interface expects them to be set and cleared.
-const char *const kContextProperties[] = {"settingsStore", "registry", "camera",           "layout",
-                                          "wifiConnect",   "wifiChannelSurvey", "digitOnlyIme"};
+const char *const kContextProperties[] = {"settingsStore", "registry",    "camera",            "layout",
+                                          "cameraSettings", "wifiConnect", "wifiChannelSurvey", "digitOnlyIme"};
 
 void pump()
 {
@@ -50,13 +51,17 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
 
     m_registry = std::make_unique<CameraRegistry>(m_settingsStore.get());
     m_layout = std::make_unique<SlotLayoutController>(m_settingsStore.get(), m_registry.get());
+    m_cameraSettings = std::make_unique<CameraSettingsService>();
+    m_cameraSettings->setLocalSettingsStore(m_settingsStore.get());
     m_wifiConnect = std::make_unique<WifiConnectService>();
     m_wifiConnect->setPlatformAdapter(m_platformAdapter.get());
     m_wifiConnect->setSettingsStore(m_settingsStore.get());
     m_channelSurvey = std::make_unique<WifiChannelSurveyService>();
     m_channelSurvey->setPlatformAdapter(m_platformAdapter.get());
     m_imeGuard = std::make_unique<DigitOnlyImeGuard>();
+    m_cameraSettings->setWifiConnectService(m_wifiConnect.get());
     m_cameraManager->setLocalSettingsStore(m_settingsStore.get());
+    m_cameraManager->setCameraSettingsService(m_cameraSettings.get());
     pump();
 
     // The layout loads after the registry, so a slot naming a camera that is
@@ -70,6 +75,11 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                      &SlotLayoutController::onCameraUnregistered);
     m_cameraManager->setRegistry(m_registry.get());
     m_cameraManager->setSlotLayoutController(m_layout.get());
+    CameraRegistry *registry = m_registry.get();
+    QObject::connect(m_cameraSettings.get(), &CameraSettingsService::wifiSsidApplied, registry,
+                     [registry](const QString &registeredCameraId, const QString &ssid) {
+                         unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
+                     });
 
     m_settingsStore->setQmlEngine(&engine);
     m_settingsStore->applyCurrentLanguage();
@@ -89,6 +99,7 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     context->setContextProperty(QStringLiteral("registry"), m_registry.get());
     context->setContextProperty(QStringLiteral("camera"), m_cameraManager.get());
     context->setContextProperty(QStringLiteral("layout"), m_layout.get());
+    context->setContextProperty(QStringLiteral("cameraSettings"), m_cameraSettings.get());
     context->setContextProperty(QStringLiteral("wifiConnect"), m_wifiConnect.get());
     context->setContextProperty(QStringLiteral("wifiChannelSurvey"), m_channelSurvey.get());
     context->setContextProperty(QStringLiteral("digitOnlyIme"), m_imeGuard.get());
@@ -102,6 +113,7 @@ void AppServices::teardown(QQmlApplicationEngine &engine)
     m_cameraManager.reset();
     m_layout.reset();
     m_registry.reset();
+    m_cameraSettings.reset();
     // Each waits for its own tasks, which stop between their commands.
     m_wifiConnect.reset();
     m_channelSurvey.reset();
@@ -127,6 +139,7 @@ void AppServices::seedDummyCamerasFromEnvironment()
 void AppServices::startInitialDeviceScan()
 {
     m_cameraManager->refreshDevices(false);
+    m_cameraSettings->maybeOfferSerialUdevAtStartup();
 }
 
 } // namespace pavo::app

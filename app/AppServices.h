@@ -16,6 +16,7 @@ namespace pavo::app {
 
 class CameraManager;
 class CameraRegistry;
+class CameraSettingsService;
 class DigitOnlyImeGuard;
 class LocalSettingsStore;
 class SlotLayoutController;
@@ -47,6 +48,7 @@ public:
     CameraManager *cameraManager() const { return m_cameraManager.get(); }
     WifiConnectService *wifiConnect() const { return m_wifiConnect.get(); }
     WifiChannelSurveyService *channelSurvey() const { return m_channelSurvey.get(); }
+    CameraSettingsService *cameraSettings() const { return m_cameraSettings.get(); }
 
     // The first device scan, once the main page has been drawn.
     void startInitialDeviceScan();
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<SlotLayoutController> m_layout;
     std::unique_ptr<WifiConnectService> m_wifiConnect;
     std::unique_ptr<WifiChannelSurveyService> m_channelSurvey;
+    std::unique_ptr<CameraSettingsService> m_cameraSettings;
     std::unique_ptr<DigitOnlyImeGuard> m_imeGuard;
 };
 

@@ -34,6 +34,7 @@ class VideoImageProvider;
 namespace pavo::app {
 
 class CameraRegistry;
+class CameraSettingsService;
 class LocalSettingsStore;
 class SlotLayoutController;
 struct GstDeviceList;
@@ -110,6 +111,8 @@ public:
     void setFileSystemRoot(const QString &root) { m_fileSystemRoot = root; }
 
     void setLocalSettingsStore(LocalSettingsStore *store);
+    // Image settings for recording names; not owned, may be null.
+    void setCameraSettingsService(CameraSettingsService *service);
     void setRegistry(CameraRegistry *registry);
     void setSlotLayoutController(SlotLayoutController *layout);
 
@@ -429,6 +432,7 @@ private:
     // Collaborators (not owned).
     video::VideoImageProvider *m_provider = nullptr;
     QPointer<LocalSettingsStore> m_store;
+    QPointer<CameraSettingsService> m_cameraSettings;
     QPointer<CameraRegistry> m_registry;
     QPointer<SlotLayoutController> m_layout;
 

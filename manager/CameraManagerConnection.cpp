@@ -8,6 +8,7 @@
 // preview is started straight from its RTSP address, and a wired device is
 // bound again to the registration whose stable key it carries.
 #include "CameraManager.h"
+#include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
@@ -217,7 +218,11 @@ QString CameraManager::expectedWirelessSsid(const QString &registeredCameraId) c
         if (!ssid.isEmpty())
             return ssid;
     }
-    return wireless::canonicalSsid(registration.value(QStringLiteral("displayName")).toString());
+    const QString named = wireless::canonicalSsid(registration.value(QStringLiteral("displayName")).toString());
+    if (!named.isEmpty() || !m_cameraSettings || !m_cameraSettings->wifiSsidKnown()
+        || m_cameraSettings->registeredCameraId() != registeredCameraId)
+        return named;
+    return wireless::canonicalSsid(m_cameraSettings->wifiSsid());
 }
 
 bool CameraManager::wirelessSystemLinkOk(const QString &) const

@@ -3,6 +3,7 @@
 // the recording folders, the recording information for the interface and the
 // disk-full notice.
 #include "CameraManager.h"
+#include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
 #include "CameraModels.h"
@@ -319,10 +320,15 @@ void CameraManager::toggleRecording(const QString &cameraId)
         startRecording(cameraId);
 }
 
+void CameraManager::setCameraSettingsService(CameraSettingsService *service)
+{
+    m_cameraSettings = service;
+}
+
 void CameraManager::startRecording(const QString &cameraId)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
-    const int index = indexOfActiveCamera(cameraId);
+    PlayerPtr player = m_previewPlayers.value(cameraId);
+    int index = indexOfActiveCamera(cameraId);
     if (isRecordingBusy(cameraId)) {
         qCDebug(lcCameraManager).noquote() << "recording-start-ignored cameraId=" << cameraId << "reason=pending";
         return;
@@ -358,8 +364,24 @@ void CameraManager::startRecording(const QString &cameraId)
     }
 
     setActiveCameraRecordingPending(cameraId, true);
-    // The camera settings service that would fetch a wireless camera's image
-    // settings for the file name does not exist yet; the name goes without.
+    if (m_cameraSettings) {
+        const QString type = cameraTypeOf(cameraId) == QLatin1String("wireless") ? QStringLiteral("wireless")
+                                                                                   : QStringLiteral("wired");
+        const QString regId = registeredCameraIdOf(cameraId).trimmed();
+        // May wait in a nested event loop: the camera's player and record
+        // can be gone or changed when it returns.
+        m_cameraSettings->fetchRecordingSettings(cameraId, regId, type);
+        player = m_previewPlayers.value(cameraId);
+        index = indexOfActiveCamera(cameraId);
+        if (!player || index < 0 || !isStreaming(m_activeCameras.at(index).toMap()) || player->recordingActive()
+            || player->isRecordingBusy()) {
+            qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId
+                                                 << "reason=camera-changed-during-settings-fetch";
+            if (index >= 0)
+                setActiveCameraRecordingPending(cameraId, false);
+            return;
+        }
+    }
     const QString outputPath = buildRecordingOutputPath(cameraId);
     int runningRecordingCount = 0;
     for (const PlayerPtr other : std::as_const(m_previewPlayers))
@@ -698,7 +720,10 @@ QString CameraManager::buildRecordingOutputPath(const QString &cameraId) const
 {
     const int index = indexOfActiveCamera(cameraId);
     const QVariantMap record = index < 0 ? QVariantMap() : m_activeCameras.at(index).toMap();
-    return pavo::app::buildRecordingOutputPath(cameraId, record, recordingBasePath(), m_store, {});
+    CachedImageSettings cached;
+    if (CameraSettingsService *service = m_cameraSettings)
+        cached = [service](const QString &id, const QString &regId) { return service->cachedImageSettings(id, regId); };
+    return pavo::app::buildRecordingOutputPath(cameraId, record, recordingBasePath(), m_store, cached);
 }
 
 void CameraManager::openRecordingFolder()

@@ -1,3 +1,5 @@
+#include "CameraHttpApi.h"
+#include "CameraSettingsService.h"
 #include "LocalSettingsStore.h"
 #include "LogCapture.h"
 #include "RecordingFiles.h"
@@ -130,6 +132,35 @@ private slots:
                                                                  QDateTime(QDate(2025, 3, 14), QTime(9, 30, 5)));
         QVERIFY2(path.startsWith(dir.filePath(fileStart + QStringLiteral("_Flip-On_Mirror-On_"))), qPrintable(path));
         QCOMPARE(asked, 1);
+    }
+
+    // A wireless camera whose settings nobody loaded: the start of its
+    // recording fetches them from the camera, and the name carries them.
+    void wirelessNameCarriesFetchedSettings()
+    {
+        pavo::sim::CameraHttpApi camera;
+        QVERIFY(camera.listen());
+        camera.setReply(QStringLiteral("/httpapi/disp"),
+                        pavo::sim::CameraHttpApi::Reply::json(R"({"flip":0,"mirror":1,"showgrid":1,"shading":7,"sense":2})"));
+        pavo::app::CameraSettingsService::Options options;
+        options.cameraBaseUrl = camera.baseUrl();
+        options.serialPorts = [] { return QList<pavo::app::SerialPortFacts>(); };
+        pavo::app::CameraSettingsService service(options);
+        service.fetchRecordingSettings(QStringLiteral("rtsp-1"), QStringLiteral("reg_w1"), QStringLiteral("wireless"));
+        const QVariantMap record{{"type", "wireless"}, {"registeredCameraId", "reg_w1"}, {"name", "Dock"}};
+        QTemporaryDir dir;
+        const auto cached = [&service](const QString &id, const QString &regId) {
+            return service.cachedImageSettings(id, regId);
+        };
+        const QString path = pavo::app::buildRecordingOutputPath(QStringLiteral("rtsp-1"), record, dir.path(), nullptr,
+                                                                 cached, QDateTime(QDate(2025, 3, 14), QTime(9, 30, 5)));
+        QVERIFY2(QFileInfo(path).fileName().startsWith(
+                     "wireless_20250314-093005_Flip-Off_Mirror-On_ShowGrid-On_Shading-7_Sense-2"),
+                 qPrintable(path));
+        QCOMPARE(camera.requestCount(QStringLiteral("/httpapi/disp")), 1);
+        // Known from now on: the next recording asks nobody.
+        service.fetchRecordingSettings(QStringLiteral("rtsp-1"), QStringLiteral("reg_w1"), QStringLiteral("wireless"));
+        QCOMPARE(camera.requestCount(QStringLiteral("/httpapi/disp")), 1);
     }
 
     void folderPaths()

@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace pavo::sim {
 
@@ -14,6 +16,8 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 307: return "Temporary Redirect";
@@ -73,6 +77,54 @@ bool CameraHttpApi::listen()
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
+bool CameraHttpApi::listen(const QString &address, quint16 port)
+{
+    return m_server->listen(QHostAddress(address), port);
+}
+
+QString CameraHttpApi::host() const
+{
+    const QHostAddress address = m_server->serverAddress();
+    return address.isNull() ? QStringLiteral("127.0.0.1") : address.toString();
+}
+
+QString CameraHttpApi::baseUrl() const
+{
+    return QStringLiteral("http://%1:%2").arg(host()).arg(port());
+}
+
+void CameraHttpApi::setReply(const QByteArray &method, const QString &path, const Reply &reply)
+{
+    setReply(QString::fromLatin1(method) + QLatin1Char(' ') + path, reply);
+}
+
+void CameraHttpApi::queueReply(const QByteArray &method, const QString &path, const Reply &reply, int times)
+{
+    queueReply(QString::fromLatin1(method) + QLatin1Char(' ') + path, reply, times);
+}
+
+void CameraHttpApi::setHandler(const QString &path, Handler handler)
+{
+    m_handlers.insert(path, std::move(handler));
+}
+
+CameraHttpApi::Reply CameraHttpApi::replyFor(const Request &request)
+{
+    const QString methodKey = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+    for (const QString &key : {methodKey, request.path}) {
+        QQueue<Reply> &queued = m_queued[key];
+        if (!queued.isEmpty())
+            return queued.dequeue();
+    }
+    if (m_replies.contains(methodKey))
+        return m_replies.value(methodKey);
+    if (m_handlers.contains(request.path))
+        return m_handlers.value(request.path)(request);
+    if (m_replies.contains(request.path))
+        return m_replies.value(request.path);
+    return Reply::withStatus(404);
+}
+
 quint16 CameraHttpApi::port() const
 {
     return m_server->serverPort();
@@ -128,7 +180,16 @@ void CameraHttpApi::onReadyRead(QTcpSocket *socket)
     if (end < 0)
         return;
     const QList<QByteArray> lines = buffer.left(end).split('\n');
-    buffer.remove(0, end + 4);
+    qsizetype contentLength = 0;
+    for (const QByteArray &line : lines) {
+        if (line.trimmed().toLower().startsWith("content-length:"))
+            contentLength = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    // The whole body first: a request is answered once it has arrived.
+    if (buffer.size() < end + 4 + contentLength)
+        return;
+    const QByteArray body = buffer.mid(end + 4, contentLength);
+    buffer.remove(0, end + 4 + contentLength);
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     Request request;
     request.method = requestLine.value(0);
@@ -139,15 +200,19 @@ void CameraHttpApi::onReadyRead(QTcpSocket *socket)
         if (colon > 0)
             request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
+    request.body = body;
     m_requests.append(request);
 
-    Reply reply = Reply::withStatus(404);
-    QQueue<Reply> &queued = m_queued[request.path];
-    if (!queued.isEmpty())
-        reply = queued.dequeue();
-    else if (m_replies.contains(request.path))
-        reply = m_replies.value(request.path);
+    const Reply reply = replyFor(request);
     emit requestReceived(request.path);
+    if (reply.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
+            if (guard)
+                answer(guard, reply);
+        });
+        return;
+    }
     answer(socket, reply);
 }
 
@@ -160,8 +225,23 @@ void CameraHttpApi::answer(QTcpSocket *socket, const Reply &reply)
         out += header.first + ": " + header.second + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += reply.body;
-    socket->write(out);
-    socket->disconnectFromHost();
+    send(socket, out, reply);
+}
+
+void CameraHttpApi::send(QTcpSocket *socket, const QByteArray &bytes, const Reply &reply)
+{
+    if (reply.trickleBytes <= 0 || bytes.size() <= reply.trickleBytes) {
+        socket->write(bytes);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(bytes.left(reply.trickleBytes));
+    QPointer<QTcpSocket> guard(socket);
+    const QByteArray rest = bytes.mid(reply.trickleBytes);
+    QTimer::singleShot(reply.trickleIntervalMs, this, [this, guard, rest, reply] {
+        if (guard)
+            send(guard, rest, reply);
+    });
 }
 
 } // namespace pavo::sim

@@ -1,0 +1,296 @@
+#pragma once
+
+#include "RecordingImageSettings.h"
+#include "SerialUdevInstaller.h"
+#include "SettingsPortList.h"
+#include "SettingsText.h"
+#include "WifiApplyState.h"
+#include "WiredSettingsMemory.h"
+#include "WirelessNetworkChange.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QNetworkAccessManager;
+
+namespace pavo::app {
+
+class CameraRequestSlot;
+class LocalSettingsStore;
+class WifiConnectService;
+struct CameraReplyResult;
+struct WiredBatchPlan;
+struct WiredBatchWriteOutcome;
+
+// The settings of the one camera the settings drawer is open for, as QML
+// sees them: properties and invokables only, results through properties.
+// The work is done by its collaborators (register transport and batches,
+// the request slot and readers of the camera HTTP API, the network-name and
+// channel change, the port list, the rule installer, the remembered and
+// cached settings); this class keeps the binding's state and links them.
+// GUI thread only.
+class CameraSettingsService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString cameraId READ cameraId WRITE setCameraId NOTIFY cameraIdChanged)
+    Q_PROPERTY(QString cameraType READ cameraType NOTIFY cameraTypeChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool refreshingSerialPorts READ refreshingSerialPorts NOTIFY refreshingSerialPortsChanged)
+    Q_PROPERTY(bool settingsReady READ settingsReady NOTIFY settingsReadyChanged)
+    Q_PROPERTY(bool wiredWriteArmed READ wiredWriteArmed NOTIFY wiredWriteArmedChanged)
+    Q_PROPERTY(bool wiredRxCapable READ wiredRxCapable NOTIFY wiredRxCapableChanged)
+    Q_PROPERTY(bool supportsWiredSettings READ supportsWiredSettings NOTIFY wiredCapabilityChanged)
+    Q_PROPERTY(QString modelConfidence READ modelConfidence NOTIFY wiredCapabilityChanged)
+    Q_PROPERTY(QString wiredSettingsHint READ wiredSettingsHint NOTIFY wiredCapabilityChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString statusTrSource READ statusTrSource NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(QVariantMap imageSettings READ imageSettings NOTIFY imageSettingsChanged)
+    Q_PROPERTY(QString imageSettingsSource READ imageSettingsSource NOTIFY imageSettingsSourceChanged)
+    Q_PROPERTY(QString imageSettingsSourceLabel READ imageSettingsSourceLabel NOTIFY imageSettingsSourceChanged)
+    Q_PROPERTY(QString lastSentPortId READ lastSentPortId NOTIFY imageSettingsSourceChanged)
+    Q_PROPERTY(QString lastSentAt READ lastSentAt NOTIFY imageSettingsSourceChanged)
+    Q_PROPERTY(QString wifiSsid READ wifiSsid NOTIFY networkSettingsChanged)
+    Q_PROPERTY(bool wifiSsidKnown READ wifiSsidKnown NOTIFY networkSettingsChanged)
+    Q_PROPERTY(int wifiChannel READ wifiChannel NOTIFY networkSettingsChanged)
+    Q_PROPERTY(bool wifiChannelKnown READ wifiChannelKnown NOTIFY networkSettingsChanged)
+    Q_PROPERTY(bool wifiSsidApplying READ wifiSsidApplying NOTIFY wifiSsidApplyStateChanged)
+    Q_PROPERTY(QString wifiSsidApplyState READ wifiSsidApplyState NOTIFY wifiSsidApplyStateChanged)
+    Q_PROPERTY(QString wifiSsidApplyMessage READ wifiSsidApplyMessage NOTIFY wifiSsidApplyStateChanged)
+    Q_PROPERTY(bool wifiChannelApplying READ wifiChannelApplying NOTIFY wifiChannelApplyStateChanged)
+    Q_PROPERTY(QString wifiChannelApplyState READ wifiChannelApplyState NOTIFY wifiChannelApplyStateChanged)
+    Q_PROPERTY(QString wifiChannelApplyMessage READ wifiChannelApplyMessage NOTIFY wifiChannelApplyStateChanged)
+    Q_PROPERTY(QVariantList serialPorts READ serialPorts NOTIFY serialPortsChanged)
+    Q_PROPERTY(QString selectedSerialPort READ selectedSerialPort WRITE setSelectedSerialPort NOTIFY selectedSerialPortChanged)
+    Q_PROPERTY(bool serialAccessDenied READ serialAccessDenied NOTIFY serialAccessDeniedChanged)
+    Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
+    // The registered camera id of the binding (trimmed), for the C++ side.
+    Q_PROPERTY(QString registeredCameraId READ registeredCameraId NOTIFY cameraIdChanged)
+
+public:
+    // Injection points for tests and for the installed application: the
+    // camera API's base URL, the port enumeration and the rule installer.
+    struct Options
+    {
+        QString cameraBaseUrl; // empty: "http://" + the access-point address
+        SerialPortEnumerator serialPorts;
+        SerialUdevSetup udevSetup;
+        QString offerSettingsFile; // empty: QSettings("PAVO", "CameraManager")
+    };
+
+    explicit CameraSettingsService(QObject *parent = nullptr);
+    explicit CameraSettingsService(Options options, QObject *parent = nullptr);
+    ~CameraSettingsService() override;
+
+    QString cameraId() const { return m_cameraId; }
+    void setCameraId(const QString &id);
+    QString cameraType() const { return m_cameraType; }
+    bool busy() const { return m_busy; }
+    bool refreshingSerialPorts() const;
+    bool settingsReady() const { return m_settingsReady; }
+    bool wiredWriteArmed() const;
+    bool wiredRxCapable() const { return m_wiredRxCapable; }
+    bool supportsWiredSettings() const { return m_supportsWiredSettings; }
+    QString modelConfidence() const { return m_modelConfidence; }
+    QString wiredSettingsHint() const { return m_wiredSettingsHint; }
+    QString statusMessage() const { return m_statusMessage; }
+    QString statusTrSource() const { return QString::fromUtf8(m_status.source); }
+    QString lastError() const { return m_lastError; }
+    QVariantMap imageSettings() const { return m_imageSettings; }
+    QString imageSettingsSource() const { return m_imageSettingsSource; }
+    QString imageSettingsSourceLabel() const { return {}; }
+    QString lastSentPortId() const { return m_lastSentPortId; }
+    QString lastSentAt() const { return m_lastSentAt; }
+    QString wifiSsid() const { return m_wifiSsid; }
+    bool wifiSsidKnown() const { return m_wifiSsidKnown; }
+    int wifiChannel() const { return m_wifiChannel; }
+    bool wifiChannelKnown() const { return m_wifiChannelKnown; }
+    bool wifiSsidApplying() const { return m_ssidApply->applying(); }
+    QString wifiSsidApplyState() const { return m_ssidApply->state(); }
+    QString wifiSsidApplyMessage() const { return m_ssidApply->message(); }
+    bool wifiChannelApplying() const { return m_channelApply->applying(); }
+    QString wifiChannelApplyState() const { return m_channelApply->state(); }
+    QString wifiChannelApplyMessage() const { return m_channelApply->message(); }
+    QVariantList serialPorts() const;
+    QString selectedSerialPort() const;
+    void setSelectedSerialPort(const QString &portId);
+    bool serialAccessDenied() const;
+    QString modelName() const { return m_modelName; }
+    QString registeredCameraId() const { return m_registeredCameraId; }
+
+    Q_INVOKABLE void bindCamera(const QString &cameraId, const QString &cameraType, const QVariantMap &identity);
+    Q_INVOKABLE void bindCamera(const QString &cameraId, const QString &cameraType);
+    Q_INVOKABLE void refreshSerialPorts(bool userInitiated);
+    Q_INVOKABLE void refreshSerialPorts();
+    Q_INVOKABLE void loadSettings();
+    Q_INVOKABLE void readTestWired();
+    Q_INVOKABLE void installSerialUdevRules();
+    Q_INVOKABLE void maybeOfferSerialUdevAtStartup();
+    Q_INVOKABLE void applyImageSettings(const QVariantMap &requested);
+    Q_INVOKABLE void applyWiredImageSettings(const QVariantMap &values);
+    Q_INVOKABLE void setFlip(bool enabled);
+    Q_INVOKABLE void setMirror(bool enabled);
+    Q_INVOKABLE void setFocus(bool enabled);
+    Q_INVOKABLE void setShading(int value);
+    Q_INVOKABLE void setSense(int value);
+    Q_INVOKABLE void rebootWireless();
+    Q_INVOKABLE void applyWifiSsid(const QString &ssid, const QString &password);
+    Q_INVOKABLE void applyWifiSsid(const QString &ssid);
+    Q_INVOKABLE void clearWifiSsidApplyState();
+    Q_INVOKABLE void applyWifiChannel(int channel);
+    Q_INVOKABLE void clearWifiChannelApplyState();
+    Q_INVOKABLE void retranslateUi();
+
+    void setLocalSettingsStore(LocalSettingsStore *store);
+    void setWifiConnectService(WifiConnectService *service);
+
+    // For the recording code: complete settings or an empty map.
+    QVariantMap cachedImageSettings(const QString &previewCameraId, const QString &registeredCameraId) const;
+    // Runs a nested event loop for up to 2500 ms for a wireless camera whose
+    // complete settings are not known yet.
+    void fetchRecordingSettings(const QString &previewCameraId, const QString &registeredCameraId,
+                                const QString &cameraType);
+
+signals:
+    void cameraIdChanged();
+    void cameraTypeChanged();
+    void busyChanged();
+    void refreshingSerialPortsChanged();
+    void settingsReadyChanged();
+    void wiredWriteArmedChanged();
+    void wiredRxCapableChanged();
+    void wiredCapabilityChanged();
+    void statusMessageChanged();
+    void lastErrorChanged();
+    void imageSettingsChanged();
+    void imageSettingsSourceChanged();
+    void networkSettingsChanged();
+    void wifiSsidApplyStateChanged();
+    void wifiChannelApplyStateChanged();
+    void wifiSsidApplied(const QString &registeredCameraId, const QString &ssid);
+    void serialPortsChanged();
+    void selectedSerialPortChanged();
+    void serialAccessDeniedChanged();
+    void modelNameChanged();
+
+private:
+    enum RequestKind {
+        None = 0, LoadDisp, LoadWifi, LoadWifiEsp, LoadSystem, ApplyPreGet, ApplyPost, ApplyVerify, Reboot
+    };
+
+    // Texts.
+    void setStatusTr(const char *source, const QStringList &args = {});
+    void setStatusMessage(const QString &text);
+    void showStatus(const QString &text, bool sourceChanged);
+    void setLastErrorTr(const char *source, const QStringList &args = {});
+    void setLastErrorTr(const QString &source, const QStringList &args = {});
+    void setLastError(const QString &text);
+    void clearLastError();
+    void applyStatusTr();
+    void applyLastErrorTr();
+    void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
+                        const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
+
+    // State setters; each emits its signal only on a change.
+    void setFlag(bool &flag, bool value, void (CameraSettingsService::*changed)());
+    void setBusy(bool busy);
+    void setSettingsReady(bool ready);
+    void setWiredRxCapable(bool capable);
+    void setImageSettings(const QVariantMap &settings);
+    void resetImageSettings();
+    void setImageSettingsSource(const QString &source, const QString &port, const QString &time);
+    void resetNetworkSettings();
+    void applyCameraIdentity(const QVariantMap &identity);
+    void resetWiredCapability();
+    void updateWiredCapability();
+    bool ensureWiredOperationAllowed(const char *operation);
+    WiredCameraRef boundWiredCamera() const;
+
+    // Wired.
+    bool readWiredTrackingAccess(QVariantMap *values, QString *error);
+    // The read of loadSettings and readTestWired, up to its shared failure
+    // handling; false with the error when the camera was not read.
+    bool readAllWiredSettings(const QString &okResult, const QString &failResult, QString *error);
+    bool readBeforeWiredApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
+    void finishVerifiedWiredApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
+                                  const QString &okResult, const QString &failResult);
+    bool writeBatchTrackingAccess(const WiredBatchPlan &plan, QString *error);
+    void portReadinessStep();
+    void restoreWiredImageSettings();
+    void rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent);
+    void handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
+                                 const QVariantMap &requested, const WiredBatchPlan &plan,
+                                 const WiredBatchWriteOutcome &outcome);
+    void applyImageSettingsWired(const QVariantMap &cleaned);
+
+    // Wireless.
+    void send(RequestKind kind, const char *path, const QByteArray &method = {}, const QByteArray &body = {});
+    void abortPendingRequest();
+    void startWirelessLoad();
+    void requestWifiPage();
+    void requestSystemInfoOrFinish();
+    void handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result);
+    void defaultFailure(const CameraReplyResult &result);
+    void failWirelessApply(const QString &detailSource, const QStringList &args = {});
+    void applyWifiSettingsBody(const QByteArray &body, bool replaceSsid);
+    void startWirelessApply(const QVariantMap &request);
+
+    // Network name and channel.
+    void failSsidApply(const QString &message);
+    void failChannelApply(const QString &message);
+    void onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome);
+    void onNetworkChangeRebooted(quint64 generation, const CameraReplyResult &result);
+
+    // Ports.
+    void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
+
+    Options m_options;
+    QString m_cameraId;
+    QString m_cameraType;
+    QString m_registeredCameraId;
+    QString m_modelName;
+    QString m_modelConfidence;
+    QString m_modelSource;
+    QByteArray m_hintSource;
+    QString m_wiredSettingsHint;
+    bool m_supportsWiredSettings = false;
+    bool m_busy = false;
+    bool m_settingsReady = false;
+    bool m_wiredRxCapable = false;
+
+    SettingsText m_status;
+    QString m_statusMessage;
+    SettingsText m_error;
+    QString m_lastError;
+
+    QVariantMap m_imageSettings;
+    QString m_imageSettingsSource;
+    QString m_lastSentPortId;
+    QString m_lastSentAt;
+
+    QString m_wifiSsid;
+    bool m_wifiSsidKnown = false;
+    int m_wifiChannel = 0;
+    bool m_wifiChannelKnown = false;
+    bool m_ssidFromJson = false;
+    WifiApplyState *m_ssidApply = nullptr;
+    WifiApplyState *m_channelApply = nullptr;
+    QString m_pendingSsidChange;
+    int m_pendingChannelChange = -1;
+
+    QVariantMap m_applyRequested;
+    QVariantMap m_applyBefore;
+
+    quint64 m_bindGeneration = 0;
+    CameraRequestSlot *m_requests = nullptr;
+    WirelessNetworkChange *m_networkChange = nullptr;
+    SettingsPortList *m_ports = nullptr;
+    WiredSettingsMemory m_memory;
+    RecordingImageSettings m_recordingSettings;
+    QPointer<LocalSettingsStore> m_store;
+};
+
+} // namespace pavo::app

@@ -1,0 +1,214 @@
+#include "SettingsPortList.h"
+
+#include "CameraSettingsLog.h"
+#include "LogValue.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSerialPortInfo>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace pavo::app {
+
+namespace {
+
+constexpr int kRefreshIndicatorMs = 500;
+
+QString shortPortName(const QString &portName)
+{
+    QString name = portName.trimmed();
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    if (name.startsWith(QLatin1String("\\\\.\\")))
+        name = name.mid(4);
+    return name;
+}
+
+QString usbId(const std::optional<quint16> &id)
+{
+    return id ? QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')).toUpper() : QStringLiteral("-");
+}
+
+} // namespace
+
+QList<SerialPortFacts> systemSerialPorts()
+{
+    QList<SerialPortFacts> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        SerialPortFacts facts;
+        facts.portName = info.portName();
+        facts.systemLocation = info.systemLocation();
+        facts.description = info.description();
+        facts.manufacturer = info.manufacturer();
+        facts.serialNumber = info.serialNumber();
+        if (info.hasVendorIdentifier())
+            facts.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            facts.productId = info.productIdentifier();
+        ports.append(facts);
+    }
+    return ports;
+}
+
+bool isSettingsPortCandidate(const SerialPortFacts &port)
+{
+    const QString name = shortPortName(port.portName);
+    if (name.isEmpty())
+        return false;
+    if (port.description.trimmed().contains(QLatin1String("Bluetooth"), Qt::CaseInsensitive))
+        return false;
+    if (name.startsWith(QLatin1String("ttyS"), Qt::CaseInsensitive))
+        return false;
+    if (name.startsWith(QLatin1String("ttyUSB"), Qt::CaseInsensitive)
+        || name.startsWith(QLatin1String("ttyACM"), Qt::CaseInsensitive))
+        return true;
+    if (name.contains(QLatin1String("usbserial"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("usbmodem"), Qt::CaseInsensitive))
+        return true;
+    return port.vendorId.has_value();
+}
+
+QVariantMap serialPortEntry(const SerialPortFacts &port)
+{
+    QString label = port.description.trimmed();
+    if (label.isEmpty())
+        label = port.manufacturer.trimmed();
+    const QString description = label.isEmpty() ? port.portName : QStringLiteral("%1 (%2)").arg(label, port.portName);
+    return QVariantMap{{QStringLiteral("id"), port.portName}, {QStringLiteral("description"), description}};
+}
+
+bool hasReadWriteAccess(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
+}
+
+SettingsPortList::SettingsPortList(SerialPortEnumerator enumerator, QObject *parent)
+    : QObject(parent)
+    , m_enumerator(enumerator ? std::move(enumerator) : SerialPortEnumerator(&systemSerialPorts))
+{
+}
+
+SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
+{
+    if (userInitiated) {
+        if (m_refreshing)
+            return RefreshOutcome::Ignored;
+        beginRefreshing();
+    }
+    const QList<SerialPortFacts> ports = m_enumerator();
+    QVariantList entries;
+    for (const SerialPortFacts &port : ports) {
+        const bool candidate = isSettingsPortCandidate(port);
+        qCInfo(lcCameraSettings()).noquote()
+            << "serial-port-candidate port=" << sanitizeLogValue(port.portName)
+            << "description=" << quoteLogValue(port.description) << "manufacturer=" << quoteLogValue(port.manufacturer)
+            << "serial=" << quoteLogValue(port.serialNumber) << "vid=" << usbId(port.vendorId)
+            << "pid=" << usbId(port.productId) << "candidate=" << (candidate ? "true" : "false");
+        if (candidate)
+            entries.append(serialPortEntry(port));
+    }
+    m_ports = entries;
+    emit portsChanged();
+
+    RefreshOutcome outcome = RefreshOutcome::NoSelection;
+    const bool present = std::any_of(m_ports.cbegin(), m_ports.cend(), [this](const QVariant &entry) {
+        return entry.toMap().value(QStringLiteral("id")).toString() == m_selected;
+    });
+    if (!m_selected.isEmpty() && present) {
+        outcome = RefreshOutcome::Kept;
+    } else if (!m_selected.isEmpty()) {
+        m_selected.clear();
+        setAccessDenied(false);
+        emit selectedChanged();
+        outcome = RefreshOutcome::Disappeared;
+    } else if (!m_ports.isEmpty()) {
+        m_selected = m_ports.first().toMap().value(QStringLiteral("id")).toString();
+        emit selectedChanged();
+        outcome = RefreshOutcome::SelectedFirst;
+    }
+    qCInfo(lcCameraSettings()).noquote() << "serial-ports-refreshed total=" << ports.size()
+                                         << "candidates=" << m_ports.size()
+                                         << "selected=" << sanitizeLogValue(m_selected);
+    if (userInitiated)
+        endRefreshing();
+    return outcome;
+}
+
+bool SettingsPortList::select(const QString &portId)
+{
+    if (portId == m_selected)
+        return false;
+    m_selected = portId;
+    emit selectedChanged();
+    return true;
+}
+
+bool SettingsPortList::probeAccess()
+{
+    if (m_selected.isEmpty()) {
+        setAccessDenied(false);
+        return false;
+    }
+    QString location;
+    for (const SerialPortFacts &port : m_enumerator()) {
+        if (port.portName == m_selected) {
+            location = port.systemLocation;
+            break;
+        }
+    }
+    if (location.isEmpty()) {
+        setAccessDenied(false);
+        return false;
+    }
+    const bool allowed = hasReadWriteAccess(location);
+    setAccessDenied(!allowed);
+    qCInfo(lcCameraSettings()).noquote() << "serial-access-probe port=" << sanitizeLogValue(m_selected)
+                                         << "path=" << sanitizeLogValue(location) << "ok=" << int(allowed);
+    return !allowed;
+}
+
+void SettingsPortList::setAccessDenied(bool denied)
+{
+    if (m_accessDenied == denied)
+        return;
+    m_accessDenied = denied;
+    emit accessDeniedChanged();
+}
+
+void SettingsPortList::beginRefreshing()
+{
+    m_refreshStartedMs = QDateTime::currentMSecsSinceEpoch();
+    if (!m_refreshing) {
+        m_refreshing = true;
+        emit refreshingChanged();
+    }
+    if (m_refreshEnd)
+        m_refreshEnd->stop();
+}
+
+void SettingsPortList::endRefreshing()
+{
+    const int left = kRefreshIndicatorMs - int(QDateTime::currentMSecsSinceEpoch() - m_refreshStartedMs);
+    if (left <= 0) {
+        clearRefreshing();
+        return;
+    }
+    if (!m_refreshEnd) {
+        m_refreshEnd = new QTimer(this);
+        m_refreshEnd->setSingleShot(true);
+        connect(m_refreshEnd, &QTimer::timeout, this, &SettingsPortList::clearRefreshing);
+    }
+    m_refreshEnd->start(left);
+}
+
+void SettingsPortList::clearRefreshing()
+{
+    if (!m_refreshing)
+        return;
+    m_refreshing = false;
+    emit refreshingChanged();
+}
+
+} // namespace pavo::app

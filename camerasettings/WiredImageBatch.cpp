@@ -1,0 +1,155 @@
+#include "WiredImageBatch.h"
+
+#include "ImageSettingsValues.h"
+#include "RegisterProtocol.h"
+#include "SettingsPortTransport.h"
+
+#include <QSerialPort>
+#include <QThread>
+
+namespace pavo::app {
+
+namespace {
+
+constexpr int kBetweenReadsMs = 80;
+
+const QString flipKey() { return QLatin1String(kFlipKey); }
+const QString mirrorKey() { return QLatin1String(kMirrorKey); }
+const QString focusKey() { return QLatin1String(kFocusKey); }
+const QString shadingKey() { return QLatin1String(kShadingKey); }
+const QString senseKey() { return QLatin1String(kSenseKey); }
+
+bool toggleUnchanged(const QVariantMap &baseline, const QString &key, int requested)
+{
+    return hasKnownValue(baseline, key) && requested == (intValue(baseline, key) != 0 ? 1 : 0);
+}
+
+} // namespace
+
+bool readWiredImageSettings(const QString &portName, QVariantMap *result, QString *errorText, bool *accessDenied)
+{
+    QSerialPort port;
+    if (!openSettingsPort(&port, portName, errorText, accessDenied))
+        return false;
+    quint32 shading = 0;
+    quint32 sense = 0;
+    quint32 toggles = 0;
+    QString ignored;
+    const bool ok = readSettingsRegisterWithRetry(&port, kShadingRegister, &shading, &ignored)
+        && (QThread::msleep(kBetweenReadsMs), readSettingsRegisterWithRetry(&port, kSenseRegister, &sense, &ignored))
+        && (QThread::msleep(kBetweenReadsMs),
+            readSettingsRegisterWithRetry(&port, kFlipMirrorFocusRegister, &toggles, &ignored));
+    port.close();
+    if (!ok) {
+        if (errorText)
+            *errorText = QString::fromUtf8(serialtext::kReadFailed);
+        return false;
+    }
+    int mirror = 0;
+    int flip = 0;
+    int focus = 0;
+    decodeFlipMirrorFocusRegister(toggles, &mirror, &flip, &focus);
+    if (result) {
+        *result = QVariantMap{{flipKey(), flip},
+                              {mirrorKey(), mirror},
+                              {focusKey(), focus},
+                              {shadingKey(), clampShading(decodeLevel(shading))},
+                              {senseKey(), clampSense(decodeLevel(sense))}};
+    }
+    return true;
+}
+
+QVariantMap normalizeWiredRequest(const QVariantMap &values)
+{
+    return QVariantMap{{flipKey(), intValue(values, flipKey()) > 0 ? 1 : 0},
+                       {mirrorKey(), intValue(values, mirrorKey()) > 0 ? 1 : 0},
+                       {focusKey(), intValue(values, focusKey()) > 0 ? 1 : 0},
+                       {shadingKey(), clampShading(intValue(values, shadingKey()))},
+                       {senseKey(), clampSense(intValue(values, senseKey()))}};
+}
+
+WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantMap &baseline)
+{
+    const QVariantMap request = normalizeWiredRequest(requested);
+    WiredBatchPlan plan;
+    plan.flip = intValue(request, flipKey());
+    plan.mirror = intValue(request, mirrorKey());
+    plan.focus = intValue(request, focusKey());
+    plan.shading = intValue(request, shadingKey());
+    plan.sense = intValue(request, senseKey());
+    const bool flipSame = toggleUnchanged(baseline, flipKey(), plan.flip);
+    const bool mirrorSame = toggleUnchanged(baseline, mirrorKey(), plan.mirror);
+    const bool focusSame = toggleUnchanged(baseline, focusKey(), plan.focus);
+    plan.write8018 = !(flipSame && mirrorSame && focusSame);
+    plan.writeShading = !baseline.contains(shadingKey()) || clampShading(intValue(baseline, shadingKey())) != plan.shading;
+    plan.writeSense = !baseline.contains(senseKey()) || clampSense(intValue(baseline, senseKey())) != plan.sense;
+    // Focus assist alone is not saved by the camera's save command.
+    plan.save = plan.writeShading || plan.writeSense || !(flipSame && mirrorSame);
+    return plan;
+}
+
+WiredBatchPlan planPartialWiredImageBatch(const QVariantMap &changes, const QVariantMap &current)
+{
+    WiredBatchPlan plan;
+    if (changes.contains(shadingKey())) {
+        plan.writeShading = true;
+        plan.shading = clampShading(intValue(changes, shadingKey()));
+    }
+    if (changes.contains(senseKey())) {
+        plan.writeSense = true;
+        plan.sense = clampSense(intValue(changes, senseKey()));
+    }
+    if (changes.contains(flipKey()) || changes.contains(mirrorKey()) || changes.contains(focusKey())) {
+        plan.write8018 = true;
+        auto pick = [&](const QString &key) {
+            if (changes.contains(key))
+                return intValue(changes, key) != 0 ? 1 : 0;
+            if (hasKnownValue(current, key))
+                return intValue(current, key) != 0 ? 1 : 0;
+            return 0;
+        };
+        plan.flip = pick(flipKey());
+        plan.mirror = pick(mirrorKey());
+        plan.focus = pick(focusKey());
+    }
+    plan.save = plan.writeShading || plan.writeSense || changes.contains(flipKey()) || changes.contains(mirrorKey());
+    return plan;
+}
+
+WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const WiredBatchPlan &plan)
+{
+    WiredBatchWriteOutcome outcome;
+    if (!plan.writesRegisters()) {
+        outcome.ok = true;
+        return outcome;
+    }
+    QSerialPort port;
+    if (!openSettingsPort(&port, portName, &outcome.error, &outcome.accessDenied))
+        return outcome;
+    struct Write { bool wanted; quint16 address; quint32 value; };
+    const Write writes[] = {
+        {plan.writeShading, kShadingRegister, encodeLevelRegister(kShadingTag, plan.shading)},
+        {plan.writeSense, kSenseRegister, encodeLevelRegister(kSenseTag, plan.sense)},
+        {plan.write8018, kFlipMirrorFocusRegister, encodeFlipMirrorFocusRegister(plan.mirror, plan.flip, plan.focus)},
+        {plan.save, kSaveRegister, 1},
+    };
+    for (const Write &write : writes) {
+        if (write.wanted && !writeSettingsRegister(&port, write.address, write.value, &outcome.error)) {
+            port.close();
+            return outcome;
+        }
+    }
+    port.close();
+    outcome.ok = true;
+    outcome.error.clear();
+    return outcome;
+}
+
+QString formatToggleRegisterForTrace(const WiredBatchPlan &plan)
+{
+    if (!plan.write8018)
+        return {};
+    return QStringLiteral(" tx8018={flip=%1 mirror=%2 focus=%3}").arg(plan.flip).arg(plan.mirror).arg(plan.focus);
+}
+
+} // namespace pavo::app

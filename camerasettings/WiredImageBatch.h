@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+// Reading all image settings of a wired camera, planning a batch of register
+// writes and writing it. Plain functions on plain values, any thread; each
+// read or write creates, opens, uses and destroys its own port on the
+// calling thread.
+namespace pavo::app {
+
+struct WiredBatchPlan
+{
+    bool writeShading = false;
+    bool writeSense = false;
+    bool write8018 = false;
+    bool save = false;
+    int shading = 0;
+    int sense = 0;
+    int mirror = 0;
+    int flip = 0;
+    int focus = 0;
+
+    bool writesRegisters() const { return writeShading || writeSense || write8018; }
+};
+
+struct WiredBatchWriteOutcome
+{
+    bool ok = false;
+    bool accessDenied = false;
+    QString error; // Korean source text of the failed step
+};
+
+// Three register reads into the five keys; on failure one error text (an
+// open failure or the general read failure) and whether access was refused.
+bool readWiredImageSettings(const QString &portName, QVariantMap *result, QString *errorText, bool *accessDenied);
+
+// Exactly the five keys: toggles 1 for a value above 0, levels clamped.
+QVariantMap normalizeWiredRequest(const QVariantMap &values);
+// Skips what the baseline already holds.
+WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantMap &baseline);
+// Writes only the changed keys; toggles not changed come from the current map.
+WiredBatchPlan planPartialWiredImageBatch(const QVariantMap &changes, const QVariantMap &current);
+WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const WiredBatchPlan &plan);
+// " tx8018={flip=1 mirror=0 focus=1}" when the plan writes the toggle register.
+QString formatToggleRegisterForTrace(const WiredBatchPlan &plan);
+
+} // namespace pavo::app
+
+Q_DECLARE_METATYPE(pavo::app::WiredBatchWriteOutcome)

@@ -1,0 +1,268 @@
+#include "LogCapture.h"
+#include "RegisterProtocol.h"
+#include "SerialUdevInstaller.h"
+#include "SettingsFixture.h"
+#include "SettingsPortTransport.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace pavo::app;
+using pavo::test::SettingsFixture;
+using pavo::test::usbPort;
+
+Q_DECLARE_METATYPE(pavo::app::SerialPortFacts)
+
+namespace {
+
+SerialPortFacts port(const QString &name, const QString &description = {}, const QString &manufacturer = {},
+                     std::optional<quint16> vid = std::nullopt)
+{
+    SerialPortFacts facts;
+    facts.portName = name;
+    facts.systemLocation = QStringLiteral("/dev/") + name;
+    facts.description = description;
+    facts.manufacturer = manufacturer;
+    facts.vendorId = vid;
+    return facts;
+}
+
+QString fakePkexec()
+{
+    return QStringLiteral(PAVO_SOURCE_DIR "/tests/sim/serial/fake-pkexec.sh");
+}
+
+} // namespace
+
+// Which ports are offered, how the selection lives through refreshes, and
+// what readiness follows from it.
+class SettingsPortListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void candidates_data()
+    {
+        QTest::addColumn<SerialPortFacts>("port");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("usb") << port("ttyUSB0", "Serial Adapter") << true << "Serial Adapter (ttyUSB0)";
+        QTest::newRow("manufacturer") << port("ttyUSB0", "", "Acme") << true << "Acme (ttyUSB0)";
+        QTest::newRow("bare") << port("ttyACM3") << true << "ttyACM3";
+        QTest::newRow("bluetooth") << port("ttyUSB1", "my BLUETOOTH link", "", 0x1209) << false << "";
+        QTest::newRow("ttyS") << port("ttyS0", "", "", 0x1209) << false << "";
+        QTest::newRow("TTYS") << port("TTYS5") << false << "";
+        QTest::newRow("lower usb") << port("ttyusb0") << true << "ttyusb0";
+        QTest::newRow("mac usbserial") << port("tty.usbserial-A1") << true << "tty.usbserial-A1";
+        QTest::newRow("dev prefix") << port("/dev/ttyACM0") << true << "/dev/ttyACM0";
+        QTest::newRow("other with vid") << port("rfcomm0", "", "", 0x1209) << true << "rfcomm0";
+        QTest::newRow("other without") << port("rfcomm0") << false << "";
+    }
+    void candidates()
+    {
+        QFETCH(SerialPortFacts, port);
+        QFETCH(bool, offered);
+        QFETCH(QString, description);
+        QCOMPARE(isSettingsPortCandidate(port), offered);
+        if (offered)
+            QCOMPARE(serialPortEntry(port).value("description").toString(), description);
+    }
+
+    void selectionThroughRefreshes()
+    {
+        // Ports that exist and that this user may open.
+        QTemporaryDir dir;
+        for (const char *name : {"none-a", "none-b", "none-c", "none-x"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        auto usb = [&dir](const char *name) { return usbPort(dir.filePath(name)); };
+        SettingsFixture fixture({usb("none-a"), usb("none-b")});
+        CameraSettingsService &service = *fixture.service;
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-a")); // picked at construction
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        service.setSelectedSerialPort(dir.filePath("none-b"));
+        *fixture.portList = {usb("none-c"), usb("none-b")};
+        service.refreshSerialPorts();
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-b")); // kept, though not first
+        *fixture.portList = {usb("none-c")};
+        service.refreshSerialPorts();
+        QVERIFY(service.selectedSerialPort().isEmpty()); // unplugged: nothing picked in this run
+        QVERIFY(!service.settingsReady());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다"));
+        service.refreshSerialPorts();
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-c"));
+        QVERIFY(service.settingsReady());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다"));
+
+        // A wireless binding: the selection changes, readiness and status do not.
+        service.bindCamera("rtsp-1", "thermal");
+        const QString status = service.statusTrSource();
+        QSignalSpy armed(&service, &CameraSettingsService::wiredWriteArmedChanged);
+        service.setSelectedSerialPort(dir.filePath("none-x"));
+        QCOMPARE(armed.size(), 1);
+        QCOMPARE(service.statusTrSource(), status);
+        QVERIFY(!service.settingsReady());
+    }
+
+    void userRefreshIndicator()
+    {
+        SettingsFixture fixture({usbPort("/tmp/none-a")});
+        CameraSettingsService &service = *fixture.service;
+        QSignalSpy ports(&service, &CameraSettingsService::serialPortsChanged);
+        service.refreshSerialPorts(true);
+        QVERIFY(service.refreshingSerialPorts());
+        service.refreshSerialPorts(true); // within 500 ms: ignored
+        QCOMPARE(ports.size(), 1);
+        service.refreshSerialPorts(false); // never blocked
+        QCOMPARE(ports.size(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return !service.refreshingSerialPorts(); }, 3000));
+    }
+
+    void installerRunsPkexecOnPrivateCopies_data()
+    {
+        QTest::addColumn<QString>("exit");
+        QTest::addColumn<QString>("error"); // empty: success
+        QTest::newRow("0") << "0" << "";
+        QTest::newRow("1") << "1" << "시리얼 포트 권한 설정에 실패했습니다";
+        QTest::newRow("126") << "126" << "권한 설정이 취소되었습니다";
+        QTest::newRow("127") << "127" << "권한 설정이 취소되었거나 관리자 권한을 사용할 수 없습니다.";
+        QTest::newRow("hang") << "hang" << "시리얼 포트 권한 설정 시간이 초과되었습니다";
+    }
+    void installerRunsPkexecOnPrivateCopies()
+    {
+        QFETCH(QString, exit);
+        QFETCH(QString, error);
+        QTemporaryDir log;
+        qputenv("FAKE_PKEXEC_LOG", log.path().toLocal8Bit());
+        QFile exitFile(log.filePath("exit"));
+        QVERIFY(exitFile.open(QIODevice::WriteOnly));
+        exitFile.write(exit.toLatin1());
+        exitFile.close();
+        SerialUdevSetup setup;
+        setup.pkexecPath = fakePkexec();
+        setup.finishTimeoutMs = 1500;
+        const SerialUdevInstallResult result = SerialUdevInstaller(setup).install();
+        QCOMPARE(result.errorSource, error);
+        QCOMPARE(result.ok, error.isEmpty());
+        QFile args(log.filePath("args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        const QStringList given = QString::fromLocal8Bit(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(given.size(), 2);
+        QVERIFY(given.at(0).endsWith("/pavo-install-serial-udev.sh"));
+        QVERIFY(given.at(1).endsWith("/99-pavo-serial.rules"));
+        QVERIFY(!given.at(0).startsWith(PAVO_SOURCE_DIR));
+        QFile mode(log.filePath("dirmode"));
+        QVERIFY(mode.open(QIODevice::ReadOnly));
+        QCOMPARE(mode.readAll().trimmed(), QByteArray("700"));
+        QFile rule(log.filePath("99-pavo-serial.rules"));
+        QVERIFY(rule.open(QIODevice::ReadOnly));
+        const QByteArray rules = rule.readAll();
+        QVERIFY(rules.contains("TAG+=\"uaccess\""));
+        QVERIFY(!rules.contains("MODE"));
+        QVERIFY(!QDir(QFileInfo(given.at(0)).path()).exists()); // removed after the run
+        qunsetenv("FAKE_PKEXEC_LOG");
+    }
+
+    void noPkexec()
+    {
+        SerialUdevSetup setup;
+        setup.pkexecPath = QStringLiteral("/nonexistent/pkexec");
+        QCOMPARE(SerialUdevInstaller(setup).install().errorSource, QStringLiteral("관리자 권한 요청을 시작할 수 없습니다."));
+    }
+
+    void startupOffer()
+    {
+        QTemporaryDir dir;
+        SerialUdevSetup setup;
+        setup.installedRulePath = dir.filePath("99-pavo-serial.rules");
+        setup.devicePaths = [] { return QStringList(); };
+        setup.executablePath = QStringLiteral("/usr/bin/pavo-camera-manager");
+        QString reason;
+        QVERIFY(!SerialUdevInstaller(setup).startupOfferWanted(&reason));
+        QCOMPARE(reason, QStringLiteral("not-installed-package"));
+        setup.executablePath = QStringLiteral("/opt/pavo-camera-manager/bin/pavo-camera-manager");
+        QVERIFY(SerialUdevInstaller(setup).startupOfferWanted()); // rule missing, no device needed
+        qputenv("APPDIR", "/tmp/squash");
+        QVERIFY(!SerialUdevInstaller(setup).startupOfferWanted());
+        qunsetenv("APPDIR");
+        QFile rule(setup.installedRulePath);
+        QVERIFY(rule.open(QIODevice::WriteOnly));
+        rule.close();
+        QVERIFY(!SerialUdevInstaller(setup).startupOfferWanted()); // installed, nothing denied
+        setup.devicePaths = [] { return QStringList{"/dev/ttyS0"}; };
+        QVERIFY(!SerialUdevInstaller(setup).startupOfferWanted());
+
+        // Once per settings file, marked before the attempt.
+        QTemporaryDir log;
+        qputenv("FAKE_PKEXEC_LOG", log.path().toLocal8Bit());
+        QFile::remove(setup.installedRulePath);
+        setup.pkexecPath = fakePkexec();
+        CameraSettingsService::Options options;
+        options.udevSetup = setup;
+        options.offerSettingsFile = dir.filePath("offer.ini");
+        options.serialPorts = [] { return QList<SerialPortFacts>(); };
+        CameraSettingsService service(options);
+        service.maybeOfferSerialUdevAtStartup();
+        QVERIFY(QFile::exists(log.filePath("args")));
+        QCOMPARE(QSettings(options.offerSettingsFile, QSettings::IniFormat).value("serialUdevStartupOfferDone").toBool(), true);
+        QFile::remove(log.filePath("args"));
+        service.maybeOfferSerialUdevAtStartup();
+        QVERIFY(!QFile::exists(log.filePath("args")));
+        qunsetenv("FAKE_PKEXEC_LOG");
+    }
+};
+
+// Run as an unprivileged user beside a root-owned pty (the wrapper passes
+// its path): the port is denied, and the service says so.
+class SerialAccessDeniedTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deniedPort()
+    {
+        const QString path = qEnvironmentVariable("PAVO_TEST_DENIED_PORT");
+        if (path.isEmpty())
+            QSKIP("run through tests/sim/serial/run-unprivileged-on-root-pty.py");
+        QSerialPort serial;
+        QString error;
+        bool denied = false;
+        QVERIFY(!openSettingsPort(&serial, path, &error, &denied));
+        QVERIFY(denied);
+        QCOMPARE(error, QString::fromUtf8(serialtext::kPortPermission));
+
+        SettingsFixture fixture({usbPort(path)});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(service.serialAccessDenied());
+        QVERIFY(!service.settingsReady());
+        QCOMPARE(service.statusTrSource(),
+                 QStringLiteral("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요."));
+        service.readTestWired();
+        QCOMPARE(service.lastError(), QString::fromUtf8(serialtext::kPortPermission));
+        QVERIFY(!service.settingsReady());
+
+        // The rule "installed" but the port still denied: an error, not success.
+        QTemporaryDir log;
+        qputenv("FAKE_PKEXEC_LOG", log.path().toLocal8Bit());
+        CameraSettingsService::Options options;
+        options.udevSetup.pkexecPath = fakePkexec();
+        options.serialPorts = [path] { return QList<SerialPortFacts>{usbPort(path)}; };
+        CameraSettingsService installing(options);
+        installing.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        installing.installSerialUdevRules();
+        QVERIFY(installing.serialAccessDenied());
+        QVERIFY(installing.lastError().startsWith(QStringLiteral("포트 사용 권한을 설정했지만")));
+        qunsetenv("FAKE_PKEXEC_LOG");
+    }
+};
+
+PAVO_REGISTER_TEST(SettingsPortListTest);
+PAVO_REGISTER_TEST(SerialAccessDeniedTest);
+
+#include "tst_serialports.moc"

@@ -1,0 +1,312 @@
+#include "CameraHttpApi.h"
+#include "ImageSettingsValues.h"
+#include "LogCapture.h"
+#include "SettingsFixture.h"
+#include "TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+using namespace pavo::app;
+using pavo::sim::CameraHttpApi;
+using pavo::test::LogCapture;
+using pavo::test::SettingsFixture;
+using Reply = CameraHttpApi::Reply;
+
+Q_DECLARE_METATYPE(CameraHttpApi::Reply)
+
+namespace {
+
+const QString kDisp = QStringLiteral("/httpapi/disp");
+const QString kWifi = QStringLiteral("/httpapi/wifi");
+const QString kPage = QStringLiteral("/wifi.esp");
+const QString kSystem = QStringLiteral("/httpapi/system");
+
+const QByteArray kDisplay = R"({"flip":1,"mirror":0,"showgrid":1,"shading":4,"sense":6,"extra":3})";
+
+// A camera whose display settings are a state that its POSTs change; it
+// keeps brightness at 5 at most.
+struct StatefulCamera
+{
+    explicit StatefulCamera(CameraHttpApi &api)
+    {
+        api.setHandler(kDisp, [this](const CameraHttpApi::Request &request) {
+            if (request.method == "POST") {
+                const QJsonObject posted = QJsonDocument::fromJson(request.body).object();
+                for (auto it = posted.begin(); it != posted.end(); ++it)
+                    state.insert(it.key(), it.value());
+                state.insert("shading", std::min(state.value("shading").toInt(), 5));
+                return Reply::json(R"({"ok":1})");
+            }
+            return Reply::json(QJsonDocument(state).toJson(QJsonDocument::Compact));
+        });
+    }
+    QJsonObject state = QJsonDocument::fromJson(kDisplay).object();
+};
+
+struct WirelessFixture
+{
+    WirelessFixture()
+    {
+        QVERIFY(api.listen());
+        fixture = std::make_unique<SettingsFixture>(QList<SerialPortFacts>{}, api.baseUrl());
+        api.setReply(kDisp, Reply::json(kDisplay));
+        api.setReply(kWifi, Reply::json(R"({"ssid":"TARK_Camera001","channel":6})"));
+    }
+    CameraSettingsService &service() { return *fixture->service; }
+    bool load(const QString &id = QStringLiteral("rtsp-1"))
+    {
+        service().bindCamera(id, "wireless", {{"registeredCameraId", "reg_w0000001"}});
+        return fixture->waitIdle();
+    }
+
+    CameraHttpApi api;
+    std::unique_ptr<SettingsFixture> fixture;
+};
+
+QStringList paths(const CameraHttpApi &api)
+{
+    QStringList out;
+    for (const CameraHttpApi::Request &request : api.requests())
+        out.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    return out;
+}
+
+} // namespace
+
+// The wireless side of the service against the camera HTTP peer.
+class WirelessHttpTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadChain()
+    {
+        WirelessFixture camera;
+        camera.api.setReply(kWifi, Reply::json(R"({"wifiSsid":"TARK_%EC%B9%B4%EB%A9%94%EB%9D%BC01"})"));
+        camera.api.setReply(kPage, Reply::json("<form><select id=\"input-channel\"><option value=\"1\">1</option>"
+                                               "<option value=\"9\" selected>9</option></select></form>"));
+        camera.api.setSystemModel("KRT510");
+        QVERIFY(camera.load());
+        QCOMPARE(paths(camera.api),
+                 (QStringList{"GET /httpapi/disp", "GET /httpapi/wifi", "GET /wifi.esp", "GET /httpapi/system"}));
+        CameraSettingsService &service = camera.service();
+        QVERIFY(service.settingsReady());
+        QCOMPARE(service.imageSettings(),
+                 (QVariantMap{{"flip", 1}, {"mirror", 0}, {"focus", 1}, {"shading", 4}, {"sense", 6}}));
+        QCOMPARE(service.wifiSsid(), QString::fromUtf8("TARK_카메라01"));
+        QCOMPARE(service.wifiChannel(), 9);
+        QVERIFY(service.wifiChannelKnown());
+        QCOMPARE(service.modelName(), QStringLiteral("KRT510"));
+        QCOMPARE(service.statusTrSource(), QStringLiteral("조회 완료"));
+        const CameraHttpApi::Request first = camera.api.requests().first();
+        QCOMPARE(first.headers.value("user-agent"), QByteArray("PAVOCameraManager/0.1"));
+        // Known to the recording code under both ids from here on.
+        QVERIFY(isCompleteImageSettings(service.cachedImageSettings("other", "reg_w0000001")));
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("error");
+        const QString unreachable = QStringLiteral("카메라에 연결할 수 없습니다 (시간 초과/미연결)");
+        const QString unreadable = QStringLiteral("디스플레이 설정 파싱 실패: 카메라 응답을 해석할 수 없습니다");
+        QTest::newRow("404") << Reply::withStatus(404) << unreachable;
+        QTest::newRow("204") << Reply::withStatus(204) << QStringLiteral("카메라 HTTP 상태 204");
+        QTest::newRow("201") << Reply::json("{}", 201) << QStringLiteral("카메라 HTTP 상태 201");
+        QTest::newRow("empty") << Reply::json("") << QStringLiteral("디스플레이 설정 파싱 실패: 카메라에서 응답이 없습니다");
+        QTest::newRow("array") << Reply::json("[1,2]") << unreadable;
+        QTest::newRow("html") << Reply::json("<html><body>flip=1</body></html>") << unreadable;
+        // A valid JSON object, but longer than a reply may be held.
+        QByteArray big = "{\"flip\":1,\"pad\":\"" + QByteArray(300 * 1024, 'x') + "\"}";
+        QTest::newRow("over 256 KiB") << Reply::json(big) << unreadable;
+        Reply slow = Reply::json(kDisplay);
+        slow.delayMs = 3600; // past the transfer time-out, no byte moves
+        QTest::newRow("silent past 3000 ms") << slow << unreachable;
+    }
+    void loadFailures()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, error);
+        WirelessFixture camera;
+        camera.api.setReply(kDisp, reply);
+        QVERIFY(camera.load());
+        QCOMPARE(camera.service().lastError(), error);
+        QCOMPARE(camera.service().statusMessage(), error);
+        QVERIFY(!camera.service().settingsReady());
+        QCOMPARE(camera.api.requestCount(kWifi), 0);
+    }
+
+    // Data that keeps moving is no time-out, however long the whole takes.
+    void trickleIsNotATimeout()
+    {
+        WirelessFixture camera;
+        Reply trickle = Reply::json(kDisplay);
+        trickle.trickleBytes = 20;
+        trickle.trickleIntervalMs = 400; // about 4 s in all
+        camera.api.setReply(kDisp, trickle);
+        QVERIFY(camera.load());
+        QVERIFY(camera.service().lastError().isEmpty());
+        QCOMPARE(camera.service().imageSettings().value("shading").toInt(), 4);
+    }
+
+    void redirects()
+    {
+        WirelessFixture camera;
+        CameraHttpApi elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.setReply(kDisp, Reply::json(kDisplay));
+        camera.api.setReply(kDisp, Reply::redirect(elsewhere.baseUrl() + kDisp));
+        QVERIFY(camera.load());
+        QCOMPARE(elsewhere.requests().size(), 0);
+        QVERIFY(!camera.service().settingsReady());
+        QVERIFY(!camera.service().lastError().isEmpty());
+
+        camera.api.setReply(kDisp, Reply::redirect(QStringLiteral("/httpapi/disp2")));
+        camera.api.setReply(QStringLiteral("/httpapi/disp2"), Reply::json(kDisplay));
+        QVERIFY(camera.load());
+        QVERIFY(camera.service().settingsReady());
+    }
+
+    void replyAfterRebindIsDropped()
+    {
+        WirelessFixture camera;
+        Reply slow = Reply::json(R"({"flip":1,"mirror":1,"showgrid":1,"shading":9,"sense":9})");
+        slow.delayMs = 400;
+        camera.api.setReply(kDisp, slow);
+        camera.service().bindCamera("rtsp-1", "wireless");
+        camera.service().bindCamera("", "");
+        QTest::qWait(800);
+        QCOMPARE(camera.service().imageSettings(), (QVariantMap{{"shading", 0}, {"sense", 0}}));
+        QCOMPARE(camera.service().statusTrSource(), QStringLiteral("카메라를 선택하세요"));
+        QVERIFY(!camera.service().busy());
+    }
+
+    void applyMergesAndShowsWhatTheCameraHolds()
+    {
+        WirelessFixture camera;
+        StatefulCamera state(camera.api);
+        QVERIFY(camera.load());
+        camera.api.requests(); // loaded
+        const int before = int(camera.api.requests().size());
+        camera.service().applyImageSettings({{"focus", 0}, {"shading", 8}});
+        QVERIFY(camera.fixture->waitIdle());
+        const QList<CameraHttpApi::Request> requests = camera.api.requests().mid(before);
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(1).method, QByteArray("POST"));
+        QCOMPARE(requests.at(1).headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(requests.at(1).body, QByteArray(R"({"extra":3,"flip":1,"mirror":0,"sense":6,"shading":8,"showgrid":0})"));
+        // The camera took brightness 5, not 8: that is what is shown and cached.
+        QCOMPARE(camera.service().imageSettings().value("shading").toInt(), 5);
+        QCOMPARE(camera.service().imageSettings().value("focus").toInt(), 0);
+        QCOMPARE(camera.service().cachedImageSettings("rtsp-1", {}).value("shading").toInt(), 5);
+        QCOMPARE(camera.service().statusTrSource(), QStringLiteral("설정 저장 완료"));
+
+        // Flip alone: neither "showgrid" nor "focus" goes to the camera.
+        camera.service().setFlip(false);
+        QVERIFY(camera.fixture->waitIdle());
+        QCOMPARE(camera.api.requests().at(camera.api.requests().size() - 2).body,
+                 QByteArray(R"({"extra":3,"flip":0,"mirror":0,"sense":6,"shading":5})"));
+    }
+
+    void applyRefusals()
+    {
+        WirelessFixture camera;
+        camera.api.setReply(kDisp, Reply::withStatus(500));
+        QVERIFY(camera.load());
+        camera.service().applyImageSettings({{"flip", 1}});
+        QCOMPARE(camera.service().statusTrSource(), QStringLiteral("설정을 먼저 불러오세요"));
+        camera.service().bindCamera("x", "thermal");
+        QCOMPARE(camera.service().statusTrSource(), QStringLiteral("알 수 없는 카메라 유형"));
+        camera.service().applyImageSettings({{"flip", 1}});
+        QCOMPARE(camera.service().lastError(), QStringLiteral("알 수 없는 카메라 유형"));
+    }
+
+    // A network-name change that was sent is finished for its camera even
+    // when the drawer binds another camera meanwhile.
+    void ssidChangeSurvivesRebind()
+    {
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        Reply slow = Reply::json(R"({"result":"ok"})");
+        slow.delayMs = 300;
+        camera.api.setReply("POST", kPage, slow);
+        QSignalSpy applied(&camera.service(), &CameraSettingsService::wifiSsidApplied);
+        camera.service().applyWifiSsid(QStringLiteral("  TARK_New+Name_01 "), QStringLiteral("ignored"));
+        QCOMPARE(camera.service().wifiSsidApplyState(), QStringLiteral("failed")); // "+" breaks the rule
+        camera.service().applyWifiSsid(QStringLiteral("TARK_New-Name_01"));
+        QCOMPARE(camera.service().wifiSsidApplyState(), QStringLiteral("applying"));
+        camera.service().bindCamera("", "");
+        QVERIFY(!camera.service().busy());
+        QVERIFY(applied.wait(5000));
+        QCOMPARE(applied.first().at(0).toString(), QStringLiteral("reg_w0000001"));
+        QCOMPARE(applied.first().at(1).toString(), QStringLiteral("TARK_New-Name_01"));
+        QVERIFY(QTest::qWaitFor([&] { return camera.api.requestCount(kSystem) >= 2; }, 5000));
+        const CameraHttpApi::Request post = camera.api.requests().at(camera.api.requests().size() - 2);
+        QCOMPARE(QUrlQuery(QString::fromUtf8(post.body)).queryItemValue("inputSsid"), QStringLiteral("New-Name_01"));
+        QCOMPARE(post.body, QByteArray("id=wifi-settings&inputSsid=New-Name_01"));
+        QCOMPARE(camera.api.requests().last().body, QByteArray(R"({"cmd":"reboot"})"));
+        // The unbound drawer shows nothing of it.
+        QVERIFY(camera.service().wifiSsidApplyState().isEmpty());
+    }
+
+    void channelChange()
+    {
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        camera.service().applyWifiChannel(6);
+        QCOMPARE(camera.service().wifiChannelApplyMessage(), QStringLiteral("이미 선택된 채널입니다"));
+        camera.service().applyWifiChannel(12);
+        QCOMPARE(camera.service().lastError(), QStringLiteral("채널은 AUTO(0) 또는 1–11만 사용할 수 있습니다"));
+        camera.api.setReply("POST", kPage, Reply::json("Error: bad channel"));
+        camera.service().applyWifiChannel(0);
+        QVERIFY(camera.fixture->waitIdle());
+        QCOMPARE(camera.service().wifiChannelApplyState(), QStringLiteral("failed"));
+        QCOMPARE(camera.service().wifiChannel(), 6);
+        camera.api.setReply("POST", kPage, Reply::json(""));
+        camera.service().applyWifiChannel(0);
+        QVERIFY(QTest::qWaitFor([&] { return camera.service().statusTrSource() == QStringLiteral("카메라 재시작 중…"); }, 5000));
+        QCOMPARE(camera.service().wifiChannelApplyState(), QStringLiteral("success"));
+        QCOMPARE(camera.service().wifiChannel(), 0);
+        QCOMPARE(camera.api.requests().at(camera.api.requests().size() - 2).body,
+                 QByteArray("id=wifi-settings&input-channel=0"));
+    }
+
+    void recordingFetch_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("ok") << Reply::json(kDisplay) << true;
+        QTest::newRow("no focus") << Reply::json(R"({"flip":1,"mirror":0,"shading":1,"sense":1})") << false;
+        QTest::newRow("404") << Reply::withStatus(404) << false;
+        QTest::newRow("array") << Reply::json("[]") << false;
+        Reply slow = Reply::json(kDisplay);
+        slow.delayMs = 3200;
+        QTest::newRow("past 2500 ms") << slow << false;
+    }
+    void recordingFetch()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, complete);
+        WirelessFixture camera;
+        camera.api.setReply(kDisp, reply);
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        camera.service().fetchRecordingSettings("rtsp-9", "reg_w9", "wireless");
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(isCompleteImageSettings(camera.service().cachedImageSettings("rtsp-9", {})), complete);
+        QCOMPARE(isCompleteImageSettings(camera.service().cachedImageSettings({}, "reg_w9")), complete);
+        QCOMPARE(log.events(complete ? "recording-settings-fetch ok" : "recording-settings-fetch incomplete").size(), 1);
+        // A wired camera is never fetched.
+        const int requests = int(camera.api.requests().size());
+        camera.service().fetchRecordingSettings("usb-1", "reg_x", "wired");
+        QCOMPARE(int(camera.api.requests().size()), requests);
+    }
+};
+
+PAVO_REGISTER_TEST(WirelessHttpTest);
+
+#include "tst_wirelesshttp.moc"
