@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 
+#include <functional>
 #include <thread>
 
 namespace pavo::test {
@@ -25,6 +26,35 @@ namespace {
 GstRTSPFilterResult removeClient(GstRTSPServer *, GstRTSPClient *, gpointer)
 {
     return GST_RTSP_FILTER_REMOVE;
+}
+
+// The server's sources and its clients' connection watches are dispatched
+// by the loop's thread; closing a client from another thread races with a
+// dispatch reading its connection (GIO then spins on a stream that is
+// gone). So the work runs on the loop's thread and this waits for it.
+void runOnLoopThread(GMainContext *context, const std::function<void()> &work)
+{
+    struct Call
+    {
+        const std::function<void()> *work;
+        QMutex mutex;
+        QWaitCondition done;
+        bool finished = false;
+    } call{&work};
+    g_main_context_invoke(
+        context,
+        [](gpointer data) -> gboolean {
+            auto *call = static_cast<Call *>(data);
+            (*call->work)();
+            QMutexLocker lock(&call->mutex);
+            call->finished = true;
+            call->done.wakeAll();
+            return G_SOURCE_REMOVE;
+        },
+        &call);
+    QMutexLocker lock(&call.mutex);
+    while (!call.finished)
+        call.done.wait(&call.mutex);
 }
 
 } // namespace
@@ -105,14 +135,17 @@ bool RtspTestServer::start(const Stream &stream)
 
 void RtspTestServer::stopStreaming()
 {
-    if (!m_impl->server)
+    if (!m_impl->server || !m_impl->loop)
         return;
-    if (m_impl->sourceId) {
-        if (GSource *source = g_main_context_find_source_by_id(m_impl->context, m_impl->sourceId))
-            g_source_destroy(source);
-        m_impl->sourceId = 0;
-    }
-    gst_rtsp_server_client_filter(m_impl->server, removeClient, nullptr);
+    Impl *impl = m_impl.get();
+    runOnLoopThread(impl->context, [impl] {
+        if (impl->sourceId) {
+            if (GSource *source = g_main_context_find_source_by_id(impl->context, impl->sourceId))
+                g_source_destroy(source);
+            impl->sourceId = 0;
+        }
+        gst_rtsp_server_client_filter(impl->server, removeClient, nullptr);
+    });
 }
 
 int RtspTestServer::port() const { return m_impl->port; }
