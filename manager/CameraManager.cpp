@@ -3,6 +3,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CaptureFormatControl.h"
 #include "DeviceProbe.h"
 #include "H264Encoders.h"
 #include "LocalSettingsStore.h"
@@ -19,6 +20,21 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     : QObject(parent), m_provider(provider)
 {
     m_monotonic.start();
+
+    CaptureFormatControl::Links formatLinks;
+    formatLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
+    formatLinks.player = [this](const QString &id) { return player(id); };
+    formatLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    formatLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    formatLinks.isRecording = [this](const QString &id) { return isRecording(id); };
+    formatLinks.restartPreview = [this](const QString &id, GstDevice *device, const QString &caps,
+                                        const QVariantMap &format, bool confirmWithoutVerification) {
+        restartWiredPreview(id, device, caps, format, confirmWithoutVerification);
+    };
+    formatLinks.setCameraStatus = [this](const QString &id, const QString &status) { setActiveCameraStatus(id, status); };
+    formatLinks.setStatus = [this](const char *source, const QStringList &args) { setTranslatedStatus(source, args); };
+    m_formats = new CaptureFormatControl(std::move(formatLinks), this);
+    connect(m_formats, &CaptureFormatControl::outputStatusChanged, this, &CameraManager::outputStatusChanged);
 
     m_deviceMonitor = video::adopt(gst_device_monitor_new());
     if (m_deviceMonitor) {
@@ -144,6 +160,7 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
+    m_formats->setLocalSettingsStore(store);
     if (!store) {
         m_recordingBase.setStore(nullptr);
         return;
@@ -200,6 +217,66 @@ void CameraManager::setSlotLayoutController(SlotLayoutController *layout)
     armFirstConnectGraceForLayout();
     m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
 }
+
+// ---- capture formats and preview outputs ------------------------------------
+
+void CameraManager::setFormatVerificationTimings(int verificationMs, int firstFrameDeadlineMs)
+{
+    m_formats->setVerificationTimings(verificationMs, firstFrameDeadlineMs);
+}
+
+QVariantList CameraManager::supportedFormats(const QString &cameraId) const
+{
+    return m_formats->supportedFormats(cameraId);
+}
+
+QVariantMap CameraManager::currentFormat(const QString &cameraId) const
+{
+    return m_formats->currentFormat(cameraId);
+}
+
+void CameraManager::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
+{
+    m_formats->applyFormat(cameraId, width, height, fps, pixelFormat);
+}
+
+QVariantList CameraManager::supportedResolutionOptions(const QString &cameraId) const
+{
+    return m_formats->supportedResolutionOptions(cameraId);
+}
+
+QVariantList CameraManager::supportedFpsOptions(const QString &cameraId, int width, int height) const
+{
+    return m_formats->supportedFpsOptions(cameraId, width, height);
+}
+
+QVariantList CameraManager::previewResolutionPresets() const
+{
+    return m_formats->previewResolutionPresets();
+}
+
+QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
+{
+    return m_formats->previewFpsPresets(cameraId);
+}
+
+QVariantMap CameraManager::previewOutput(const QString &cameraId) const
+{
+    return m_formats->previewOutput(cameraId);
+}
+
+void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
+                                       const QString &fpsPresetId)
+{
+    m_formats->applyPreviewOutput(cameraId, resolutionPresetId, fpsPresetId);
+}
+
+QVariantMap CameraManager::outputStatus(const QString &cameraId) const
+{
+    return m_formats->outputStatus(cameraId);
+}
+
+// ---- status message ---------------------------------------------------------
 
 void CameraManager::setPlainStatus(const QString &text)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FpsWindow.h"
 #include "GstOwnership.h"
 #include "PreviewError.h"
 #include "RecordingFolderTools.h"
@@ -34,6 +33,7 @@ class VideoImageProvider;
 namespace pavo::app {
 
 class CameraRegistry;
+class CaptureFormatControl;
 class LocalSettingsStore;
 class SlotLayoutController;
 struct GstDeviceList;
@@ -67,7 +67,7 @@ struct CameraManagerTimings
 // (CameraManager.cpp), discovery and the device list (CameraManagerDevices),
 // the active records (CameraManagerActive), activation and start retries
 // (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
-// slot sync (CameraManagerSlotSync), capture formats (CameraManagerFormats),
+// slot sync (CameraManagerSlotSync), capture formats (CaptureFormatControl),
 // recording orchestration (CameraManagerRecording) and connection management
 // (CameraManagerConnection). GUI thread only.
 class CameraManager : public QObject
@@ -324,10 +324,6 @@ private:
     void runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                              const QVariantMap &format, bool confirmWithoutVerification);
-    void rollbackCaptureFormat(const QString &cameraId, const char *statusSource, const QStringList &statusArgs,
-                               const QString &errorCode);
-    void confirmCaptureFormat(const QString &cameraId);
-    void cancelFormatVerification(const QString &cameraId);
 
     // Player signals.
     void connectPlayerSignals(PlayerPtr player);
@@ -354,20 +350,6 @@ private:
     void onCameraRegistered(const QString &registeredCameraId);
     bool anyPlayWorkerLive() const;
     void postSlotSync();
-
-    // Capture formats and preview outputs.
-    // The listed mode that the registered camera's stored mode names; empty
-    // when nothing is stored or the device no longer offers it.
-    QVariantMap storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const;
-    QString storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const;
-    QVariantMap findSupportedFormat(const QString &cameraId, int width, int height, int fps,
-                                    const QString &pixelFormat) const;
-    void applyPreviewOutputToPlayer(const QString &cameraId);
-    void startFormatVerification(const QString &cameraId);
-    void armFormatVerification(const QString &cameraId, int intervalMs);
-    void verifyAppliedFormat(const QString &cameraId);
-    void storeConfirmedFormat(const QString &cameraId, const QVariantMap &format);
-    void resetFpsWindow(const QString &cameraId, int targetFps);
 
     // Recording.
     void setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status);
@@ -502,18 +484,8 @@ private:
     bool m_slotSyncWaiting = false;
     QString m_expectedPreviewId;
 
-    // Capture formats.
-    QHash<QString, QVariantMap> m_startedFormats;
-    QHash<QString, QVariantMap> m_requestedFormats;
-    QHash<QString, QVariantMap> m_confirmedFormats;
-    QHash<QString, QVariantMap> m_pendingVerificationFormats;
-    QHash<QString, QVariantMap> m_rollbackFormats;
-    QHash<QString, QString> m_formatErrorCodes;
-    QSet<QString> m_confirmWithoutVerification;
-    QHash<QString, QTimer *> m_formatVerificationTimers;
-    QHash<QString, FpsWindow> m_fpsWindows;
-    int m_formatVerificationMs = 3000;
-    int m_firstFrameDeadlineMs = 10000;
+    // Capture formats (a child object).
+    CaptureFormatControl *m_formats = nullptr;
 
     // Player events.
     QString m_pendingConnectStatusCameraId;

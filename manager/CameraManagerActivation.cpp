@@ -6,7 +6,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "CaptureFormats.h"
+#include "CaptureFormatControl.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
 
@@ -62,7 +62,7 @@ QString CameraManager::dropFailedPlayer(const QString &cameraId, PlayerPtr playe
 {
     const QString errorText = player->lastError();
     m_previewPlayers.remove(cameraId);
-    m_startedFormats.remove(cameraId);
+    m_formats->forgetStarted(cameraId);
     player->stop();
     retireOrDelete(player);
     return errorText;
@@ -159,20 +159,11 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
         emit selectedChanged();
     }
 
-    const QString caps = storedFormatSourceCaps(cameraId, registeredCameraId);
+    const QString caps = m_formats->storedFormatSourceCaps(cameraId, registeredCameraId);
     if (player->startUsbPreview(device, caps)) {
-        if (!caps.isEmpty()) {
-            const QVariantMap match = storedSupportedFormat(cameraId, registeredCameraId);
-            if (!match.isEmpty()) {
-                m_startedFormats.insert(cameraId, match);
-                m_requestedFormats.insert(cameraId, match);
-                const QVariantList supported = supportedFormats(cameraId);
-                if (!supported.isEmpty() && supported.first().toMap() != match)
-                    m_rollbackFormats.insert(cameraId, supported.first().toMap());
-                resetFpsWindow(cameraId, match.value(QStringLiteral("fps")).toInt());
-            }
-        }
-        applyPreviewOutputToPlayer(cameraId);
+        if (!caps.isEmpty())
+            m_formats->noteStartedInStoredMode(cameraId, registeredCameraId);
+        m_formats->applyPreviewOutputToPlayer(cameraId);
         setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1 연결 중"), {name});
         emit activeCamerasChanged();
         emit formatsChanged();
@@ -249,21 +240,14 @@ void CameraManager::deactivateCamera(const QString &cameraId)
 
 void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 {
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_rollbackFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    m_confirmWithoutVerification.remove(cameraId);
+    m_formats->dropPendingChange(cameraId);
     if (PlayerPtr player = m_previewPlayers.take(cameraId)) {
         const bool previous = std::exchange(m_playerTeardownActive, true);
         player->stop();
         m_playerTeardownActive = previous;
         retireOrDelete(player);
     }
-    m_startedFormats.remove(cameraId);
-    m_confirmedFormats.remove(cameraId);
-    m_requestedFormats.remove(cameraId);
-    m_fpsWindows.remove(cameraId);
+    m_formats->dropModes(cameraId);
 }
 
 // A stopped player is deleted at once unless its play worker still runs; then
@@ -468,13 +452,7 @@ void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString 
 void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                                         const QVariantMap &format, bool confirmWithoutVerification)
 {
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    if (confirmWithoutVerification)
-        m_confirmWithoutVerification.insert(cameraId);
-    else
-        m_confirmWithoutVerification.remove(cameraId);
+    m_formats->beginRestart(cameraId, confirmWithoutVerification);
 
     if (PlayerPtr old = m_previewPlayers.take(cameraId)) {
         old->stop();
@@ -488,9 +466,8 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
         return;
     PlayerPtr player = createPlayer(cameraId);
     if (player->startUsbPreview(device, sourceCaps)) {
-        applyPreviewOutputToPlayer(cameraId);
-        m_startedFormats.insert(cameraId, format);
-        resetFpsWindow(cameraId, format.value(QStringLiteral("fps")).toInt());
+        m_formats->applyPreviewOutputToPlayer(cameraId);
+        m_formats->noteRestarted(cameraId, format);
         emit activeCamerasChanged();
         emit formatsChanged();
         emit outputStatusChanged(cameraId);
@@ -506,52 +483,6 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
     }
     emit formatsChanged();
     emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::rollbackCaptureFormat(const QString &cameraId, const char *statusSource,
-                                          const QStringList &statusArgs, const QString &errorCode)
-{
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    if (!errorCode.isEmpty())
-        m_formatErrorCodes.insert(cameraId, errorCode);
-    const QVariantMap previous = m_rollbackFormats.contains(cameraId) ? m_rollbackFormats.value(cameraId)
-                                                                      : m_confirmedFormats.value(cameraId);
-    GstDevice *device = deviceHandle(cameraId);
-    if (device && !previous.isEmpty()) {
-        setTranslatedStatus(statusSource, statusArgs);
-        restartWiredPreview(cameraId, device, captureFormatCaps(previous), previous, true);
-        if (!errorCode.isEmpty())
-            m_formatErrorCodes.insert(cameraId, errorCode);
-        m_requestedFormats.insert(cameraId, previous);
-    } else {
-        setActiveCameraStatus(cameraId, QStringLiteral("error"));
-        setTranslatedStatus(statusSource, statusArgs);
-    }
-    emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::confirmCaptureFormat(const QString &cameraId)
-{
-    const QVariantMap value = m_pendingVerificationFormats.contains(cameraId)
-                                  ? m_pendingVerificationFormats.value(cameraId)
-                                  : m_requestedFormats.value(cameraId);
-    if (value.isEmpty())
-        return;
-    m_confirmedFormats.insert(cameraId, value);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_rollbackFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    storeConfirmedFormat(cameraId, value);
-    emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::cancelFormatVerification(const QString &cameraId)
-{
-    if (QTimer *timer = m_formatVerificationTimers.take(cameraId)) {
-        timer->stop();
-        timer->deleteLater();
-    }
 }
 
 } // namespace pavo::app

@@ -5,6 +5,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
@@ -330,13 +331,7 @@ void CameraManager::onFrameReady(const QString &cameraId)
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
 {
     if (cameraTypeOf(cameraId) == QLatin1String("wired")) {
-        // Only a camera started in a known mode has a window; none is made
-        // here.
-        const auto window = m_fpsWindows.find(cameraId);
-        if (window != m_fpsWindows.end()) {
-            window->addSample(monotonicMs);
-            emit outputStatusChanged(cameraId);
-        }
+        m_formats->addFrameSample(cameraId, monotonicMs);
         return;
     }
     emit outputStatusChanged(cameraId);

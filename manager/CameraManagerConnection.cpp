@@ -12,6 +12,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
@@ -73,7 +74,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     m_playStartedAtMs.insert(previewId, nowMs());
     emit activeCamerasChanged();
     if (player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
-        applyPreviewOutputToPlayer(previewId);
+        m_formats->applyPreviewOutputToPlayer(previewId);
     } else {
         qCWarning(lcCameraManager).noquote() << "wireless-preview-start-failed cameraId=" << previewId
                                              << "regId=" << registeredCameraId << "message=" << player->lastError();

@@ -5,7 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "CaptureFormats.h"
+#include "CaptureFormatControl.h"
 
 namespace pavo::app {
 
@@ -178,36 +178,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
         return;
     }
 
-    PlayerPtr player = m_previewPlayers.value(cameraId);
-    if (!player)
-        return;
-    const QVariantMap requested = m_requestedFormats.value(cameraId);
-    const QVariantMap source = player->sourceFormat();
-    if (requested.isEmpty()) {
-        m_confirmWithoutVerification.remove(cameraId);
-    } else {
-        if (!source.isEmpty()) {
-            if (requested.value(QStringLiteral("width")).toInt() != source.value(QStringLiteral("width")).toInt()
-                || requested.value(QStringLiteral("height")).toInt() != source.value(QStringLiteral("height")).toInt()
-                || !fpsMatches(requested.value(QStringLiteral("fps")).toInt(),
-                               source.value(QStringLiteral("fps")).toInt())) {
-                rollbackCaptureFormat(cameraId,
-                                      QT_TRANSLATE_NOOP("pavo::app::CameraManager", "협상값 불일치 — 이전 모드로 복구"),
-                                      {}, QStringLiteral("NEGOTIATION_MISMATCH"));
-                return;
-            }
-        }
-        if (m_confirmWithoutVerification.remove(cameraId)) {
-            m_confirmedFormats.insert(cameraId, requested);
-            storeConfirmedFormat(cameraId, requested);
-        } else {
-            m_pendingVerificationFormats.insert(cameraId, requested);
-            startFormatVerification(cameraId);
-            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 검증 중 (3초): %1"),
-                                {captureFormatLabel(requested)});
-        }
-    }
-    emit outputStatusChanged(cameraId);
+    m_formats->onStreaming(cameraId);
 }
 
 void CameraManager::onPlayTransitionFinished(const QString &cameraId, bool ok)
