@@ -5,8 +5,8 @@
 #include "CameraRegistry.h"
 #include "CaptureFormatControl.h"
 #include "DeviceProbe.h"
-#include "H264Encoders.h"
 #include "LocalSettingsStore.h"
+#include "RecordingControl.h"
 #include "SlotLayoutController.h"
 
 #include <QCoreApplication>
@@ -36,6 +36,40 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     m_formats = new CaptureFormatControl(std::move(formatLinks), this);
     connect(m_formats, &CaptureFormatControl::outputStatusChanged, this, &CameraManager::outputStatusChanged);
 
+    RecordingControl::Links recordingLinks;
+    recordingLinks.player = [this](const QString &id) { return player(id); };
+    recordingLinks.players = [this]() { return m_previewPlayers.values(); };
+    recordingLinks.activeRecords = [this]() { return m_activeCameras; };
+    recordingLinks.activeRecord = [this](const QString &id) {
+        const int index = indexOfActiveCamera(id);
+        return index < 0 ? QVariantMap() : m_activeCameras.at(index).toMap();
+    };
+    recordingLinks.setRecordingState = [this](const QString &id, bool recording, const QString &status) {
+        setActiveCameraRecordingState(id, recording, status);
+    };
+    recordingLinks.setRecordingPending = [this](const QString &id, bool pending) {
+        setActiveCameraRecordingPending(id, pending);
+    };
+    recordingLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    recordingLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    recordingLinks.slotIndex = [this](const QString &id) { return slotIndexForCameraId(id); };
+    recordingLinks.fallbackName = [this](const QString &id) { return fallbackCameraName(id); };
+    recordingLinks.displayName = [this](const QString &id) { return cameraDisplayName(id); };
+    recordingLinks.activeCameraForRegisteredId = [this](const QString &regId) {
+        return activeCameraForRegisteredId(regId);
+    };
+    recordingLinks.currentFormat = [this](const QString &id) { return m_formats->currentFormat(id); };
+    recordingLinks.supportedFormats = [this](const QString &id) { return m_formats->supportedFormats(id); };
+    recordingLinks.setStatus = [this](const char *source, const QStringList &args) {
+        setTranslatedStatus(source, args);
+    };
+    m_recording = new RecordingControl(std::move(recordingLinks), this);
+    m_recording->setDiskFullDialogMs(m_timings.diskFullDialogMs);
+    connect(m_recording, &RecordingControl::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
+    connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);
+    connect(this, &CameraManager::formatsChanged, m_recording,
+            &RecordingControl::resetUnsupportedRecordingOutputProfiles);
+
     m_deviceMonitor = video::adopt(gst_device_monitor_new());
     if (m_deviceMonitor) {
         const video::GstPtr<GstCaps> caps =
@@ -51,16 +85,10 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_deviceRefreshTimer, &QTimer::timeout, this, &CameraManager::scheduleDeviceRefresh);
     m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
-    m_diskFullDialogTimer = makeTimer("diskFullDialogTimer", m_timings.diskFullDialogMs, true);
-    connect(m_diskFullDialogTimer, &QTimer::timeout, this, &CameraManager::showDiskFullDialog);
     m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
     connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
 
-    const QString encoder = video::firstAvailableH264Encoder();
-    m_preferredEncoder = encoder.isEmpty() ? QStringLiteral("(none)") : encoder;
-
     m_networkAccess = new QNetworkAccessManager(this);
-    connect(this, &CameraManager::formatsChanged, this, &CameraManager::resetUnsupportedRecordingOutputProfiles);
 
     qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
 }
@@ -132,7 +160,7 @@ void CameraManager::setTimings(const CameraManagerTimings &timings)
     m_deviceRefreshDebounceTimer->setInterval(timings.deviceRefreshDebounceMs);
     m_deviceRefreshTimer->setInterval(timings.deviceRefreshPeriodMs);
     m_reconnectTimer->setInterval(timings.reconnectTickMs);
-    m_diskFullDialogTimer->setInterval(timings.diskFullDialogMs);
+    m_recording->setDiskFullDialogMs(timings.diskFullDialogMs);
 }
 
 void CameraManager::setDeviceRefreshIntervals(int debounceMs, int periodicMs)
@@ -161,10 +189,9 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     m_formats->setLocalSettingsStore(store);
-    if (!store) {
-        m_recordingBase.setStore(nullptr);
+    m_recording->setLocalSettingsStore(store);
+    if (!store)
         return;
-    }
     connect(store, &LocalSettingsStore::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(store, &LocalSettingsStore::recordingQualityPresetChanged, this,
             &CameraManager::recordingQualityPresetChanged);
@@ -175,8 +202,6 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::retranslateStatus);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshActiveNames);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshDeviceNumbering);
-    m_recordingBase.setStore(store);
-    m_recordingBase.load();
     emit recordingBasePathChanged();
 }
 
@@ -189,6 +214,7 @@ void CameraManager::setRegistry(CameraRegistry *registry)
         disconnect(m_registry, nullptr, this, nullptr);
     }
     m_registry = registry;
+    m_recording->setRegistry(registry);
     if (!registry)
         return;
     registry->setRecordingPredicate(
@@ -274,6 +300,81 @@ void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &r
 QVariantMap CameraManager::outputStatus(const QString &cameraId) const
 {
     return m_formats->outputStatus(cameraId);
+}
+
+// ---- recording ---------------------------------------------------------------
+
+QString CameraManager::preferredEncoder() const { return m_recording->preferredEncoder(); }
+QString CameraManager::recordingBasePath() const { return m_recording->recordingBasePath(); }
+QUrl CameraManager::recordingBasePathUrl() const { return m_recording->recordingBasePathUrl(); }
+QString CameraManager::recordingQualityPreset() const { return m_recording->recordingQualityPreset(); }
+QString CameraManager::recordingOutputProfile() const { return m_recording->recordingOutputProfile(); }
+bool CameraManager::wiredHardwareH264EncoderAvailable() const
+{
+    return RecordingControl::wiredHardwareH264EncoderAvailable();
+}
+bool CameraManager::h264EncoderAvailable() const { return RecordingControl::h264EncoderAvailable(); }
+bool CameraManager::recordingReencodeAvailable() const { return RecordingControl::recordingReencodeAvailable(); }
+QString CameraManager::h264EncoderUnavailableReason() const
+{
+    return RecordingControl::h264EncoderUnavailableReason();
+}
+QString CameraManager::recordingOutputProfileIdForSource(int width, int height, int fps) const
+{
+    return RecordingControl::recordingOutputProfileIdForSource(width, height, fps);
+}
+QString CameraManager::preferredRecordingOutputProfileForCamera(const QString &cameraId) const
+{
+    return m_recording->preferredRecordingOutputProfileForCamera(cameraId);
+}
+void CameraManager::setDesktopTools(const DesktopToolPaths &tools, const QProcessEnvironment &environment)
+{
+    m_recording->setDesktopTools(tools, environment);
+}
+
+bool CameraManager::isRecording(const QString &cameraId) const { return m_recording->isRecording(cameraId); }
+bool CameraManager::isRegisteredCameraRecording(const QString &registeredCameraId) const
+{
+    return m_recording->isRegisteredCameraRecording(registeredCameraId);
+}
+void CameraManager::toggleRecording(const QString &cameraId) { m_recording->toggleRecording(cameraId); }
+void CameraManager::startRecording(const QString &cameraId) { m_recording->startRecording(cameraId); }
+void CameraManager::stopRecording(const QString &cameraId) { m_recording->stopRecording(cameraId); }
+int CameraManager::startRecordingAllEligible() { return m_recording->startRecordingAllEligible(); }
+int CameraManager::stopRecordingAll() { return m_recording->stopRecordingAll(); }
+int CameraManager::eligibleRecordingStartCount() const { return m_recording->eligibleRecordingStartCount(); }
+int CameraManager::activeRecordingCount() const { return m_recording->activeRecordingCount(); }
+bool CameraManager::canStopRecordingAll() const { return m_recording->canStopRecordingAll(); }
+QVariantMap CameraManager::recordingInfo(const QString &cameraId) const { return m_recording->recordingInfo(cameraId); }
+
+bool CameraManager::setRecordingBasePath(const QString &path) { return m_recording->setRecordingBasePath(path); }
+QString CameraManager::recordingBasePathForSlot(int slotIndex) const
+{
+    return m_recording->recordingBasePathForSlot(slotIndex);
+}
+QUrl CameraManager::recordingBasePathUrlForSlot(int slotIndex) const
+{
+    return m_recording->recordingBasePathUrlForSlot(slotIndex);
+}
+bool CameraManager::setRecordingBasePathForSlot(int slotIndex, const QString &path)
+{
+    return m_recording->setRecordingBasePathForSlot(slotIndex, path);
+}
+void CameraManager::clearRecordingBasePathForSlot(int slotIndex) { m_recording->clearRecordingBasePathForSlot(slotIndex); }
+bool CameraManager::tryPickRecordingBasePath() { return m_recording->tryPickRecordingBasePath(); }
+bool CameraManager::tryPickRecordingBasePathForSlot(int slotIndex)
+{
+    return m_recording->tryPickRecordingBasePathForSlot(slotIndex);
+}
+void CameraManager::openRecordingFolder() { m_recording->openRecordingFolder(); }
+void CameraManager::openRecordingFolderForSlot(int slotIndex) { m_recording->openRecordingFolderForSlot(slotIndex); }
+void CameraManager::acknowledgeDiskFullDialog() { m_recording->acknowledgeDiskFullDialog(); }
+void CameraManager::openDiskFullSalvageFolder() { m_recording->openDiskFullSalvageFolder(); }
+
+void CameraManager::onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId)
+{
+    armFirstConnectGrace(registeredCameraId);
+    m_recording->onCameraAssignedToSlot(layoutSlotNumber(slotId), registeredCameraId);
 }
 
 // ---- status message ---------------------------------------------------------

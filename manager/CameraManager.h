@@ -3,7 +3,6 @@
 #include "GstOwnership.h"
 #include "PreviewError.h"
 #include "RecordingFolderTools.h"
-#include "RecordingPaths.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
@@ -34,6 +33,7 @@ namespace pavo::app {
 
 class CameraRegistry;
 class CaptureFormatControl;
+class RecordingControl;
 class LocalSettingsStore;
 class SlotLayoutController;
 struct GstDeviceList;
@@ -68,7 +68,7 @@ struct CameraManagerTimings
 // the active records (CameraManagerActive), activation and start retries
 // (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
 // slot sync (CameraManagerSlotSync), capture formats (CaptureFormatControl),
-// recording orchestration (CameraManagerRecording) and connection management
+// recording orchestration (RecordingControl) and connection management
 // (CameraManagerConnection). GUI thread only.
 class CameraManager : public QObject
 {
@@ -128,7 +128,7 @@ public:
     QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
     bool wiredReconnectCandidatesAvailable() const { return !m_wiredReconnectCandidates.isEmpty(); }
 
-    QString preferredEncoder() const { return m_preferredEncoder; }
+    QString preferredEncoder() const;
     QString recordingBasePath() const;
     QUrl recordingBasePathUrl() const;
     QString recordingQualityPreset() const;
@@ -311,6 +311,8 @@ private:
     void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void destroyPreviewPlayer(const QString &cameraId);
     void retireOrDelete(PlayerPtr player);
+    // Cuts every connection of the player to this manager and its parts.
+    void disconnectPlayer(PlayerPtr player);
     // Looks at the retired players again shortly, until none is left.
     void armRetiredReap();
     void discardPreviewPlayer(PlayerPtr player);
@@ -330,12 +332,6 @@ private:
     // The reports of how a player's recording and play transition end; all
     // that a discarded player keeps.
     void connectEndReports(PlayerPtr player);
-    // The player a report comes from: its sender, which may already have
-    // left the table (a player stopped after an error finalises its
-    // recording on the way out), else the camera's player.
-    PlayerPtr reportingPlayer(const QString &cameraId) const;
-    // A report of a player that the camera has been given a new one since.
-    bool isStaleReport(const QString &cameraId) const;
     void onPlayerError(const QString &cameraId, const QString &message, const video::PreviewErrorCode &code);
     void onPlayerStreaming(const QString &cameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
@@ -351,28 +347,10 @@ private:
     bool anyPlayWorkerLive() const;
     void postSlotSync();
 
-    // Recording.
+    // The recording keys of the active records.
     void setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status);
     void setActiveCameraRecordingPending(const QString &cameraId, bool pending);
-    bool isRecordingBusy(const QString &cameraId) const;
-    QStringList eligibleRecordingStarts() const;
-    void resetUnsupportedRecordingOutputProfiles();
-    void onRecordingChanged(const QString &cameraId, bool recording);
-    void onRecordingStatusChanged(const QString &cameraId, const QString &status);
-    void onRecordingReady(const QString &cameraId, qulonglong session);
-    void onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
-    void onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok);
-    void onRecordingBusyChanged(const QString &cameraId, bool busy);
-    void onRecordingStopRequested(const QString &cameraId, const QString &reason);
     void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);
-    void showDiskFullDialog();
-    QString buildRecordingOutputPath(const QString &cameraId) const;
-    QString cameraOutputProfileId(const QString &cameraId) const;
-    QString cameraQualityPreset(const QString &cameraId) const;
-    void resetRecordingOutputProfileForSlot(int slotIndex, const QString &registeredCameraId);
-    void stopRecordingsOnFullVolume(const QString &cameraId);
-    void handleRecordingDiskFull(const QString &cameraId, const QString &filePath, bool ok);
-    void applyFolderResult(const RecordingBaseFolder::Result &result, bool announceChange);
 
     // Connection management.
     void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
@@ -443,7 +421,6 @@ private:
     QTimer *m_deviceRefreshDebounceTimer = nullptr;
     QTimer *m_deviceRefreshTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
-    QTimer *m_diskFullDialogTimer = nullptr;
     QTimer *m_refreshingHoldTimer = nullptr;
     QTimer *m_retiredReapTimer = nullptr;
     bool m_refreshing = false;
@@ -490,15 +467,8 @@ private:
     // Player events.
     QString m_pendingConnectStatusCameraId;
 
-    // Recording.
-    QString m_preferredEncoder;
-    RecordingBaseFolder m_recordingBase;
-    QHash<int, QString> m_pendingRecordingProfileResets;
-    QSet<QString> m_diskFullPendingCameras;
-    QVariantList m_diskFullRows;
-    QString m_diskFullSalvageFolder;
-    DesktopToolPaths m_desktopTools;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    // Recording orchestration (a child object).
+    RecordingControl *m_recording = nullptr;
 
     // Connection management.
     QNetworkAccessManager *m_networkAccess = nullptr;

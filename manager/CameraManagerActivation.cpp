@@ -6,6 +6,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "RecordingControl.h"
 #include "CaptureFormatControl.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
@@ -257,12 +258,18 @@ void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 void CameraManager::retireOrDelete(PlayerPtr player)
 {
     if (!player->isPlayWorkerActive()) {
-        player->disconnect(this);
+        disconnectPlayer(player);
         player->deleteLater();
         return;
     }
     m_retiredPreviewPlayers.append(player);
     armRetiredReap();
+}
+
+void CameraManager::disconnectPlayer(PlayerPtr player)
+{
+    player->disconnect(this);
+    player->disconnect(m_recording);
 }
 
 void CameraManager::armRetiredReap()
@@ -280,7 +287,7 @@ void CameraManager::discardPreviewPlayer(PlayerPtr player)
     // recording keys are cleared and the operator hears what became of the
     // file; and the end of its play transition, so that a retired player is
     // reaped and the slot sync goes on.
-    player->disconnect(this);
+    disconnectPlayer(player);
     connectEndReports(player);
     player->stop();
     // What it still releases of its recording branch no longer holds the
@@ -298,7 +305,7 @@ bool CameraManager::reapRetiredPlayers()
             ++it;
             continue;
         }
-        (*it)->disconnect(this);
+        disconnectPlayer(*it);
         (*it)->deleteLater();
         it = m_retiredPreviewPlayers.erase(it);
         reaped = true;

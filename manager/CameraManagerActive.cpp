@@ -300,6 +300,41 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     updateWirelessReconnectTimer();
 }
 
+void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0)
+        return;
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    if (record.value(kRecordingStatus).toString() == status && record.value(kRecording).toBool() == recording)
+        return;
+    qint64 startedAtMs = 0;
+    if (recording) {
+        if (const PlayerPtr player = m_previewPlayers.value(cameraId)) {
+            const QDateTime startedAt = player->recordingState().startedAt;
+            startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
+        }
+    }
+    record.insert(kRecording, recording);
+    record.insert(kRecordingStatus, status);
+    record.insert(QStringLiteral("recordingStartedAtMs"), startedAtMs);
+    m_activeCameras[index] = record;
+    emit activeCamerasChanged();
+}
+
+void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0)
+        return;
+    QVariantMap record = m_activeCameras.at(index).toMap();
+    if (record.value(kRecordingPending).toBool() == pending)
+        return;
+    record.insert(kRecordingPending, pending);
+    m_activeCameras[index] = record;
+    emit activeCamerasChanged();
+}
+
 void CameraManager::removeActiveRecord(const QString &cameraId)
 {
     const int index = indexOfActiveCamera(cameraId);

@@ -5,6 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "RecordingControl.h"
 #include "CaptureFormatControl.h"
 
 namespace pavo::app {
@@ -36,32 +37,14 @@ void CameraManager::connectPlayerSignals(PlayerPtr player)
     connect(player, &CameraPreviewPlayer::sourceFrameReceived, this, &CameraManager::onSourceFrameReceived);
     connect(player, &CameraPreviewPlayer::streaming, this, &CameraManager::onPlayerStreaming);
     connect(player, &CameraPreviewPlayer::errorOccurred, this, &CameraManager::onPlayerError, Qt::QueuedConnection);
-    connect(player, &CameraPreviewPlayer::recordingStatusChanged, this, &CameraManager::onRecordingStatusChanged);
-    connect(player, &CameraPreviewPlayer::recordingReady, this, &CameraManager::onRecordingReady);
-    connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
-    connectEndReports(player);
+    m_recording->connectReports(player);
+    connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
 }
 
 void CameraManager::connectEndReports(PlayerPtr player)
 {
-    connect(player, &CameraPreviewPlayer::recordingChanged, this, &CameraManager::onRecordingChanged);
-    connect(player, &CameraPreviewPlayer::recordingFinished, this, &CameraManager::onRecordingFinished);
-    connect(player, &CameraPreviewPlayer::recordingSegmentFinished, this, &CameraManager::onRecordingSegmentFinished);
-    connect(player, &CameraPreviewPlayer::recordingBusyChanged, this, &CameraManager::onRecordingBusyChanged);
+    m_recording->connectEndReports(player);
     connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
-}
-
-CameraManager::PlayerPtr CameraManager::reportingPlayer(const QString &cameraId) const
-{
-    if (auto *player = qobject_cast<CameraPreviewPlayer *>(sender()))
-        return player;
-    return m_previewPlayers.value(cameraId);
-}
-
-bool CameraManager::isStaleReport(const QString &cameraId) const
-{
-    const PlayerPtr current = m_previewPlayers.value(cameraId);
-    return current && current != reportingPlayer(cameraId);
 }
 
 bool CameraManager::isConnectStatusPending(const QString &cameraId) const
@@ -156,7 +139,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     clearAssociationLatch(cameraId);
     cancelRtspReadyProbe(cameraId);
     clearFirstConnectGrace(regId);
-    resetUnsupportedRecordingOutputProfiles();
+    m_recording->resetUnsupportedRecordingOutputProfiles();
 
     if (wireless) {
         if (isConnectStatusPending(cameraId)) {
