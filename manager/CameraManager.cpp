@@ -4,7 +4,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CaptureFormatControl.h"
-#include "DeviceProbe.h"
+#include "DeviceDiscovery.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
 #include "SlotLayoutController.h"
@@ -70,19 +70,18 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(this, &CameraManager::formatsChanged, m_recording,
             &RecordingControl::resetUnsupportedRecordingOutputProfiles);
 
-    m_deviceMonitor = video::adopt(gst_device_monitor_new());
-    if (m_deviceMonitor) {
-        const video::GstPtr<GstCaps> caps =
-            video::adopt(gst_caps_from_string("video/x-raw; image/jpeg"));
-        gst_device_monitor_add_filter(m_deviceMonitor.get(), "Video/Source", caps.get());
-        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
-        gst_bus_set_sync_handler(bus.get(), &CameraManager::onDeviceMonitorChange, this, nullptr);
-    }
+    DeviceDiscovery::Links discoveryLinks;
+    discoveryLinks.nowMs = [this]() { return nowMs(); };
+    discoveryLinks.playTransitionPending = [this]() { return wiredPlayTransitionPending(); };
+    discoveryLinks.hotplugDeferred = [this]() { bumpFirstConnectDeferEpoch(); };
+    discoveryLinks.listRebuilt = [this]() { onDeviceListRebuilt(); };
+    discoveryLinks.listMatched = [this]() { onDeviceListMatched(); };
+    discoveryLinks.listApplied = [this]() { onDeviceListApplied(); };
+    m_discovery = new DeviceDiscovery(std::move(discoveryLinks), this);
+    applyDiscoveryTimings();
+    connect(m_discovery, &DeviceDiscovery::devicesChanged, this, &CameraManager::devicesChanged);
+    connect(m_discovery, &DeviceDiscovery::refreshingChanged, this, &CameraManager::refreshingChanged);
 
-    m_deviceRefreshDebounceTimer = makeTimer("deviceRefreshDebounceTimer", m_timings.deviceRefreshDebounceMs, true);
-    connect(m_deviceRefreshDebounceTimer, &QTimer::timeout, this, &CameraManager::onDeviceRefreshDebounce);
-    m_deviceRefreshTimer = makeTimer("deviceRefreshTimer", m_timings.deviceRefreshPeriodMs, false);
-    connect(m_deviceRefreshTimer, &QTimer::timeout, this, &CameraManager::scheduleDeviceRefresh);
     m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
     m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
@@ -96,23 +95,9 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 CameraManager::~CameraManager()
 {
     m_destroying = true;
-    m_acceptingProbeResults = false;
-    ++m_probeGeneration;
-
-    m_deviceRefreshTimer->stop();
-    m_deviceRefreshDebounceTimer->stop();
+    m_discovery->shutdown();
     m_reconnectTimer->stop();
     m_retiredReapTimer->stop();
-
-    if (m_deviceMonitor) {
-        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
-        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
-    }
-    m_probeFuture.waitForFinished();
-    // A probe whose result is dropped may have started the monitor, which
-    // must be stopped before it goes.
-    if (m_probeFuture.resultCount() > 0 && m_probeFuture.result())
-        m_monitorStarted = true;
 
     cancelWirelessWifiQuery();
     m_associationLatched.clear();
@@ -138,11 +123,9 @@ CameraManager::~CameraManager()
     qDeleteAll(m_retiredPreviewPlayers);
     m_retiredPreviewPlayers.clear();
 
-    m_deviceHandles.clear();
-    if (m_deviceMonitor && m_monitorStarted)
-        gst_device_monitor_stop(m_deviceMonitor.get());
-    m_monitorStarted = false;
-    m_deviceMonitor.reset();
+    // The device references and the monitor go last.
+    delete m_discovery;
+    m_discovery = nullptr;
 }
 
 QTimer *CameraManager::makeTimer(const char *objectName, int intervalMs, bool singleShot)
@@ -157,10 +140,24 @@ QTimer *CameraManager::makeTimer(const char *objectName, int intervalMs, bool si
 void CameraManager::setTimings(const CameraManagerTimings &timings)
 {
     m_timings = timings;
-    m_deviceRefreshDebounceTimer->setInterval(timings.deviceRefreshDebounceMs);
-    m_deviceRefreshTimer->setInterval(timings.deviceRefreshPeriodMs);
+    applyDiscoveryTimings();
     m_reconnectTimer->setInterval(timings.reconnectTickMs);
     m_recording->setDiskFullDialogMs(timings.diskFullDialogMs);
+}
+
+void CameraManager::applyDiscoveryTimings()
+{
+    DeviceDiscovery::Timings timings;
+    timings.debounceMs = m_timings.deviceRefreshDebounceMs;
+    timings.periodMs = m_timings.deviceRefreshPeriodMs;
+    timings.monitorRestartMs = m_timings.monitorRestartMs;
+    timings.refreshingMinimumMs = m_timings.refreshingMinimumMs;
+    m_discovery->setTimings(timings);
+}
+
+void CameraManager::setFileSystemRoot(const QString &root)
+{
+    m_discovery->setFileSystemRoot(root);
 }
 
 void CameraManager::setDeviceRefreshIntervals(int debounceMs, int periodicMs)
@@ -201,7 +198,7 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
             &CameraManager::recordingSlotBasePathsChanged);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::retranslateStatus);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshActiveNames);
-    connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshDeviceNumbering);
+    connect(store, &LocalSettingsStore::languageChanged, m_discovery, &DeviceDiscovery::refreshNumbering);
     emit recordingBasePathChanged();
 }
 
@@ -215,6 +212,7 @@ void CameraManager::setRegistry(CameraRegistry *registry)
     }
     m_registry = registry;
     m_recording->setRegistry(registry);
+    m_discovery->setRegistry(registry);
     if (!registry)
         return;
     registry->setRecordingPredicate(

@@ -33,10 +33,10 @@ namespace pavo::app {
 
 class CameraRegistry;
 class CaptureFormatControl;
+class DeviceDiscovery;
 class RecordingControl;
 class LocalSettingsStore;
 class SlotLayoutController;
-struct GstDeviceList;
 
 // The long waits and periods of the camera manager; tests shorten them.
 struct CameraManagerTimings
@@ -64,7 +64,8 @@ struct CameraManagerTimings
 // in step with the layout and reports one status message.
 //
 // Its members are split by concern over several files: the service core
-// (CameraManager.cpp), discovery and the device list (CameraManagerDevices),
+// (CameraManager.cpp), discovery and the device list (DeviceDiscovery, with
+// what the manager does with each new list in CameraManagerDevices),
 // the active records (CameraManagerActive), activation and start retries
 // (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
 // slot sync (CameraManagerSlotSync), capture formats (CaptureFormatControl),
@@ -107,20 +108,20 @@ public:
     // Monotonic milliseconds for every duration; tests may step it.
     void setMonotonicClock(std::function<qint64()> clock);
     // Root under which "dev/v4l" and "sys/class/video4linux" are read.
-    void setFileSystemRoot(const QString &root) { m_fileSystemRoot = root; }
+    void setFileSystemRoot(const QString &root);
 
     void setLocalSettingsStore(LocalSettingsStore *store);
     void setRegistry(CameraRegistry *registry);
     void setSlotLayoutController(SlotLayoutController *layout);
 
-    QVariantList devices() const { return m_devices; }
+    QVariantList devices() const;
     QVariantList activeCameras() const { return m_activeCameras; }
     int activeCount() const { return int(m_activeCameras.size()); }
     QString selectedCameraId() const { return m_selectedCameraId; }
     QVariantMap frameTicks() const { return m_frameTicks; }
     QVariantMap frameSizes() const { return m_frameSizes; }
     QString statusMessage() const { return m_statusMessage; }
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const;
 
     bool wirelessActive() const;
     bool wirelessConnectFailed() const;
@@ -141,7 +142,7 @@ public:
 
     // Devices and previews.
     Q_INVOKABLE void refreshDevices(bool userInitiated = false);
-    Q_INVOKABLE QString stableKeyForDevice(const QString &deviceId) const { return m_stableKeyById.value(deviceId); }
+    Q_INVOKABLE QString stableKeyForDevice(const QString &deviceId) const;
     Q_INVOKABLE QString cameraTypeOf(const QString &cameraId) const;
     Q_INVOKABLE int slotIndexForCameraId(const QString &cameraId) const;
     Q_INVOKABLE void toggleCamera(const QString &cameraId);
@@ -259,25 +260,16 @@ private:
 
     qint64 nowMs() const;
     QTimer *makeTimer(const char *objectName, int intervalMs, bool singleShot);
+    void applyDiscoveryTimings();
     void refreshStatusMessage();
 
-    // Discovery and the device list.
-    static GstBusSyncReply onDeviceMonitorChange(GstBus *bus, GstMessage *message, gpointer self);
-    void refreshDevicesNow(bool userInitiated, bool hotplug);
-    void startDeviceProbeWorker(bool userInitiated, bool startMonitor, bool monitorAlreadyStarted);
-    void onDeviceRefreshDebounce();
-    void ensurePeriodicDeviceRefresh();
+    // The device list, from discovery.
     bool wiredPlayTransitionPending() const;
     void flushDeferredDeviceRefresh();
     void releaseSlotSyncWait(const QString &cameraId);
-    void beginRefreshing();
-    void endRefreshing();
-    void clearRefreshing();
-    void onDeviceProbeFinished(quint64 generation, bool userInitiated, bool startedNow,
-                               const std::shared_ptr<GstDeviceList> &devices);
-    void applyDiscoveredDevices(const QList<GstDevice *> &devices, bool startedNow, bool userInitiated);
-    void assignOrdinals();
-    void refreshDeviceNumbering();
+    void onDeviceListRebuilt();
+    void onDeviceListMatched();
+    void onDeviceListApplied();
     GstDevice *deviceHandle(const QString &cameraId) const;
     QVariantMap deviceRecord(const QString &cameraId) const;
 
@@ -395,7 +387,6 @@ private:
     CameraManagerTimings m_timings;
     std::function<qint64()> m_clock;
     QElapsedTimer m_monotonic;
-    QString m_fileSystemRoot;
     bool m_destroying = false;
 
     // Status message.
@@ -405,35 +396,10 @@ private:
     QStringList m_statusArgs;
     QString m_statusMessage;
 
-    // Discovery.
-    video::GstPtr<GstDeviceMonitor> m_deviceMonitor;
-    bool m_monitorStarted = false;
-    QElapsedTimer m_monitorStartClock;
-    std::atomic<quint64> m_probeGeneration{0};
-    std::atomic<bool> m_acceptingProbeResults{true};
-    // Whether the monitor runs once the probe is done.
-    QFuture<bool> m_probeFuture;
-    bool m_probeInFlight = false;
-    bool m_refreshRerunPending = false;
-    bool m_pendingUserInitiated = false;
-    bool m_pendingHotplug = false;
-    bool m_hotplugRefreshDeferred = false;
-    QTimer *m_deviceRefreshDebounceTimer = nullptr;
-    QTimer *m_deviceRefreshTimer = nullptr;
+    // Discovery and the device list (a child object).
+    DeviceDiscovery *m_discovery = nullptr;
     QTimer *m_reconnectTimer = nullptr;
-    QTimer *m_refreshingHoldTimer = nullptr;
     QTimer *m_retiredReapTimer = nullptr;
-    bool m_refreshing = false;
-    qint64 m_refreshingSinceMs = 0;
-
-    // Device list.
-    QVariantList m_devices;
-    // One reference per entry, shared only with copies of this table.
-    QHash<QString, std::shared_ptr<GstDevice>> m_deviceHandles;
-    QHash<QString, QString> m_stableKeyById;
-    QHash<QString, int> m_discoveryOrdinals;
-    QString m_lastDeviceListSignature;
-    bool m_applyingDevices = false;
 
     // Active cameras.
     QVariantList m_activeCameras;

@@ -6,6 +6,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "DeviceDiscovery.h"
 #include "RecordingControl.h"
 #include "CaptureFormatControl.h"
 #include "RecordKeys.h"
@@ -404,15 +405,8 @@ bool CameraManager::schedulePreviewStartRetry(const QString &cameraId, const QSt
     if (m_registry) {
         for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
             QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
-            if (deviceId.isEmpty()) {
-                const QString key = registration.value(QStringLiteral("stableKey")).toString();
-                for (const QVariant &device : std::as_const(m_devices)) {
-                    if (device.toMap().value(QStringLiteral("stableKey")).toString() == key) {
-                        deviceId = device.toMap().value(QStringLiteral("id")).toString();
-                        break;
-                    }
-                }
-            }
+            if (deviceId.isEmpty())
+                deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
             if (deviceId == cameraId) {
                 registeredCameraId = regId;
                 displayName = m_registry->displayNameForUiOf(regId);

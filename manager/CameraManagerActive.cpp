@@ -5,6 +5,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "DeviceDiscovery.h"
 #include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
@@ -110,7 +111,7 @@ QString CameraManager::previewIdForRegisteredCamera(const QString &registeredCam
     if (stableKey.startsWith(QLatin1String("unbound-wired:")) || isCapsFallbackStableKey(stableKey)
         || !registration.value(QStringLiteral("online")).toBool() || deviceId.isEmpty())
         return QString();
-    return m_deviceHandles.contains(deviceId) ? deviceId : QString();
+    return m_discovery->hasDevice(deviceId) ? deviceId : QString();
 }
 
 int CameraManager::slotIndexForCameraId(const QString &cameraId) const

@@ -12,6 +12,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "DeviceDiscovery.h"
 #include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
@@ -361,12 +362,12 @@ void CameraManager::wirelessReconnectTick()
 
 void CameraManager::onRegistryCamerasChanged()
 {
-    if (m_applyingDevices)
+    if (m_discovery->isApplying())
         return;
-    const QVariantList before = m_devices;
+    const QVariantList before = m_discovery->devices();
     bindActiveWiredToRegistry();
-    assignOrdinals();
-    if (m_devices != before)
+    m_discovery->assignOrdinals();
+    if (m_discovery->devices() != before)
         emit devicesChanged();
 }
 
@@ -393,7 +394,7 @@ void CameraManager::matchWiredRegistry()
                             registration.value(QStringLiteral("online")).toBool());
     }
     // A device that carries a registration's own stable key is that camera.
-    for (const QVariant &entry : std::as_const(m_devices)) {
+    for (const QVariant &entry : m_discovery->devices()) {
         const QVariantMap device = entry.toMap();
         const QString key = device.value(QStringLiteral("stableKey")).toString();
         const QVariantMap registration = m_registry->cameraByStableKey(key);
@@ -403,7 +404,7 @@ void CameraManager::matchWiredRegistry()
         m_registry->rebindStableKey(registration.value(kRegisteredCameraId).toString(), key,
                                     device.value(kId).toString());
     }
-    m_registry->matchDiscovered(m_devices);
+    m_registry->matchDiscovered(m_discovery->devices());
 
     bool changed = false;
     for (const QVariant &entry : m_registry->cameras()) {
@@ -426,17 +427,7 @@ void CameraManager::rebindWiredBeforeDevicesEmit() {}
 
 void CameraManager::bindActiveWiredToRegistry()
 {
-    for (int i = 0; i < m_devices.size(); ++i) {
-        QVariantMap device = m_devices.at(i).toMap();
-        const QVariantMap registration =
-            m_registry ? m_registry->cameraByStableKeyAndDevice(device.value(QStringLiteral("stableKey")).toString(),
-                                                                device.value(kId).toString())
-                       : QVariantMap();
-        device.insert(QStringLiteral("registered"), !registration.isEmpty());
-        device.insert(kRegisteredCameraId, registration.value(kRegisteredCameraId).toString());
-        device.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());
-        m_devices[i] = device;
-    }
+    m_discovery->bindToRegistry();
     bool changed = false;
     for (int i = 0; i < m_activeCameras.size(); ++i) {
         QVariantMap record = m_activeCameras.at(i).toMap();
@@ -484,7 +475,7 @@ void CameraManager::abortRetriesForGoneDevices()
     const QSet<QString> retrying = QSet<QString>(m_previewStartAttempts.keyBegin(), m_previewStartAttempts.keyEnd())
                                    + m_previewStartRetryPending;
     for (const QString &id : retrying) {
-        if (m_deviceHandles.contains(id) || cameraTypeOf(id) == QLatin1String("wireless"))
+        if (m_discovery->hasDevice(id) || cameraTypeOf(id) == QLatin1String("wireless"))
             continue;
         clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
         m_previewStartAttempts.remove(id);
