@@ -8,6 +8,7 @@
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
 #include "SlotLayoutController.h"
+#include "SlotPreviewSync.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -69,6 +70,24 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);
     connect(this, &CameraManager::formatsChanged, m_recording,
             &RecordingControl::resetUnsupportedRecordingOutputProfiles);
+
+    SlotPreviewSync::Links slotLinks;
+    slotLinks.anyPlayWorkerLive = [this]() { return anyPlayWorkerLive(); };
+    slotLinks.hasPlayer = [this](const QString &id) { return m_previewPlayers.contains(id); };
+    slotLinks.startWireless = [this](const SlotPreviewSync::Start &start) {
+        startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
+    };
+    slotLinks.startWired = [this](const SlotPreviewSync::Start &start) {
+        activateWiredCamera(start.previewId, start.registeredCameraId, start.name);
+    };
+    slotLinks.waitStarted = [this]() { bumpFirstConnectDeferEpoch(); };
+    slotLinks.finished = [this]() { updateWirelessReconnectTimer(); };
+    slotLinks.rerun = [this]() { syncSlotPreviews(); };
+    slotLinks.settled = [this]() {
+        flushAssociationReconnect();
+        flushDeferredDeviceRefresh();
+    };
+    m_slotSync = new SlotPreviewSync(std::move(slotLinks), this);
 
     DeviceDiscovery::Links discoveryLinks;
     discoveryLinks.nowMs = [this]() { return nowMs(); };
@@ -143,6 +162,11 @@ void CameraManager::setTimings(const CameraManagerTimings &timings)
     applyDiscoveryTimings();
     m_reconnectTimer->setInterval(timings.reconnectTickMs);
     m_recording->setDiskFullDialogMs(timings.diskFullDialogMs);
+}
+
+bool CameraManager::slotSyncRunning() const
+{
+    return m_slotSync->running();
 }
 
 void CameraManager::applyDiscoveryTimings()

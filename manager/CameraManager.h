@@ -35,6 +35,7 @@ class CameraRegistry;
 class CaptureFormatControl;
 class DeviceDiscovery;
 class RecordingControl;
+class SlotPreviewSync;
 class LocalSettingsStore;
 class SlotLayoutController;
 
@@ -68,7 +69,8 @@ struct CameraManagerTimings
 // what the manager does with each new list in CameraManagerDevices),
 // the active records (CameraManagerActive), activation and start retries
 // (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
-// slot sync (CameraManagerSlotSync), capture formats (CaptureFormatControl),
+// slot sync (SlotPreviewSync, with which previews a pass wants in
+// CameraManagerSlotSync), capture formats (CaptureFormatControl),
 // recording orchestration (RecordingControl) and connection management
 // (CameraManagerConnection). GUI thread only.
 class CameraManager : public QObject
@@ -211,7 +213,7 @@ public:
     // Read by tests and the output status.
     video::CameraPreviewPlayer *player(const QString &cameraId) const { return m_previewPlayers.value(cameraId); }
     int retiredPlayerCount() const { return int(m_retiredPreviewPlayers.size()); }
-    bool slotSyncRunning() const { return m_slotSyncRunning; }
+    bool slotSyncRunning() const;
 
     void setPlainStatus(const QString &text);
     void setTranslatedStatus(const char *source, const QStringList &args = {});
@@ -247,16 +249,6 @@ signals:
 
 private:
     using PlayerPtr = video::CameraPreviewPlayer *;
-
-    // One queued start of the slot sync.
-    struct SlotPreviewStart
-    {
-        QString previewId;
-        QString registeredCameraId;
-        QString name;
-        QString rtspUrl;
-        bool wireless = false;
-    };
 
     qint64 nowMs() const;
     QTimer *makeTimer(const char *objectName, int intervalMs, bool singleShot);
@@ -332,8 +324,6 @@ private:
     void clearTransientConnectStatus();
 
     // Slot sync.
-    void drainSlotPreviewSync();
-    void finishSlotPreviewSync();
     void onPlayTransitionFinished(const QString &cameraId, bool ok);
     void onCameraRegistered(const QString &registeredCameraId);
     bool anyPlayWorkerLive() const;
@@ -419,13 +409,8 @@ private:
     QHash<QString, int> m_previewStartAttempts;
     QSet<QString> m_previewStartRetryPending;
 
-    // Slot sync.
-    QList<SlotPreviewStart> m_slotSyncQueue;
-    bool m_slotSyncRunning = false;
-    bool m_pendingSlotSync = false;
-    quint64 m_slotSyncGeneration = 0;
-    bool m_slotSyncWaiting = false;
-    QString m_expectedPreviewId;
+    // Slot preview sync passes (a child object).
+    SlotPreviewSync *m_slotSync = nullptr;
 
     // Capture formats (a child object).
     CaptureFormatControl *m_formats = nullptr;

@@ -7,6 +7,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceDiscovery.h"
+#include "SlotPreviewSync.h"
 #include "RecordingControl.h"
 #include "CaptureFormatControl.h"
 #include "RecordKeys.h"
@@ -323,7 +324,7 @@ void CameraManager::onRetiredReapTimer()
     if (!reapRetiredPlayers())
         return;
     if (!anyPlayWorkerLive())
-        drainSlotPreviewSync();
+        m_slotSync->drain();
     flushDeferredDeviceRefresh();
 }
 

@@ -13,6 +13,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceDiscovery.h"
+#include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
@@ -322,10 +323,8 @@ bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCamera
         || wiredAutoActivateSuppressed(registeredCameraId))
         return false;
     const QString previewId = previewIdForRegisteredCamera(registeredCameraId);
-    for (const SlotPreviewStart &start : m_slotSyncQueue) {
-        if (start.registeredCameraId == registeredCameraId)
-            return true;
-    }
+    if (m_slotSync->isQueued(registeredCameraId))
+        return true;
     if (!previewId.isEmpty() && m_previewStartRetryPending.contains(previewId))
         return true;
     const qint64 started = m_playStartedAtMs.value(previewId);

@@ -5,6 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraRegistry.h"
 #include "DeviceDiscovery.h"
+#include "SlotPreviewSync.h"
 #include "SlotLayoutController.h"
 
 namespace pavo::app {
@@ -51,23 +52,19 @@ QVariantMap CameraManager::deviceRecord(const QString &cameraId) const
 
 bool CameraManager::wiredPlayTransitionPending() const
 {
-    return m_slotSyncWaiting || anyPlayWorkerLive();
+    return m_slotSync->waiting() || anyPlayWorkerLive();
 }
 
 void CameraManager::flushDeferredDeviceRefresh()
 {
-    if (wiredPlayTransitionPending() || !m_slotSyncQueue.isEmpty())
+    if (wiredPlayTransitionPending() || !m_slotSync->queueEmpty())
         return;
     m_discovery->flushDeferredHotplug();
 }
 
 void CameraManager::releaseSlotSyncWait(const QString &cameraId)
 {
-    if (m_slotSyncWaiting && m_expectedPreviewId == cameraId) {
-        m_slotSyncWaiting = false;
-        m_expectedPreviewId.clear();
-        QMetaObject::invokeMethod(this, &CameraManager::drainSlotPreviewSync, Qt::QueuedConnection);
-    }
+    m_slotSync->releaseWait(cameraId);
     flushDeferredDeviceRefresh();
 }
 
@@ -124,8 +121,8 @@ void CameraManager::onDeviceListApplied()
         }
         if (m_layout) {
             m_discovery->markAppliedListSynced();
-            if (m_slotSyncRunning)
-                m_pendingSlotSync = true;
+            if (m_slotSync->running())
+                m_slotSync->requestRerun();
             else
                 syncSlotPreviews();
         }

@@ -6,6 +6,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "RecordingControl.h"
+#include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
 
 namespace pavo::app {
@@ -167,29 +168,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
 void CameraManager::onPlayTransitionFinished(const QString &cameraId, bool ok)
 {
     reapRetiredPlayers();
-    const int remaining = int(m_slotSyncQueue.size());
-    if (m_slotSyncWaiting && m_expectedPreviewId == cameraId) {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-play-transition generation=%1 previewId=%2 ok=%3 remaining=%4")
-                   .arg(m_slotSyncGeneration)
-                   .arg(cameraId, boolLogText(ok))
-                   .arg(remaining);
-        m_slotSyncWaiting = false;
-        m_expectedPreviewId.clear();
-    } else {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-play-ignored generation=%1 previewId=%2 ok=%3 waiting=%4 expectedPreviewId=%5")
-                   .arg(m_slotSyncGeneration)
-                   .arg(cameraId, boolLogText(ok), boolLogText(m_slotSyncWaiting), m_expectedPreviewId);
-    }
-    if (anyPlayWorkerLive()) {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live cameraId=%1 remaining=%2")
-                   .arg(cameraId)
-                   .arg(remaining);
-    } else {
-        drainSlotPreviewSync();
-    }
+    m_slotSync->onPlayTransitionFinished(cameraId, ok);
     flushDeferredDeviceRefresh();
 }
 
