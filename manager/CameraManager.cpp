@@ -4,6 +4,7 @@
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CaptureFormatControl.h"
+#include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
@@ -11,7 +12,6 @@
 #include "SlotPreviewSync.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -101,12 +101,22 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_discovery, &DeviceDiscovery::devicesChanged, this, &CameraManager::devicesChanged);
     connect(m_discovery, &DeviceDiscovery::refreshingChanged, this, &CameraManager::refreshingChanged);
 
-    m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
-    connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
+    ConnectionControl::Links connectionLinks;
+    connectionLinks.nowMs = [this]() { return nowMs(); };
+    connectionLinks.graceExpired = [this]() {
+        pruneConnectingCameras();
+        updateWirelessReconnectTimer();
+    };
+    m_connection = new ConnectionControl(std::move(connectionLinks), this);
+    applyConnectionTimings();
+    connect(m_connection, &ConnectionControl::reconnectTick, this, &CameraManager::wirelessReconnectTick);
+    connect(m_connection, &ConnectionControl::firstConnectDeferEpochChanged, this,
+            &CameraManager::firstConnectDeferEpochChanged);
+    connect(m_connection, &ConnectionControl::wiredReconnectDialogRequested, this,
+            &CameraManager::wiredReconnectDialogRequested);
     m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
     connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
 
-    m_networkAccess = new QNetworkAccessManager(this);
 
     qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
 }
@@ -115,11 +125,11 @@ CameraManager::~CameraManager()
 {
     m_destroying = true;
     m_discovery->shutdown();
-    m_reconnectTimer->stop();
+    m_connection->shutdown();
     m_retiredReapTimer->stop();
 
     cancelWirelessWifiQuery();
-    m_associationLatched.clear();
+    m_connection->clearAssociationLatches();
 
     // The registry outlives the manager at teardown; its recording check
     // captures this object.
@@ -160,8 +170,32 @@ void CameraManager::setTimings(const CameraManagerTimings &timings)
 {
     m_timings = timings;
     applyDiscoveryTimings();
-    m_reconnectTimer->setInterval(timings.reconnectTickMs);
+    applyConnectionTimings();
     m_recording->setDiskFullDialogMs(timings.diskFullDialogMs);
+}
+
+void CameraManager::applyConnectionTimings()
+{
+    ConnectionControl::Timings timings;
+    timings.reconnectTickMs = m_timings.reconnectTickMs;
+    timings.firstConnectGraceWiredMs = m_timings.firstConnectGraceWiredMs;
+    timings.firstConnectGraceWirelessMs = m_timings.firstConnectGraceWirelessMs;
+    m_connection->setTimings(timings);
+}
+
+int CameraManager::firstConnectDeferEpoch() const
+{
+    return m_connection->firstConnectDeferEpoch();
+}
+
+QVariantList CameraManager::wiredReconnectCandidates() const
+{
+    return m_connection->wiredReconnectCandidates();
+}
+
+bool CameraManager::wiredReconnectCandidatesAvailable() const
+{
+    return !m_connection->wiredReconnectCandidates().isEmpty();
 }
 
 bool CameraManager::slotSyncRunning() const
@@ -261,9 +295,9 @@ void CameraManager::setSlotLayoutController(SlotLayoutController *layout)
     connect(layout, &SlotLayoutController::cameraAssignedToSlot, this, &CameraManager::onCameraAssignedToSlot);
     connect(layout, &SlotLayoutController::layoutChanged, this, &CameraManager::onLayoutChanged);
     connect(layout, &SlotLayoutController::assignmentsChanged, this, &CameraManager::syncSlotPreviews);
-    m_lastLayoutRegisteredIds.clear();
+    m_connection->setLastLayoutRegisteredIds({});
     armFirstConnectGraceForLayout();
-    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+    m_connection->setLastLayoutRegisteredIds(registeredIdsInLayoutSlots());
 }
 
 // ---- capture formats and preview outputs ------------------------------------

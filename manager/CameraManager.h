@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QTimer;
 
 namespace pavo::video {
@@ -33,6 +32,7 @@ namespace pavo::app {
 
 class CameraRegistry;
 class CaptureFormatControl;
+class ConnectionControl;
 class DeviceDiscovery;
 class RecordingControl;
 class SlotPreviewSync;
@@ -127,9 +127,9 @@ public:
 
     bool wirelessActive() const;
     bool wirelessConnectFailed() const;
-    int firstConnectDeferEpoch() const { return m_firstConnectDeferEpoch; }
-    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
-    bool wiredReconnectCandidatesAvailable() const { return !m_wiredReconnectCandidates.isEmpty(); }
+    int firstConnectDeferEpoch() const;
+    QVariantList wiredReconnectCandidates() const;
+    bool wiredReconnectCandidatesAvailable() const;
 
     QString preferredEncoder() const;
     QString recordingBasePath() const;
@@ -253,6 +253,7 @@ private:
     qint64 nowMs() const;
     QTimer *makeTimer(const char *objectName, int intervalMs, bool singleShot);
     void applyDiscoveryTimings();
+    void applyConnectionTimings();
     void refreshStatusMessage();
 
     // The device list, from discovery.
@@ -320,7 +321,6 @@ private:
     void onPlayerStreaming(const QString &cameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
     void clearConnectStatusPending(const QString &cameraId);
-    void clearAssociationLatch(const QString &cameraId) { m_associationLatched.remove(cameraId); }
     void clearTransientConnectStatus();
 
     // Slot sync.
@@ -388,7 +388,6 @@ private:
 
     // Discovery and the device list (a child object).
     DeviceDiscovery *m_discovery = nullptr;
-    QTimer *m_reconnectTimer = nullptr;
     QTimer *m_retiredReapTimer = nullptr;
 
     // Active cameras.
@@ -405,7 +404,6 @@ private:
     QList<PlayerPtr> m_retiredPreviewPlayers;
     QHash<QString, qint64> m_playStartedAtMs;
     bool m_playerTeardownActive = false;
-    QSet<QString> m_wiredAutoActivateSuppression;
     QHash<QString, int> m_previewStartAttempts;
     QSet<QString> m_previewStartRetryPending;
 
@@ -415,21 +413,11 @@ private:
     // Capture formats (a child object).
     CaptureFormatControl *m_formats = nullptr;
 
-    // Player events.
-    QString m_pendingConnectStatusCameraId;
-
     // Recording orchestration (a child object).
     RecordingControl *m_recording = nullptr;
 
-    // Connection management.
-    QNetworkAccessManager *m_networkAccess = nullptr;
-    int m_firstConnectDeferEpoch = 0;
-    QHash<QString, qint64> m_firstConnectDeadlines;
-    QString m_firstConnectCameraId;
-    QSet<QString> m_lastLayoutRegisteredIds;
-    QSet<QString> m_associationLatched;
-    QVariantList m_wiredReconnectCandidates;
-    bool m_wiredReconnectDialogOpen = false;
+    // Connection management's state (a child object).
+    ConnectionControl *m_connection = nullptr;
 };
 
 // 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending

@@ -6,6 +6,7 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
 #include "SlotPreviewSync.h"
 #include "RecordingControl.h"
@@ -330,19 +331,8 @@ void CameraManager::onRetiredReapTimer()
 
 void CameraManager::pruneConnectingCameras()
 {
-    bool changed = false;
+    bool changed = m_connection->expireFirstConnectGraces();
     const qint64 now = nowMs();
-    for (auto it = m_firstConnectDeadlines.begin(); it != m_firstConnectDeadlines.end();) {
-        if (it.value() > now) {
-            ++it;
-            continue;
-        }
-        qCInfo(lcCameraManager).noquote() << "first-connect-grace-expire regId=" << it.key();
-        if (it.key() == m_firstConnectCameraId)
-            m_firstConnectCameraId.clear();
-        it = m_firstConnectDeadlines.erase(it);
-        changed = true;
-    }
 
     for (int i = int(m_activeCameras.size()) - 1; i >= 0; --i) {
         if (i >= m_activeCameras.size())
@@ -373,7 +363,7 @@ void CameraManager::pruneConnectingCameras()
         const QString deviceId = previewIdForRegisteredCamera(regId);
         deactivateCamera(previewId);
         if (!deviceId.isEmpty() && !regId.isEmpty() && !m_previewStartRetryPending.contains(deviceId)) {
-            m_wiredAutoActivateSuppression.insert(regId);
+            m_connection->suppressWiredAutoActivate(regId);
             qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress regId=" << regId
                                               << "deviceId=" << deviceId;
         }

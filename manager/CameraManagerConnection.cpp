@@ -12,6 +12,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
 #include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
@@ -89,7 +90,7 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
 {
     if (!m_registry || registeredCameraId.isEmpty())
         return;
-    if (registeredCameraId == m_firstConnectCameraId) {
+    if (m_connection->isFirstConnectCamera(registeredCameraId)) {
         markWirelessTileConnecting(registeredCameraId);
         return;
     }
@@ -253,7 +254,7 @@ void CameraManager::reconnectWirelessCamera(const QString &cameraId)
     if (cameraTypeOf(cameraId) != QLatin1String("wireless") || isConnectStatusPending(cameraId))
         return;
     const QString regId = registeredCameraIdOf(cameraId);
-    m_pendingConnectStatusCameraId = cameraId;
+    m_connection->setConnectStatusPending(cameraId);
     setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 재연결 중…"));
     deactivateCamera(cameraId);
     startWirelessPreview(regId, QString(), QString());
@@ -272,17 +273,8 @@ void CameraManager::armFirstConnectGrace(const QString &registeredCameraId)
     if (!m_registry || registeredCameraId.isEmpty())
         return;
     const bool wireless = isWireless(m_registry->cameraById(registeredCameraId));
-    const int graceMs = wireless ? m_timings.firstConnectGraceWirelessMs : m_timings.firstConnectGraceWiredMs;
-    m_firstConnectDeadlines.insert(registeredCameraId, nowMs() + graceMs);
-    clearWiredAutoActivateSuppression(registeredCameraId);
-    qCInfo(lcCameraManager).noquote() << "first-connect-grace-arm regId=" << registeredCameraId
-                                      << "type=" << (wireless ? "wireless" : "wired") << "ms=" << graceMs;
-    bumpFirstConnectDeferEpoch();
+    m_connection->armFirstConnectGrace(registeredCameraId, wireless);
     updateWirelessReconnectTimer();
-    QTimer::singleShot(graceMs + 50, this, [this]() {
-        pruneConnectingCameras();
-        updateWirelessReconnectTimer();
-    });
     if (!wireless)
         markWiredTileConnecting(registeredCameraId);
 }
@@ -299,15 +291,12 @@ void CameraManager::armFirstConnectGraceForLayout()
 
 bool CameraManager::isInFirstConnectGrace(const QString &registeredCameraId) const
 {
-    if (registeredCameraId.isEmpty())
-        return false;
-    return registeredCameraId == m_firstConnectCameraId
-           || m_firstConnectDeadlines.value(registeredCameraId, -1) > nowMs();
+    return m_connection->isInFirstConnectGrace(registeredCameraId);
 }
 
 void CameraManager::clearFirstConnectGrace(const QString &registeredCameraId)
 {
-    m_firstConnectDeadlines.remove(registeredCameraId);
+    m_connection->clearFirstConnectGrace(registeredCameraId);
 }
 
 bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCameraId) const
@@ -333,8 +322,7 @@ bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCamera
 
 void CameraManager::bumpFirstConnectDeferEpoch()
 {
-    ++m_firstConnectDeferEpoch;
-    emit firstConnectDeferEpochChanged();
+    m_connection->bumpFirstConnectDeferEpoch();
 }
 
 void CameraManager::updateWirelessReconnectTimer()
@@ -344,12 +332,7 @@ void CameraManager::updateWirelessReconnectTimer()
         for (const QString &regId : registeredIdsInLayoutSlots())
             wirelessAssigned = wirelessAssigned || isWireless(m_registry->cameraById(regId));
     }
-    if (wirelessAssigned && !m_destroying) {
-        if (!m_reconnectTimer->isActive())
-            m_reconnectTimer->start();
-    } else {
-        m_reconnectTimer->stop();
-    }
+    m_connection->setReconnectTickWanted(wirelessAssigned && !m_destroying);
 }
 
 void CameraManager::wirelessReconnectTick()
@@ -378,7 +361,7 @@ void CameraManager::onCameraUnregistered(const QString &)
 
 void CameraManager::onLayoutChanged()
 {
-    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+    m_connection->setLastLayoutRegisteredIds(registeredIdsInLayoutSlots());
     updateWirelessReconnectTimer();
 }
 
@@ -460,13 +443,12 @@ void CameraManager::syncAfterWiredReconnectClaim()
 
 bool CameraManager::wiredAutoActivateSuppressed(const QString &registeredCameraId) const
 {
-    return !registeredCameraId.isEmpty() && m_wiredAutoActivateSuppression.contains(registeredCameraId);
+    return m_connection->wiredAutoActivateSuppressed(registeredCameraId);
 }
 
 void CameraManager::clearWiredAutoActivateSuppression(const QString &registeredCameraId)
 {
-    if (m_wiredAutoActivateSuppression.remove(registeredCameraId))
-        qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress-clear regId=" << registeredCameraId;
+    m_connection->clearWiredAutoActivateSuppression(registeredCameraId);
 }
 
 void CameraManager::abortRetriesForGoneDevices()
@@ -507,16 +489,13 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
 
 void CameraManager::openWiredReconnectDialog()
 {
-    if (!m_registry || m_wiredReconnectCandidates.isEmpty() || m_wiredReconnectDialogOpen)
-        return;
-    m_wiredReconnectDialogOpen = true;
-    qCInfo(lcCameraManager).noquote() << "wired-reconnect-manual-prompt";
-    emit wiredReconnectDialogRequested();
+    if (m_registry)
+        m_connection->openWiredReconnectDialog();
 }
 
 void CameraManager::acknowledgeWiredReconnectDialog()
 {
-    m_wiredReconnectDialogOpen = false;
+    m_connection->acknowledgeWiredReconnectDialog();
 }
 
 void CameraManager::cancelWirelessWifiPasswordDialog(const QString &)

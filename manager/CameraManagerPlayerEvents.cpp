@@ -5,6 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "ConnectionControl.h"
 #include "RecordingControl.h"
 #include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
@@ -50,13 +51,12 @@ void CameraManager::connectEndReports(PlayerPtr player)
 
 bool CameraManager::isConnectStatusPending(const QString &cameraId) const
 {
-    return !m_pendingConnectStatusCameraId.isEmpty() && m_pendingConnectStatusCameraId == cameraId;
+    return m_connection->isConnectStatusPending(cameraId);
 }
 
 void CameraManager::clearConnectStatusPending(const QString &cameraId)
 {
-    if (isConnectStatusPending(cameraId))
-        m_pendingConnectStatusCameraId.clear();
+    m_connection->clearConnectStatusPending(cameraId);
 }
 
 void CameraManager::onPlayerError(const QString &cameraId, const QString &message,
@@ -137,7 +137,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     if (hadAttempts || hadPending)
         qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
 
-    clearAssociationLatch(cameraId);
+    m_connection->clearAssociationLatch(cameraId);
     cancelRtspReadyProbe(cameraId);
     clearFirstConnectGrace(regId);
     m_recording->resetUnsupportedRecordingOutputProfiles();
