@@ -5,7 +5,6 @@
 #include "RecordingFolderTools.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -17,7 +16,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -64,15 +62,20 @@ struct CameraManagerTimings
 // two), owns one preview player per active camera, keeps the slots' previews
 // in step with the layout and reports one status message.
 //
-// Its members are split by concern over several files: the service core
-// (CameraManager.cpp), discovery and the device list (DeviceDiscovery, with
-// what the manager does with each new list in CameraManagerDevices),
-// the active records (CameraManagerActive), activation and start retries
-// (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
-// slot sync (SlotPreviewSync, with which previews a pass wants in
-// CameraManagerSlotSync), capture formats (CaptureFormatControl),
-// recording orchestration (RecordingControl) and connection management
-// (CameraManagerConnection). GUI thread only.
+// A façade over one object per concern, each owning its own state:
+// DeviceDiscovery (monitor, probe, debounce, the device list),
+// SlotPreviewSync (the queue and wait of a sync pass), CaptureFormatControl
+// (capture modes, their verification and rollback, preview outputs),
+// RecordingControl (recording commands, counts, folders, the disk-full stop)
+// and ConnectionControl (first-connect grace, reconnect tick, suppression).
+// The façade keeps the properties, invokables and signals, the status
+// message, and the active cameras themselves: the records, players, frame
+// counters, activation, start retries and the retirement of players
+// (CameraManagerActive, CameraManagerActivation, CameraManagerPlayerEvents);
+// it also decides what a new device list or a layout change means for them
+// (CameraManagerDevices, CameraManagerSlotSync, CameraManagerConnection).
+// The parts reach each other only through the calls the façade wires into
+// their `Links`. GUI thread only.
 class CameraManager : public QObject
 {
     Q_OBJECT
@@ -388,7 +391,6 @@ private:
 
     // Discovery and the device list (a child object).
     DeviceDiscovery *m_discovery = nullptr;
-    QTimer *m_retiredReapTimer = nullptr;
 
     // Active cameras.
     QVariantList m_activeCameras;
@@ -402,6 +404,7 @@ private:
     // Stopped players whose play worker still runs, each deleted once its
     // own worker has ended; a camera can leave several behind.
     QList<PlayerPtr> m_retiredPreviewPlayers;
+    QTimer *m_retiredReapTimer = nullptr;
     QHash<QString, qint64> m_playStartedAtMs;
     bool m_playerTeardownActive = false;
     QHash<QString, int> m_previewStartAttempts;
