@@ -42,8 +42,8 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     recordingLinks.players = [this]() { return m_previewPlayers.values(); };
     recordingLinks.activeRecords = [this]() { return m_activeCameras; };
     recordingLinks.activeRecord = [this](const QString &id) {
-        const int index = indexOfActiveCamera(id);
-        return index < 0 ? QVariantMap() : m_activeCameras.at(index).toMap();
+        const ActiveCameraRecord *record = activeRecord(id);
+        return record ? std::optional<ActiveCameraRecord>(*record) : std::nullopt;
     };
     recordingLinks.setRecordingState = [this](const QString &id, bool recording, const QString &status) {
         setActiveCameraRecordingState(id, recording, status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveCameraRecord.h"
 #include "GstOwnership.h"
 #include "PreviewError.h"
 #include "RecordingFolderTools.h"
@@ -120,7 +121,7 @@ public:
     void setSlotLayoutController(SlotLayoutController *layout);
 
     QVariantList devices() const;
-    QVariantList activeCameras() const { return m_activeCameras; }
+    QVariantList activeCameras() const;
     int activeCount() const { return int(m_activeCameras.size()); }
     QString selectedCameraId() const { return m_selectedCameraId; }
     QVariantMap frameTicks() const { return m_frameTicks; }
@@ -271,6 +272,10 @@ private:
 
     // Active cameras.
     int indexOfActiveCamera(const QString &cameraId) const;
+    // The camera's record, valid until the list changes; null when it is
+    // not active.
+    const ActiveCameraRecord *activeRecord(const QString &cameraId) const;
+    ActiveCameraRecord *activeRecord(const QString &cameraId);
     QStringList activeCameraIds() const;
     QString registeredCameraIdOf(const QString &cameraId) const;
     QString fallbackCameraName(const QString &cameraId) const;
@@ -393,7 +398,7 @@ private:
     DeviceDiscovery *m_discovery = nullptr;
 
     // Active cameras.
-    QVariantList m_activeCameras;
+    QList<ActiveCameraRecord> m_activeCameras;
     QVariantMap m_frameTicks;
     QVariantMap m_frameSizes;
     bool m_wirelessNamesResolved = false;

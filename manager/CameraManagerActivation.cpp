@@ -136,27 +136,21 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
                                registeredCameraId);
         index = int(m_activeCameras.size()) - 1;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("connecting"));
-    record.insert(QStringLiteral("name"), name);
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.status = QStringLiteral("connecting");
+    record.name = name;
     if (!registeredCameraId.isEmpty())
-        record.insert(QStringLiteral("registeredCameraId"), registeredCameraId);
-    for (const char *key : {"deviceApi", "devicePath", "usbVid", "usbPid", "cameraModel", "modelConfidence",
-                            "modelSource", "stableKey"}) {
-        const QString k = QString::fromLatin1(key);
-        if (device_.contains(k))
-            record.insert(k, device_.value(k));
-    }
+        record.registeredCameraId = registeredCameraId;
+    record.copyIdentityFrom(device_);
     if (m_registry && !registeredCameraId.isEmpty()) {
         const QString model = models::normalize(
             m_registry->cameraById(registeredCameraId).value(QStringLiteral("cameraModel")).toString());
         if (!model.isEmpty()) {
-            record.insert(QStringLiteral("cameraModel"), model);
-            record.insert(QStringLiteral("modelConfidence"), QStringLiteral("user-selected"));
-            record.insert(QStringLiteral("modelSource"), QStringLiteral("user"));
+            record.cameraModel = model;
+            record.modelConfidence = QStringLiteral("user-selected");
+            record.modelSource = QStringLiteral("user");
         }
     }
-    m_activeCameras[index] = record;
 
     if (m_selectedCameraId.isEmpty()) {
         m_selectedCameraId = cameraId;
@@ -236,8 +230,7 @@ void CameraManager::deactivateCamera(const QString &cameraId)
     if (m_frameSizes.remove(cameraId) > 0)
         emit frameSizesChanged();
     if (cameraId == m_selectedCameraId) {
-        m_selectedCameraId = m_activeCameras.isEmpty() ? QString()
-                                                       : m_activeCameras.first().toMap().value(QStringLiteral("id")).toString();
+        m_selectedCameraId = m_activeCameras.isEmpty() ? QString() : m_activeCameras.first().id;
         emit selectedChanged();
     }
 }
@@ -337,12 +330,11 @@ void CameraManager::pruneConnectingCameras()
     for (int i = int(m_activeCameras.size()) - 1; i >= 0; --i) {
         if (i >= m_activeCameras.size())
             continue;
-        const QVariantMap record = m_activeCameras.at(i).toMap();
-        if (record.value(kStatus).toString() != QLatin1String("connecting")
-            || record.value(QStringLiteral("type")).toString() == QLatin1String("wireless"))
+        const ActiveCameraRecord record = m_activeCameras.at(i);
+        if (record.status != QLatin1String("connecting") || record.isWireless())
             continue;
-        const QString previewId = record.value(QStringLiteral("id")).toString();
-        const QString regId = record.value(QStringLiteral("registeredCameraId")).toString();
+        const QString previewId = record.id;
+        const QString regId = record.registeredCameraId;
         if (isInFirstConnectGrace(regId))
             continue;
         if (!isWiredReconnectEligible(regId) && wiredPlayTransitionPending()) {

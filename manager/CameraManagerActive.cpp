@@ -42,36 +42,57 @@ int layoutSlotNumber(const QString &slotId)
 int CameraManager::indexOfActiveCamera(const QString &cameraId) const
 {
     for (int i = 0; i < m_activeCameras.size(); ++i) {
-        if (textOf(m_activeCameras.at(i).toMap(), kId) == cameraId)
+        if (m_activeCameras.at(i).id == cameraId)
             return i;
     }
     return -1;
 }
 
+const ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId) const
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? nullptr : &m_activeCameras.at(index);
+}
+
+ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? nullptr : &m_activeCameras[index];
+}
+
+QVariantList CameraManager::activeCameras() const
+{
+    QVariantList rows;
+    rows.reserve(m_activeCameras.size());
+    for (const ActiveCameraRecord &record : m_activeCameras)
+        rows.append(record.toMap());
+    return rows;
+}
+
 QStringList CameraManager::activeCameraIds() const
 {
     QStringList ids;
-    for (const QVariant &entry : m_activeCameras)
-        ids << textOf(entry.toMap(), kId);
+    for (const ActiveCameraRecord &record : m_activeCameras)
+        ids << record.id;
     return ids;
 }
 
 QString CameraManager::registeredCameraIdOf(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kRegisteredCameraId);
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    return record ? record->registeredCameraId : QString();
 }
 
 QString CameraManager::cameraTypeOf(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kType);
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    return record ? record->type : QString();
 }
 
 QString CameraManager::fallbackCameraName(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    const QString name = index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kName).trimmed();
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    const QString name = record ? record->name.trimmed() : QString();
     return name.isEmpty() ? QCoreApplication::translate("QObject", "카메라") : name;
 }
 
@@ -91,10 +112,9 @@ QString CameraManager::activeCameraForRegisteredId(const QString &registeredCame
     const QString id = registeredCameraId.trimmed();
     if (id.isEmpty())
         return QString();
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (textOf(record, kRegisteredCameraId).trimmed() == id)
-            return textOf(record, kId);
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.registeredCameraId.trimmed() == id)
+            return record.id;
     }
     return m_registry ? m_registry->previewCameraId(id) : QString();
 }
@@ -157,23 +177,20 @@ bool CameraManager::wirelessNameNeedsNetworkQuery(const QString &registeredCamer
 void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
                                            const QString &status, const QString &registeredCameraId)
 {
-    QVariantMap record;
-    record.insert(kId, cameraId);
-    record.insert(kName, name);
-    record.insert(kType, type);
-    record.insert(kStatus, status);
-    record.insert(QStringLiteral("recording"), false);
-    record.insert(QStringLiteral("recordingPending"), false);
-    record.insert(QStringLiteral("recordingStatus"), QStringLiteral("idle"));
-    record.insert(kRegisteredCameraId, registeredCameraId);
-    if (type == QLatin1String("wireless")) {
-        record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
-        record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
+    ActiveCameraRecord record;
+    record.id = cameraId;
+    record.name = name;
+    record.type = type;
+    record.status = status;
+    record.registeredCameraId = registeredCameraId;
+    if (record.isWireless()) {
+        record.expectedSsid = expectedWirelessSsid(registeredCameraId);
+        record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
         if (m_registry && !registeredCameraId.isEmpty()) {
             const QString model = models::normalize(
                 textOf(m_registry->cameraById(registeredCameraId), QStringLiteral("cameraModel")));
             if (!model.isEmpty())
-                record.insert(QStringLiteral("cameraModel"), model);
+                record.cameraModel = model;
         }
     }
     m_activeCameras.append(record);
@@ -181,14 +198,10 @@ void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QStrin
 
 void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0 || name.isEmpty())
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record || name.isEmpty() || record->name == name)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (textOf(record, kName) == name)
-        return;
-    record.insert(kName, name);
-    m_activeCameras[index] = record;
+    record->name = name;
     emit activeCamerasChanged();
 }
 
@@ -209,16 +222,13 @@ void CameraManager::refreshActiveNames()
     if (!m_registry || m_activeCameras.isEmpty())
         return;
     bool changed = false;
-    for (int i = 0; i < m_activeCameras.size(); ++i) {
-        QVariantMap record = m_activeCameras.at(i).toMap();
-        const QString regId = textOf(record, kRegisteredCameraId);
-        if (regId.isEmpty())
+    for (ActiveCameraRecord &record : m_activeCameras) {
+        if (record.registeredCameraId.isEmpty())
             continue;
-        const QString name = m_registry->displayNameForUiOf(regId);
-        if (name.isEmpty() || name == textOf(record, kName))
+        const QString name = m_registry->displayNameForUiOf(record.registeredCameraId);
+        if (name.isEmpty() || name == record.name)
             continue;
-        record.insert(kName, name);
-        m_activeCameras[i] = record;
+        record.name = name;
         changed = true;
     }
     if (changed)
@@ -270,27 +280,25 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
         for (int i = 0; i < m_activeCameras.size() && index < 0; ++i) {
-            if (textOf(m_activeCameras.at(i).toMap(), kRegisteredCameraId) == registeredCameraId)
+            if (m_activeCameras.at(i).registeredCameraId == registeredCameraId)
                 index = i;
         }
     }
     if (index >= 0) {
-        QVariantMap record = m_activeCameras.at(index).toMap();
+        ActiveCameraRecord &record = m_activeCameras[index];
         bool changed = false;
-        const auto put = [&](const QString &key, const QString &value) {
-            if (textOf(record, key) != value) {
-                record.insert(key, value);
+        const auto put = [&](QString &field, const QString &value) {
+            if (field != value) {
+                field = value;
                 changed = true;
             }
         };
-        put(kId, previewId);
-        put(kStatus, QStringLiteral("connecting"));
+        put(record.id, previewId);
+        put(record.status, QStringLiteral("connecting"));
         if (!name.isEmpty())
-            put(kName, name);
-        if (changed) {
-            m_activeCameras[index] = record;
+            put(record.name, name);
+        if (changed)
             emit activeCamerasChanged();
-        }
         updateWirelessReconnectTimer();
         return;
     }
@@ -306,8 +314,8 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
     const int index = indexOfActiveCamera(cameraId);
     if (index < 0)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (record.value(kRecordingStatus).toString() == status && record.value(kRecording).toBool() == recording)
+    const ActiveCameraRecord &current = m_activeCameras.at(index);
+    if (current.recordingStatus == status && current.recording == recording)
         return;
     qint64 startedAtMs = 0;
     if (recording) {
@@ -316,23 +324,19 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
             startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
         }
     }
-    record.insert(kRecording, recording);
-    record.insert(kRecordingStatus, status);
-    record.insert(QStringLiteral("recordingStartedAtMs"), startedAtMs);
-    m_activeCameras[index] = record;
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.recording = recording;
+    record.recordingStatus = status;
+    record.recordingStartedAtMs = startedAtMs;
     emit activeCamerasChanged();
 }
 
 void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record || record->recordingPending == pending)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (record.value(kRecordingPending).toBool() == pending)
-        return;
-    record.insert(kRecordingPending, pending);
-    m_activeCameras[index] = record;
+    record->recordingPending = pending;
     emit activeCamerasChanged();
 }
 
@@ -375,8 +379,8 @@ void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong mon
 
 bool CameraManager::wirelessActive() const
 {
-    for (const QVariant &entry : m_activeCameras) {
-        if (textOf(entry.toMap(), kType) == QLatin1String("wireless"))
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless())
             return true;
     }
     return false;
@@ -384,9 +388,8 @@ bool CameraManager::wirelessActive() const
 
 bool CameraManager::wirelessConnectFailed() const
 {
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (textOf(record, kType) == QLatin1String("wireless") && textOf(record, kStatus) == QLatin1String("error"))
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless() && record.status == QLatin1String("error"))
             return true;
     }
     return false;

@@ -65,9 +65,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
         makeActiveCameraRecord(previewId, shownName, QStringLiteral("wireless"), QStringLiteral("connecting"),
                                registeredCameraId);
     } else {
-        QVariantMap record = m_activeCameras.at(index).toMap();
-        record.insert(kStatus, QStringLiteral("connecting"));
-        m_activeCameras[index] = record;
+        m_activeCameras[index].status = QStringLiteral("connecting");
     }
     if (m_selectedCameraId.isEmpty()) {
         m_selectedCameraId = previewId;
@@ -109,10 +107,9 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
                                registeredCameraId);
         index = int(m_activeCameras.size()) - 1;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("error"));
-    record.insert(QStringLiteral("name"), m_registry->displayNameForUiOf(registeredCameraId));
-    m_activeCameras[index] = record;
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.status = QStringLiteral("error");
+    record.name = m_registry->displayNameForUiOf(registeredCameraId);
     emit activeCamerasChanged();
 }
 
@@ -147,11 +144,11 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
         emit activeCamerasChanged();
         return;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("connecting"));
-    record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
-    record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
-    if (record != m_activeCameras.at(index).toMap()) {
+    ActiveCameraRecord record = m_activeCameras.at(index);
+    record.status = QStringLiteral("connecting");
+    record.expectedSsid = expectedWirelessSsid(registeredCameraId);
+    record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
+    if (record != m_activeCameras.at(index)) {
         m_activeCameras[index] = record;
         emit activeCamerasChanged();
     }
@@ -159,14 +156,13 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
 
 void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, status);
-    m_activeCameras[index] = record;
+    record->status = status;
+    const bool wireless = record->isWireless();
     emit activeCamerasChanged();
-    if (isWireless(record))
+    if (wireless)
         updateWirelessReconnectTimer();
 }
 
@@ -181,15 +177,13 @@ void CameraManager::updateWirelessLinkStatus()
         const int index = indexOfActiveCamera(m_registry->previewCameraId(regId));
         if (index < 0)
             continue;
-        QVariantMap record = m_activeCameras.at(index).toMap();
+        ActiveCameraRecord &record = m_activeCameras[index];
         const bool linkOk = wirelessSystemLinkOk(regId);
         const QString ssid = expectedWirelessSsid(regId);
-        if (record.value(QStringLiteral("wifiLinkOk")).toBool() == linkOk
-            && record.value(QStringLiteral("expectedSsid")).toString() == ssid)
+        if (record.wifiLinkOk.value_or(false) == linkOk && record.expectedSsid.value_or(QString()) == ssid)
             continue;
-        record.insert(QStringLiteral("wifiLinkOk"), linkOk);
-        record.insert(QStringLiteral("expectedSsid"), ssid);
-        m_activeCameras[index] = record;
+        record.wifiLinkOk = linkOk;
+        record.expectedSsid = ssid;
         changed = true;
     }
     if (changed)
@@ -411,15 +405,13 @@ void CameraManager::bindActiveWiredToRegistry()
 {
     m_discovery->bindToRegistry();
     bool changed = false;
-    for (int i = 0; i < m_activeCameras.size(); ++i) {
-        QVariantMap record = m_activeCameras.at(i).toMap();
-        if (isWireless(record) || !record.value(kRegisteredCameraId).toString().isEmpty())
+    for (ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless() || !record.registeredCameraId.isEmpty())
             continue;
-        const QString regId = deviceRecord(record.value(kId).toString()).value(kRegisteredCameraId).toString();
+        const QString regId = deviceRecord(record.id).value(kRegisteredCameraId).toString();
         if (regId.isEmpty())
             continue;
-        record.insert(kRegisteredCameraId, regId);
-        m_activeCameras[i] = record;
+        record.registeredCameraId = regId;
         changed = true;
     }
     if (changed)
@@ -477,8 +469,8 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
             continue;
         if (wiredAutoActivateSuppressed(regId) && !wiredPlayTransitionPending())
             continue;
-        const int index = indexOfActiveCamera(deviceId);
-        const QString status = index < 0 ? QString() : m_activeCameras.at(index).toMap().value(kStatus).toString();
+        const ActiveCameraRecord *record = activeRecord(deviceId);
+        const QString status = record ? record->status : QString();
         const bool running = status == QLatin1String("streaming")
                              || (status == QLatin1String("connecting") && m_previewPlayers.contains(deviceId));
         if (!running)

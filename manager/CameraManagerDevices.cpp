@@ -106,12 +106,11 @@ void CameraManager::onDeviceListApplied()
                 for (const auto &entry : wiredRegistrationsInSlots()) {
                     const QString &regId = entry.first;
                     const QString deviceId = previewIdForRegisteredCamera(regId);
-                    const int index = indexOfActiveCamera(deviceId);
-                    const QString status = index < 0 ? QStringLiteral("none")
-                                                     : m_activeCameras.at(index).toMap().value(QStringLiteral("status")).toString();
+                    const ActiveCameraRecord *record = activeRecord(deviceId);
+                    const QString status = record ? record->status : QStringLiteral("none");
                     const bool hasPlayer = m_previewPlayers.contains(deviceId)
                                            || m_previewPlayers.contains(m_registry->previewCameraId(regId));
-                    if (index < 0 || (status != QLatin1String("streaming") && !hasPlayer)) {
+                    if (!record || (status != QLatin1String("streaming") && !hasPlayer)) {
                         qCInfo(lcCameraManager).noquote()
                             << QStringLiteral("wired-reconnect force-sync-slot regId=%1 status=%2 hasPlayer=%3 deviceId=%4")
                                    .arg(regId, status, boolLogText(hasPlayer), deviceId);

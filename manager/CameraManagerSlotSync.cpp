@@ -162,8 +162,8 @@ void CameraManager::syncSlotPreviews()
                 if (!name.isEmpty())
                     setActiveCameraName(previewId, name);
             }
-            const QVariantMap record = m_activeCameras.at(indexOfActiveCamera(previewId)).toMap();
-            queue = !wireless && record.value(QStringLiteral("status")).toString() == QLatin1String("connecting")
+            const ActiveCameraRecord *record = activeRecord(previewId);
+            queue = !wireless && record && record->status == QLatin1String("connecting")
                     && !m_previewPlayers.contains(previewId) && deviceHandle(previewId);
         } else {
             queue = wireless || deviceHandle(previewId);

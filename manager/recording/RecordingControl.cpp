@@ -31,11 +31,6 @@ using namespace keys;
 
 namespace {
 
-bool isStreaming(const QVariantMap &record)
-{
-    return record.value(kStatus).toString() == QLatin1String("streaming");
-}
-
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -213,7 +208,7 @@ void RecordingControl::resetRecordingOutputProfileForSlot(int slotIndex, const Q
         return;
     QString candidate;
     const QString cameraId = m_links.activeCameraForRegisteredId(regId);
-    if (!cameraId.isEmpty() && !m_links.activeRecord(cameraId).isEmpty()) {
+    if (!cameraId.isEmpty() && m_links.activeRecord(cameraId)) {
         candidate = preferredRecordingOutputProfileForCamera(cameraId);
     } else if (m_registry
                && m_registry->cameraById(regId).value(QStringLiteral("type")).toString() == QLatin1String("wireless")) {
@@ -253,22 +248,22 @@ bool RecordingControl::isRecording(const QString &cameraId) const
 
 bool RecordingControl::isRecordingBusy(const QString &cameraId) const
 {
-    const QVariantMap record = m_links.activeRecord(cameraId);
-    if (record.isEmpty())
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    if (!record)
         return false;
-    if (record.value(kRecordingPending).toBool())
+    if (record->recordingPending)
         return true;
     Player *const player = m_links.player(cameraId);
     return player && player->isRecordingBusy();
 }
 
 // A record counted by the recording counts.
-static bool isActiveRecording(const QVariantMap &record, const video::CameraPreviewPlayer *player)
+static bool isActiveRecording(const ActiveCameraRecord &record, const video::CameraPreviewPlayer *player)
 {
-    if (record.value(QStringLiteral("id")).toString().isEmpty())
+    if (record.id.isEmpty())
         return false;
-    const QString status = record.value(kRecordingStatus).toString();
-    return record.value(kRecording).toBool() || (player && player->recordingActive())
+    const QString &status = record.recordingStatus;
+    return record.recording || (player && player->recordingActive())
            || status == QLatin1String("starting") || status == QLatin1String("recording")
            || status == QLatin1String("warning");
 }
@@ -278,12 +273,10 @@ bool RecordingControl::isRegisteredCameraRecording(const QString &registeredCame
     const QString id = registeredCameraId.trimmed();
     if (id.isEmpty())
         return false;
-    for (const QVariant &entry : m_links.activeRecords()) {
-        const QVariantMap record = entry.toMap();
-        if (record.value(QStringLiteral("registeredCameraId")).toString().trimmed() != id)
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        if (record.registeredCameraId.trimmed() != id)
             continue;
-        const QString cameraId = record.value(QStringLiteral("id")).toString();
-        return record.value(kRecording).toBool() || isRecording(cameraId) || isRecordingBusy(cameraId);
+        return record.recording || isRecording(record.id) || isRecordingBusy(record.id);
     }
     return false;
 }
@@ -292,10 +285,9 @@ bool RecordingControl::isRegisteredCameraRecording(const QString &registeredCame
 QStringList RecordingControl::eligibleRecordingStarts() const
 {
     QStringList eligible;
-    for (const QVariant &entry : m_links.activeRecords()) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
-        if (!id.isEmpty() && isStreaming(record) && !record.value(kRecording).toBool() && !isRecording(id)
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
+        if (!id.isEmpty() && record.isStreaming() && !record.recording && !isRecording(id)
             && !isRecordingBusy(id))
             eligible << id;
     }
@@ -310,9 +302,8 @@ int RecordingControl::eligibleRecordingStartCount() const
 int RecordingControl::activeRecordingCount() const
 {
     int count = 0;
-    for (const QVariant &entry : m_links.activeRecords()) {
-        const QVariantMap record = entry.toMap();
-        if (isActiveRecording(record, m_links.player(record.value(QStringLiteral("id")).toString())))
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        if (isActiveRecording(record, m_links.player(record.id)))
             ++count;
     }
     return count;
@@ -324,9 +315,8 @@ int RecordingControl::activeRecordingCount() const
 bool RecordingControl::canStopRecordingAll() const
 {
     bool seen = false;
-    for (const QVariant &entry : m_links.activeRecords()) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
         if (!isActiveRecording(record, m_links.player(id)))
             continue;
         if (isRecordingBusy(id))
@@ -351,7 +341,7 @@ void RecordingControl::toggleRecording(const QString &cameraId)
 void RecordingControl::startRecording(const QString &cameraId)
 {
     Player *const player = m_links.player(cameraId);
-    const QVariantMap record = m_links.activeRecord(cameraId);
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
     if (isRecordingBusy(cameraId)) {
         qCDebug(lcCameraManager).noquote() << "recording-start-ignored cameraId=" << cameraId << "reason=pending";
         return;
@@ -367,14 +357,14 @@ void RecordingControl::startRecording(const QString &cameraId)
         setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이전 녹화 종료가 아직 진행 중입니다"));
         return;
     }
-    if (record.isEmpty()) {
+    if (!record) {
         qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId
                                              << "reason=not-in-active-list";
         return;
     }
-    if (!isStreaming(record)) {
+    if (!record->isStreaming()) {
         qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId << "reason=not-streaming"
-                                             << "status=" << record.value(kStatus).toString();
+                                             << "status=" << record->status;
         setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "스트리밍 중인 카메라만 녹화할 수 있습니다"));
         return;
     }
@@ -449,9 +439,8 @@ int RecordingControl::stopRecordingAll()
     if (!canStopRecordingAll())
         return 0;
     QStringList recording;
-    for (const QVariant &entry : m_links.activeRecords()) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
         Player *const player = m_links.player(id);
         if (!isActiveRecording(record, player))
             continue;
@@ -496,11 +485,12 @@ void RecordingControl::onRecordingChanged(const QString &cameraId, bool recordin
 
 void RecordingControl::onRecordingStatusChanged(const QString &cameraId, const QString &status)
 {
-    if (m_links.activeRecord(cameraId).isEmpty())
+    if (!m_links.activeRecord(cameraId))
         return;
     if (status == QLatin1String("starting"))
         m_links.setRecordingPending(cameraId, true);
-    const bool recording = m_links.activeRecord(cameraId).value(kRecording).toBool();
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    const bool recording = record && record->recording;
     m_links.setRecordingState(cameraId, recording, status);
     if (status == QLatin1String("warning"))
         setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 녹화 중 일부 프레임이 누락되었습니다"),
@@ -727,8 +717,9 @@ void RecordingControl::clearRecordingBasePathForSlot(int slotIndex)
 
 QString RecordingControl::buildRecordingOutputPath(const QString &cameraId) const
 {
-    const QVariantMap record = m_links.activeRecord(cameraId);
-    return pavo::app::buildRecordingOutputPath(cameraId, record, recordingBasePath(), m_store, {});
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    return pavo::app::buildRecordingOutputPath(cameraId, record ? record->toMap() : QVariantMap(), recordingBasePath(),
+                                               m_store, {});
 }
 
 void RecordingControl::openRecordingFolder()
@@ -821,19 +812,21 @@ QVariantMap RecordingControl::recordingInfo(const QString &cameraId) const
         {QStringLiteral("recordingStartedAtMs"), qint64(0)},
     };
 
-    const QVariantMap record = m_links.activeRecord(cameraId);
-    if (!record.isEmpty()) {
-        info.insert(kRecording, record.value(kRecording).toBool());
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    if (record) {
+        info.insert(kRecording, record->recording);
         info.insert(kRecordingPending, isRecordingBusy(cameraId));
-        for (const char *key : {"recordingStatus", "name", "status", "type"})
-            info.insert(QLatin1String(key), record.value(QLatin1String(key)).toString());
-        if (record.value(QStringLiteral("type")).toString() == QLatin1String("wireless")) {
+        info.insert(kRecordingStatus, record->recordingStatus);
+        info.insert(kName, record->name);
+        info.insert(kStatus, record->status);
+        info.insert(kType, record->type);
+        if (record->isWireless()) {
             info.insert(QStringLiteral("resolution"), QStringLiteral("1920×1080"));
             info.insert(QStringLiteral("fps"), QStringLiteral("30"));
             info.insert(QStringLiteral("hasSelectableFormats"), false);
         } else {
             const QString model =
-                models::normalize(record.value(QStringLiteral("cameraModel")).toString());
+                models::normalize(record->cameraModel.toString());
             if (!model.isEmpty())
                 info.insert(QStringLiteral("cameraModel"), model);
             const QVariantMap format = m_links.currentFormat(cameraId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveCameraRecord.h"
 #include "RecordingFolderTools.h"
 #include "RecordingPaths.h"
 
@@ -15,6 +16,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -49,8 +51,8 @@ public:
         std::function<QList<Player *>()> players;
         // The active records as the interface sees them, and one by id
         // (empty when the camera is not active).
-        std::function<QVariantList()> activeRecords;
-        std::function<QVariantMap(const QString &cameraId)> activeRecord;
+        std::function<QList<ActiveCameraRecord>()> activeRecords;
+        std::function<std::optional<ActiveCameraRecord>(const QString &cameraId)> activeRecord;
         std::function<void(const QString &cameraId, bool recording, const QString &status)> setRecordingState;
         std::function<void(const QString &cameraId, bool pending)> setRecordingPending;
         std::function<QString(const QString &cameraId)> registeredCameraId;
