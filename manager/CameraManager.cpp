@@ -6,6 +6,8 @@
 #include "CaptureFormatControl.h"
 #include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
+#include "FrameCounters.h"
+#include "PreviewPlayerPool.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
 #include "SlotLayoutController.h"
@@ -21,6 +23,12 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     : QObject(parent), m_provider(provider)
 {
     m_monotonic.start();
+
+    m_players = new PreviewPlayerPool(this);
+    connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);
+    m_frames = new FrameCounters(provider, this);
+    connect(m_frames, &FrameCounters::ticksChanged, this, &CameraManager::frameTicksChanged);
+    connect(m_frames, &FrameCounters::sizesChanged, this, &CameraManager::frameSizesChanged);
 
     CaptureFormatControl::Links formatLinks;
     formatLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
@@ -39,7 +47,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 
     RecordingControl::Links recordingLinks;
     recordingLinks.player = [this](const QString &id) { return player(id); };
-    recordingLinks.players = [this]() { return m_previewPlayers.values(); };
+    recordingLinks.players = [this]() { return m_players->players(); };
     recordingLinks.activeRecords = [this]() { return m_activeCameras; };
     recordingLinks.activeRecord = [this](const QString &id) {
         const ActiveCameraRecord *record = activeRecord(id);
@@ -65,6 +73,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
         setTranslatedStatus(source, args);
     };
     m_recording = new RecordingControl(std::move(recordingLinks), this);
+    m_players->setReceivers({this, m_recording, m_frames});
     m_recording->setDiskFullDialogMs(m_timings.diskFullDialogMs);
     connect(m_recording, &RecordingControl::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);
@@ -73,7 +82,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 
     SlotPreviewSync::Links slotLinks;
     slotLinks.anyPlayWorkerLive = [this]() { return anyPlayWorkerLive(); };
-    slotLinks.hasPlayer = [this](const QString &id) { return m_previewPlayers.contains(id); };
+    slotLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
     slotLinks.startWireless = [this](const SlotPreviewSync::Start &start) {
         startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
     };
@@ -114,8 +123,6 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
             &CameraManager::firstConnectDeferEpochChanged);
     connect(m_connection, &ConnectionControl::wiredReconnectDialogRequested, this,
             &CameraManager::wiredReconnectDialogRequested);
-    m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
-    connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
 
 
     qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
@@ -126,7 +133,7 @@ CameraManager::~CameraManager()
     m_destroying = true;
     m_discovery->shutdown();
     m_connection->shutdown();
-    m_retiredReapTimer->stop();
+    m_players->shutdown();
 
     cancelWirelessWifiQuery();
     m_connection->clearAssociationLatches();
@@ -138,19 +145,13 @@ CameraManager::~CameraManager()
         disconnect(m_registry, nullptr, this, nullptr);
     }
 
-    const QStringList ids = m_previewPlayers.keys();
+    const QStringList ids = m_players->cameraIds();
     for (const QString &id : ids)
         destroyPreviewPlayer(id);
 
     // A play worker only touches its player's shared state, but the player
     // is not deleted before every worker has let go of it.
-    bool workerLive = false;
-    for (PlayerPtr player : std::as_const(m_retiredPreviewPlayers))
-        workerLive = workerLive || player->isPlayWorkerActive();
-    if (workerLive)
-        QThreadPool::globalInstance()->waitForDone(m_timings.retiredPlayerWaitMs);
-    qDeleteAll(m_retiredPreviewPlayers);
-    m_retiredPreviewPlayers.clear();
+    m_players->deleteRetired(m_timings.retiredPlayerWaitMs);
 
     // The device references and the monitor go last.
     delete m_discovery;
@@ -196,6 +197,26 @@ QVariantList CameraManager::wiredReconnectCandidates() const
 bool CameraManager::wiredReconnectCandidatesAvailable() const
 {
     return !m_connection->wiredReconnectCandidates().isEmpty();
+}
+
+video::CameraPreviewPlayer *CameraManager::player(const QString &cameraId) const
+{
+    return m_players->player(cameraId);
+}
+
+int CameraManager::retiredPlayerCount() const
+{
+    return m_players->retiredCount();
+}
+
+QVariantMap CameraManager::frameTicks() const
+{
+    return m_frames->ticks();
+}
+
+QVariantMap CameraManager::frameSizes() const
+{
+    return m_frames->sizes();
 }
 
 bool CameraManager::slotSyncRunning() const

@@ -33,6 +33,8 @@ class CameraRegistry;
 class CaptureFormatControl;
 class ConnectionControl;
 class DeviceDiscovery;
+class FrameCounters;
+class PreviewPlayerPool;
 class RecordingControl;
 class SlotPreviewSync;
 class LocalSettingsStore;
@@ -67,16 +69,17 @@ struct CameraManagerTimings
 // DeviceDiscovery (monitor, probe, debounce, the device list),
 // SlotPreviewSync (the queue and wait of a sync pass), CaptureFormatControl
 // (capture modes, their verification and rollback, preview outputs),
-// RecordingControl (recording commands, counts, folders, the disk-full stop)
-// and ConnectionControl (first-connect grace, reconnect tick, suppression).
-// The façade keeps the properties, invokables and signals, the status
-// message, and the active cameras themselves: the records, players, frame
-// counters, activation, start retries and the retirement of players
-// (CameraManagerActive, CameraManagerActivation, CameraManagerPlayerEvents);
-// it also decides what a new device list or a layout change means for them
-// (CameraManagerDevices, CameraManagerSlotSync, CameraManagerConnection).
-// The parts reach each other only through the calls the façade wires into
-// their `Links`. GUI thread only.
+// RecordingControl (recording commands, counts, folders, the disk-full stop),
+// ConnectionControl (first-connect grace, reconnect tick, suppression),
+// PreviewPlayerPool (the players and the retired ones winding down) and
+// FrameCounters (frame ticks and sizes). The façade keeps the properties,
+// invokables and signals, the status message, the active records (typed,
+// ActiveCameraRecord) with activation, start retries and the reactions to
+// player reports (CameraManagerActive, CameraManagerActivation,
+// CameraManagerPlayerEvents), and decides what a new device list or a
+// layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
+// CameraManagerConnection). The parts reach each other only through the
+// calls the façade wires into their `Links`. GUI thread only.
 class CameraManager : public QObject
 {
     Q_OBJECT
@@ -124,8 +127,8 @@ public:
     QVariantList activeCameras() const;
     int activeCount() const { return int(m_activeCameras.size()); }
     QString selectedCameraId() const { return m_selectedCameraId; }
-    QVariantMap frameTicks() const { return m_frameTicks; }
-    QVariantMap frameSizes() const { return m_frameSizes; }
+    QVariantMap frameTicks() const;
+    QVariantMap frameSizes() const;
     QString statusMessage() const { return m_statusMessage; }
     bool refreshing() const;
 
@@ -215,8 +218,8 @@ public:
     Q_INVOKABLE void cancelWirelessWifiPasswordDialog(const QString &registeredCameraId);
 
     // Read by tests and the output status.
-    video::CameraPreviewPlayer *player(const QString &cameraId) const { return m_previewPlayers.value(cameraId); }
-    int retiredPlayerCount() const { return int(m_retiredPreviewPlayers.size()); }
+    video::CameraPreviewPlayer *player(const QString &cameraId) const;
+    int retiredPlayerCount() const;
     bool slotSyncRunning() const;
 
     void setPlainStatus(const QString &text);
@@ -292,7 +295,6 @@ private:
     void onRegistryCameraUpdated(const QString &registeredCameraId);
     void refreshWirelessNames();
     void markWiredTileConnecting(const QString &registeredCameraId);
-    void onFrameReady(const QString &cameraId);
     void onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs);
 
     // Activation.
@@ -303,14 +305,8 @@ private:
     QString dropFailedPlayer(const QString &cameraId, PlayerPtr player);
     void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void destroyPreviewPlayer(const QString &cameraId);
-    void retireOrDelete(PlayerPtr player);
-    // Cuts every connection of the player to this manager and its parts.
-    void disconnectPlayer(PlayerPtr player);
-    // Looks at the retired players again shortly, until none is left.
-    void armRetiredReap();
     void discardPreviewPlayer(PlayerPtr player);
-    bool reapRetiredPlayers();
-    void onRetiredReapTimer();
+    void onRetiredPlayersReaped();
     void pruneConnectingCameras();
     void removeActiveRecord(const QString &cameraId);
 
@@ -399,19 +395,15 @@ private:
 
     // Active cameras.
     QList<ActiveCameraRecord> m_activeCameras;
-    QVariantMap m_frameTicks;
-    QVariantMap m_frameSizes;
     bool m_wirelessNamesResolved = false;
 
     // Activation.
     QString m_selectedCameraId;
-    QHash<QString, PlayerPtr> m_previewPlayers;
-    // Stopped players whose play worker still runs, each deleted once its
-    // own worker has ended; a camera can leave several behind.
-    QList<PlayerPtr> m_retiredPreviewPlayers;
-    QTimer *m_retiredReapTimer = nullptr;
+    // The players, and the retired ones still winding down (a child object).
+    PreviewPlayerPool *m_players = nullptr;
+    // The frame counters the tiles follow (a child object).
+    FrameCounters *m_frames = nullptr;
     QHash<QString, qint64> m_playStartedAtMs;
-    bool m_playerTeardownActive = false;
     QHash<QString, int> m_previewStartAttempts;
     QSet<QString> m_previewStartRetryPending;
 

@@ -8,6 +8,8 @@
 #include "CameraRegistry.h"
 #include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
+#include "FrameCounters.h"
+#include "PreviewPlayerPool.h"
 #include "SlotPreviewSync.h"
 #include "RecordingControl.h"
 #include "CaptureFormatControl.h"
@@ -65,10 +67,10 @@ QList<QPair<QString, QVariantMap>> CameraManager::wiredRegistrationsInSlots() co
 QString CameraManager::dropFailedPlayer(const QString &cameraId, PlayerPtr player)
 {
     const QString errorText = player->lastError();
-    m_previewPlayers.remove(cameraId);
+    m_players->take(cameraId);
     m_formats->forgetStarted(cameraId);
     player->stop();
-    retireOrDelete(player);
+    m_players->retireOrDelete(player);
     return errorText;
 }
 
@@ -79,7 +81,7 @@ CameraManager::PlayerPtr CameraManager::createPlayer(const QString &cameraId)
     timings.playWaitMs = m_timings.playerPlayWaitMs;
     player->setTimings(timings);
     connectPlayerSignals(player);
-    m_previewPlayers.insert(cameraId, player);
+    m_players->insert(cameraId, player);
     return player;
 }
 
@@ -88,7 +90,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
 {
     const QString ids = QStringLiteral("cameraId=%1 regId=%2").arg(cameraId, registeredCameraId);
     info(QStringLiteral("wired-activate-begin ") + ids);
-    if (m_playerTeardownActive)
+    if (m_players->teardownActive())
         info(QStringLiteral("wired-activate-begin %1 reason=nested-after-stop").arg(ids));
     if (!mayStartPlayers()) {
         info(QStringLiteral("wired-activate-skip %1 reason=shutting-down").arg(ids));
@@ -98,7 +100,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
         info(QStringLiteral("wired-activate-skip %1 reason=retry-pending").arg(ids));
         return;
     }
-    if (m_previewPlayers.contains(cameraId)) {
+    if (m_players->contains(cameraId)) {
         info(QStringLiteral("wired-activate-skip %1 reason=already-has-player").arg(ids));
         return;
     }
@@ -198,7 +200,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
 
 void CameraManager::toggleCamera(const QString &cameraId)
 {
-    if (m_previewPlayers.contains(cameraId) || indexOfActiveCamera(cameraId) >= 0)
+    if (m_players->contains(cameraId) || indexOfActiveCamera(cameraId) >= 0)
         deactivateCamera(cameraId);
     else
         activateWiredCamera(cameraId, QString(), QString());
@@ -225,10 +227,7 @@ void CameraManager::deactivateCamera(const QString &cameraId)
     // Looked up again: the player's stop may have run a nested event loop.
     removeActiveRecord(cameraId);
     updateWirelessReconnectTimer();
-    if (m_frameTicks.remove(cameraId) > 0)
-        emit frameTicksChanged();
-    if (m_frameSizes.remove(cameraId) > 0)
-        emit frameSizesChanged();
+    m_frames->forget(cameraId);
     if (cameraId == m_selectedCameraId) {
         m_selectedCameraId = m_activeCameras.isEmpty() ? QString() : m_activeCameras.first().id;
         emit selectedChanged();
@@ -238,40 +237,11 @@ void CameraManager::deactivateCamera(const QString &cameraId)
 void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 {
     m_formats->dropPendingChange(cameraId);
-    if (PlayerPtr player = m_previewPlayers.take(cameraId)) {
-        const bool previous = std::exchange(m_playerTeardownActive, true);
-        player->stop();
-        m_playerTeardownActive = previous;
-        retireOrDelete(player);
+    if (PlayerPtr player = m_players->take(cameraId)) {
+        m_players->stopForTeardown(player);
+        m_players->retireOrDelete(player);
     }
     m_formats->dropModes(cameraId);
-}
-
-// A stopped player is deleted at once unless its play worker still runs; then
-// it waits among the retired players until that worker has ended. The worker
-// may already have sent its last report (or have one that the stop made
-// stale), so the reap is armed here rather than left to a later report.
-void CameraManager::retireOrDelete(PlayerPtr player)
-{
-    if (!player->isPlayWorkerActive()) {
-        disconnectPlayer(player);
-        player->deleteLater();
-        return;
-    }
-    m_retiredPreviewPlayers.append(player);
-    armRetiredReap();
-}
-
-void CameraManager::disconnectPlayer(PlayerPtr player)
-{
-    player->disconnect(this);
-    player->disconnect(m_recording);
-}
-
-void CameraManager::armRetiredReap()
-{
-    if (!m_retiredReapTimer->isActive() && !m_destroying)
-        m_retiredReapTimer->start();
 }
 
 void CameraManager::discardPreviewPlayer(PlayerPtr player)
@@ -283,40 +253,18 @@ void CameraManager::discardPreviewPlayer(PlayerPtr player)
     // recording keys are cleared and the operator hears what became of the
     // file; and the end of its play transition, so that a retired player is
     // reaped and the slot sync goes on.
-    disconnectPlayer(player);
+    m_players->disconnectPlayer(player);
     connectEndReports(player);
     player->stop();
     // What it still releases of its recording branch no longer holds the
     // camera's recording controls.
-    if (!m_previewPlayers.contains(player->cameraId()))
+    if (!m_players->contains(player->cameraId()))
         setActiveCameraRecordingPending(player->cameraId(), false);
-    retireOrDelete(player);
+    m_players->retireOrDelete(player);
 }
 
-bool CameraManager::reapRetiredPlayers()
+void CameraManager::onRetiredPlayersReaped()
 {
-    bool reaped = false;
-    for (auto it = m_retiredPreviewPlayers.begin(); it != m_retiredPreviewPlayers.end();) {
-        if ((*it)->isPlayWorkerActive()) {
-            ++it;
-            continue;
-        }
-        disconnectPlayer(*it);
-        (*it)->deleteLater();
-        it = m_retiredPreviewPlayers.erase(it);
-        reaped = true;
-    }
-    // A worker posts its last report just before it lets go of the player,
-    // so one that is still winding down is looked at again shortly.
-    if (!m_retiredPreviewPlayers.isEmpty())
-        armRetiredReap();
-    return reaped;
-}
-
-void CameraManager::onRetiredReapTimer()
-{
-    if (!reapRetiredPlayers())
-        return;
     if (!anyPlayWorkerLive())
         m_slotSync->drain();
     flushDeferredDeviceRefresh();
@@ -343,7 +291,7 @@ void CameraManager::pruneConnectingCameras()
                                               << "suppress=" << boolLogText(wiredAutoActivateSuppressed(regId));
             continue;
         }
-        if (m_previewPlayers.contains(previewId) && deviceHandle(previewId)) {
+        if (m_players->contains(previewId) && deviceHandle(previewId)) {
             const qint64 started = m_playStartedAtMs.value(previewId);
             const bool young = started > 0 && now - started < m_timings.connectingProtectMs;
             if (young || m_previewStartRetryPending.contains(previewId))
@@ -429,7 +377,7 @@ void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString 
         m_previewStartAttempts.remove(cameraId);
         return;
     }
-    if (!m_previewPlayers.contains(cameraId))
+    if (!m_players->contains(cameraId))
         activateWiredCamera(cameraId, registeredCameraId, displayName);
 }
 
@@ -438,9 +386,9 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
 {
     m_formats->beginRestart(cameraId, confirmWithoutVerification);
 
-    if (PlayerPtr old = m_previewPlayers.take(cameraId)) {
+    if (PlayerPtr old = m_players->take(cameraId)) {
         old->stop();
-        retireOrDelete(old);
+        m_players->retireOrDelete(old);
     }
     if (indexOfActiveCamera(cameraId) >= 0) {
         setActiveCameraStatus(cameraId, QStringLiteral("connecting"));

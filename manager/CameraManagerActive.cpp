@@ -2,6 +2,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
@@ -274,7 +275,7 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     if (!m_registry || registeredCameraId.isEmpty())
         return;
     const QString previewId = m_registry->previewCameraId(registeredCameraId);
-    if (previewId.isEmpty() || m_previewPlayers.contains(previewId))
+    if (previewId.isEmpty() || m_players->contains(previewId))
         return;
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
     int index = indexOfActiveCamera(previewId);
@@ -319,7 +320,7 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
         return;
     qint64 startedAtMs = 0;
     if (recording) {
-        if (const PlayerPtr player = m_previewPlayers.value(cameraId)) {
+        if (const PlayerPtr player = m_players->player(cameraId)) {
             const QDateTime startedAt = player->recordingState().startedAt;
             startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
         }
@@ -347,25 +348,6 @@ void CameraManager::removeActiveRecord(const QString &cameraId)
         return;
     m_activeCameras.removeAt(index);
     emit activeCamerasChanged();
-}
-
-void CameraManager::onFrameReady(const QString &cameraId)
-{
-    m_frameTicks.insert(cameraId, m_frameTicks.value(cameraId).toInt() + 1);
-    emit frameTicksChanged();
-    if (!m_provider)
-        return;
-    const QSize size = m_provider->frameSize(cameraId);
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    const QVariantMap stored = m_frameSizes.value(cameraId).toMap();
-    if (stored.value(QStringLiteral("w")).toInt() == size.width()
-        && stored.value(QStringLiteral("h")).toInt() == size.height())
-        return;
-    m_frameSizes.insert(cameraId, QVariantMap{{QStringLiteral("w"), size.width()},
-                                              {QStringLiteral("h"), size.height()},
-                                              {QStringLiteral("aspect"), double(size.width()) / size.height()}});
-    emit frameSizesChanged();
 }
 
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)

@@ -10,6 +10,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "ConnectionControl.h"
@@ -54,9 +55,9 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     const QString shownName = name.isEmpty() ? m_registry->displayNameForUiOf(registeredCameraId) : name;
 
     m_wirelessNamesResolved = false;
-    if (PlayerPtr old = m_previewPlayers.take(previewId)) {
+    if (PlayerPtr old = m_players->take(previewId)) {
         old->stop();
-        retireOrDelete(old);
+        m_players->retireOrDelete(old);
     }
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
@@ -472,7 +473,7 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
         const ActiveCameraRecord *record = activeRecord(deviceId);
         const QString status = record ? record->status : QString();
         const bool running = status == QLatin1String("streaming")
-                             || (status == QLatin1String("connecting") && m_previewPlayers.contains(deviceId));
+                             || (status == QLatin1String("connecting") && m_players->contains(deviceId));
         if (!running)
             return true;
     }

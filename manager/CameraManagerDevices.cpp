@@ -3,6 +3,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraRegistry.h"
 #include "DeviceDiscovery.h"
 #include "SlotPreviewSync.h"
@@ -108,8 +109,8 @@ void CameraManager::onDeviceListApplied()
                     const QString deviceId = previewIdForRegisteredCamera(regId);
                     const ActiveCameraRecord *record = activeRecord(deviceId);
                     const QString status = record ? record->status : QStringLiteral("none");
-                    const bool hasPlayer = m_previewPlayers.contains(deviceId)
-                                           || m_previewPlayers.contains(m_registry->previewCameraId(regId));
+                    const bool hasPlayer = m_players->contains(deviceId)
+                                           || m_players->contains(m_registry->previewCameraId(regId));
                     if (!record || (status != QLatin1String("streaming") && !hasPlayer)) {
                         qCInfo(lcCameraManager).noquote()
                             << QStringLiteral("wired-reconnect force-sync-slot regId=%1 status=%2 hasPlayer=%3 deviceId=%4")

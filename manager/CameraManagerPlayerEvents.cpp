@@ -3,9 +3,11 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "ConnectionControl.h"
+#include "FrameCounters.h"
 #include "RecordingControl.h"
 #include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
@@ -35,7 +37,7 @@ QString classifyRtspError(const video::PreviewErrorCode &code)
 
 void CameraManager::connectPlayerSignals(PlayerPtr player)
 {
-    connect(player, &CameraPreviewPlayer::frameReady, this, &CameraManager::onFrameReady);
+    connect(player, &CameraPreviewPlayer::frameReady, m_frames, &FrameCounters::onFrameReady);
     connect(player, &CameraPreviewPlayer::sourceFrameReceived, this, &CameraManager::onSourceFrameReceived);
     connect(player, &CameraPreviewPlayer::streaming, this, &CameraManager::onPlayerStreaming);
     connect(player, &CameraPreviewPlayer::errorOccurred, this, &CameraManager::onPlayerError, Qt::QueuedConnection);
@@ -65,7 +67,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
     // A queued report of a player that was replaced or stopped meanwhile
     // belongs to no running preview any more.
     const auto *sender_ = qobject_cast<CameraPreviewPlayer *>(sender());
-    if (sender_ && m_previewPlayers.value(cameraId) != sender_)
+    if (sender_ && m_players->player(cameraId) != sender_)
         return;
 
     const QString regId = registeredCameraIdOf(cameraId);
@@ -78,7 +80,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
                                          << "class=" << (wireless ? classifyRtspError(code)
                                                                   : classifyWiredPreviewError(message))
                                          << "message=" << message;
-    discardPreviewPlayer(m_previewPlayers.take(cameraId));
+    discardPreviewPlayer(m_players->take(cameraId));
     releaseSlotSyncWait(cameraId);
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
 
@@ -167,7 +169,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
 
 void CameraManager::onPlayTransitionFinished(const QString &cameraId, bool ok)
 {
-    reapRetiredPlayers();
+    m_players->reapRetired();
     m_slotSync->onPlayTransitionFinished(cameraId, ok);
     flushDeferredDeviceRefresh();
 }

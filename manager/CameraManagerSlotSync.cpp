@@ -3,6 +3,7 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "SlotLayoutController.h"
@@ -21,13 +22,7 @@ void info(const QString &line)
 
 bool CameraManager::anyPlayWorkerLive() const
 {
-    if (!m_retiredPreviewPlayers.isEmpty())
-        return true;
-    for (PlayerPtr player : m_previewPlayers) {
-        if (player->isPlayTransitionPending())
-            return true;
-    }
-    return false;
+    return m_players->anyPlayWorkerLive();
 }
 
 void CameraManager::postSlotSync()
@@ -58,8 +53,8 @@ void CameraManager::syncSlotPreviews()
                         if (m_registry->cameraById(id).value(QStringLiteral("type")).toString() != QLatin1String("wired"))
                             continue;
                         const QString deviceId = previewIdForRegisteredCamera(id);
-                        const bool hasPlayer = (!deviceId.isEmpty() && m_previewPlayers.contains(deviceId))
-                                               || m_previewPlayers.contains(m_registry->previewCameraId(id));
+                        const bool hasPlayer = (!deviceId.isEmpty() && m_players->contains(deviceId))
+                                               || m_players->contains(m_registry->previewCameraId(id));
                         if (!hasPlayer && !isWiredReconnectEligible(id))
                             armFirstConnectGrace(id);
                     }
@@ -137,7 +132,7 @@ void CameraManager::syncSlotPreviews()
         }
         if (isRecording(id))
             endedRecording = true;
-        PlayerPtr player = m_previewPlayers.value(id);
+        PlayerPtr player = m_players->player(id);
         if (player && (player->isPlayTransitionPending() || player->isPlayWorkerActive())) {
             m_slotSync->requestRerun();
             info(QStringLiteral("slot-preview-sync-queued-deactivate reason=play-worker-live previewId=%1 "
@@ -164,7 +159,7 @@ void CameraManager::syncSlotPreviews()
             }
             const ActiveCameraRecord *record = activeRecord(previewId);
             queue = !wireless && record && record->status == QLatin1String("connecting")
-                    && !m_previewPlayers.contains(previewId) && deviceHandle(previewId);
+                    && !m_players->contains(previewId) && deviceHandle(previewId);
         } else {
             queue = wireless || deviceHandle(previewId);
         }
