@@ -3,13 +3,17 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "DeviceProbe.h"
-#include "H264Encoders.h"
+#include "CaptureFormatControl.h"
+#include "ConnectionControl.h"
+#include "DeviceDiscovery.h"
+#include "FrameCounters.h"
+#include "PreviewPlayerPool.h"
 #include "LocalSettingsStore.h"
+#include "RecordingControl.h"
 #include "SlotLayoutController.h"
+#include "SlotPreviewSync.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -20,31 +24,106 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 {
     m_monotonic.start();
 
-    m_deviceMonitor = video::adopt(gst_device_monitor_new());
-    if (m_deviceMonitor) {
-        const video::GstPtr<GstCaps> caps =
-            video::adopt(gst_caps_from_string("video/x-raw; image/jpeg"));
-        gst_device_monitor_add_filter(m_deviceMonitor.get(), "Video/Source", caps.get());
-        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
-        gst_bus_set_sync_handler(bus.get(), &CameraManager::onDeviceMonitorChange, this, nullptr);
-    }
+    m_players = new PreviewPlayerPool(this);
+    connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);
+    m_frames = new FrameCounters(provider, this);
+    connect(m_frames, &FrameCounters::ticksChanged, this, &CameraManager::frameTicksChanged);
+    connect(m_frames, &FrameCounters::sizesChanged, this, &CameraManager::frameSizesChanged);
 
-    m_deviceRefreshDebounceTimer = makeTimer("deviceRefreshDebounceTimer", m_timings.deviceRefreshDebounceMs, true);
-    connect(m_deviceRefreshDebounceTimer, &QTimer::timeout, this, &CameraManager::onDeviceRefreshDebounce);
-    m_deviceRefreshTimer = makeTimer("deviceRefreshTimer", m_timings.deviceRefreshPeriodMs, false);
-    connect(m_deviceRefreshTimer, &QTimer::timeout, this, &CameraManager::scheduleDeviceRefresh);
-    m_reconnectTimer = makeTimer("wirelessReconnectTimer", m_timings.reconnectTickMs, false);
-    connect(m_reconnectTimer, &QTimer::timeout, this, &CameraManager::wirelessReconnectTick);
-    m_diskFullDialogTimer = makeTimer("diskFullDialogTimer", m_timings.diskFullDialogMs, true);
-    connect(m_diskFullDialogTimer, &QTimer::timeout, this, &CameraManager::showDiskFullDialog);
-    m_retiredReapTimer = makeTimer("retiredReapTimer", 20, true);
-    connect(m_retiredReapTimer, &QTimer::timeout, this, &CameraManager::onRetiredReapTimer);
+    CaptureFormatControl::Links formatLinks;
+    formatLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
+    formatLinks.player = [this](const QString &id) { return player(id); };
+    formatLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    formatLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    formatLinks.isRecording = [this](const QString &id) { return isRecording(id); };
+    formatLinks.restartPreview = [this](const QString &id, GstDevice *device, const QString &caps,
+                                        const QVariantMap &format, bool confirmWithoutVerification) {
+        restartWiredPreview(id, device, caps, format, confirmWithoutVerification);
+    };
+    formatLinks.setCameraStatus = [this](const QString &id, const QString &status) { setActiveCameraStatus(id, status); };
+    formatLinks.setStatus = [this](const char *source, const QStringList &args) { setTranslatedStatus(source, args); };
+    m_formats = new CaptureFormatControl(std::move(formatLinks), this);
+    connect(m_formats, &CaptureFormatControl::outputStatusChanged, this, &CameraManager::outputStatusChanged);
 
-    const QString encoder = video::firstAvailableH264Encoder();
-    m_preferredEncoder = encoder.isEmpty() ? QStringLiteral("(none)") : encoder;
+    RecordingControl::Links recordingLinks;
+    recordingLinks.player = [this](const QString &id) { return player(id); };
+    recordingLinks.players = [this]() { return m_players->players(); };
+    recordingLinks.activeRecords = [this]() { return m_activeCameras; };
+    recordingLinks.activeRecord = [this](const QString &id) {
+        const ActiveCameraRecord *record = activeRecord(id);
+        return record ? std::optional<ActiveCameraRecord>(*record) : std::nullopt;
+    };
+    recordingLinks.setRecordingState = [this](const QString &id, bool recording, const QString &status) {
+        setActiveCameraRecordingState(id, recording, status);
+    };
+    recordingLinks.setRecordingPending = [this](const QString &id, bool pending) {
+        setActiveCameraRecordingPending(id, pending);
+    };
+    recordingLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    recordingLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    recordingLinks.slotIndex = [this](const QString &id) { return slotIndexForCameraId(id); };
+    recordingLinks.fallbackName = [this](const QString &id) { return fallbackCameraName(id); };
+    recordingLinks.displayName = [this](const QString &id) { return cameraDisplayName(id); };
+    recordingLinks.activeCameraForRegisteredId = [this](const QString &regId) {
+        return activeCameraForRegisteredId(regId);
+    };
+    recordingLinks.currentFormat = [this](const QString &id) { return m_formats->currentFormat(id); };
+    recordingLinks.supportedFormats = [this](const QString &id) { return m_formats->supportedFormats(id); };
+    recordingLinks.setStatus = [this](const char *source, const QStringList &args) {
+        setTranslatedStatus(source, args);
+    };
+    m_recording = new RecordingControl(std::move(recordingLinks), this);
+    m_players->setReceivers({this, m_recording, m_frames});
+    m_recording->setDiskFullDialogMs(m_timings.diskFullDialogMs);
+    connect(m_recording, &RecordingControl::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
+    connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);
+    connect(this, &CameraManager::formatsChanged, m_recording,
+            &RecordingControl::resetUnsupportedRecordingOutputProfiles);
 
-    m_networkAccess = new QNetworkAccessManager(this);
-    connect(this, &CameraManager::formatsChanged, this, &CameraManager::resetUnsupportedRecordingOutputProfiles);
+    SlotPreviewSync::Links slotLinks;
+    slotLinks.anyPlayWorkerLive = [this]() { return anyPlayWorkerLive(); };
+    slotLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
+    slotLinks.startWireless = [this](const SlotPreviewSync::Start &start) {
+        startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
+    };
+    slotLinks.startWired = [this](const SlotPreviewSync::Start &start) {
+        activateWiredCamera(start.previewId, start.registeredCameraId, start.name);
+    };
+    slotLinks.waitStarted = [this]() { bumpFirstConnectDeferEpoch(); };
+    slotLinks.finished = [this]() { updateWirelessReconnectTimer(); };
+    slotLinks.rerun = [this]() { syncSlotPreviews(); };
+    slotLinks.settled = [this]() {
+        flushAssociationReconnect();
+        flushDeferredDeviceRefresh();
+    };
+    m_slotSync = new SlotPreviewSync(std::move(slotLinks), this);
+
+    DeviceDiscovery::Links discoveryLinks;
+    discoveryLinks.nowMs = [this]() { return nowMs(); };
+    discoveryLinks.playTransitionPending = [this]() { return wiredPlayTransitionPending(); };
+    discoveryLinks.hotplugDeferred = [this]() { bumpFirstConnectDeferEpoch(); };
+    discoveryLinks.listRebuilt = [this]() { onDeviceListRebuilt(); };
+    discoveryLinks.listMatched = [this]() { onDeviceListMatched(); };
+    discoveryLinks.listApplied = [this]() { onDeviceListApplied(); };
+    m_discovery = new DeviceDiscovery(std::move(discoveryLinks), this);
+    applyDiscoveryTimings();
+    connect(m_discovery, &DeviceDiscovery::devicesChanged, this, &CameraManager::devicesChanged);
+    connect(m_discovery, &DeviceDiscovery::refreshingChanged, this, &CameraManager::refreshingChanged);
+
+    ConnectionControl::Links connectionLinks;
+    connectionLinks.nowMs = [this]() { return nowMs(); };
+    connectionLinks.graceExpired = [this]() {
+        pruneConnectingCameras();
+        updateWirelessReconnectTimer();
+    };
+    m_connection = new ConnectionControl(std::move(connectionLinks), this);
+    applyConnectionTimings();
+    connect(m_connection, &ConnectionControl::reconnectTick, this, &CameraManager::wirelessReconnectTick);
+    connect(m_connection, &ConnectionControl::firstConnectDeferEpochChanged, this,
+            &CameraManager::firstConnectDeferEpochChanged);
+    connect(m_connection, &ConnectionControl::wiredReconnectDialogRequested, this,
+            &CameraManager::wiredReconnectDialogRequested);
+
 
     qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
 }
@@ -52,26 +131,12 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 CameraManager::~CameraManager()
 {
     m_destroying = true;
-    m_acceptingProbeResults = false;
-    ++m_probeGeneration;
-
-    m_deviceRefreshTimer->stop();
-    m_deviceRefreshDebounceTimer->stop();
-    m_reconnectTimer->stop();
-    m_retiredReapTimer->stop();
-
-    if (m_deviceMonitor) {
-        const video::GstPtr<GstBus> bus = video::adopt(gst_device_monitor_get_bus(m_deviceMonitor.get()));
-        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
-    }
-    m_probeFuture.waitForFinished();
-    // A probe whose result is dropped may have started the monitor, which
-    // must be stopped before it goes.
-    if (m_probeFuture.resultCount() > 0 && m_probeFuture.result())
-        m_monitorStarted = true;
+    m_discovery->shutdown();
+    m_connection->shutdown();
+    m_players->shutdown();
 
     cancelWirelessWifiQuery();
-    m_associationLatched.clear();
+    m_connection->clearAssociationLatches();
 
     // The registry outlives the manager at teardown; its recording check
     // captures this object.
@@ -80,25 +145,17 @@ CameraManager::~CameraManager()
         disconnect(m_registry, nullptr, this, nullptr);
     }
 
-    const QStringList ids = m_previewPlayers.keys();
+    const QStringList ids = m_players->cameraIds();
     for (const QString &id : ids)
         destroyPreviewPlayer(id);
 
     // A play worker only touches its player's shared state, but the player
     // is not deleted before every worker has let go of it.
-    bool workerLive = false;
-    for (PlayerPtr player : std::as_const(m_retiredPreviewPlayers))
-        workerLive = workerLive || player->isPlayWorkerActive();
-    if (workerLive)
-        QThreadPool::globalInstance()->waitForDone(m_timings.retiredPlayerWaitMs);
-    qDeleteAll(m_retiredPreviewPlayers);
-    m_retiredPreviewPlayers.clear();
+    m_players->deleteRetired(m_timings.retiredPlayerWaitMs);
 
-    m_deviceHandles.clear();
-    if (m_deviceMonitor && m_monitorStarted)
-        gst_device_monitor_stop(m_deviceMonitor.get());
-    m_monitorStarted = false;
-    m_deviceMonitor.reset();
+    // The device references and the monitor go last.
+    delete m_discovery;
+    m_discovery = nullptr;
 }
 
 QTimer *CameraManager::makeTimer(const char *objectName, int intervalMs, bool singleShot)
@@ -113,10 +170,73 @@ QTimer *CameraManager::makeTimer(const char *objectName, int intervalMs, bool si
 void CameraManager::setTimings(const CameraManagerTimings &timings)
 {
     m_timings = timings;
-    m_deviceRefreshDebounceTimer->setInterval(timings.deviceRefreshDebounceMs);
-    m_deviceRefreshTimer->setInterval(timings.deviceRefreshPeriodMs);
-    m_reconnectTimer->setInterval(timings.reconnectTickMs);
-    m_diskFullDialogTimer->setInterval(timings.diskFullDialogMs);
+    applyDiscoveryTimings();
+    applyConnectionTimings();
+    m_recording->setDiskFullDialogMs(timings.diskFullDialogMs);
+}
+
+void CameraManager::applyConnectionTimings()
+{
+    ConnectionControl::Timings timings;
+    timings.reconnectTickMs = m_timings.reconnectTickMs;
+    timings.firstConnectGraceWiredMs = m_timings.firstConnectGraceWiredMs;
+    timings.firstConnectGraceWirelessMs = m_timings.firstConnectGraceWirelessMs;
+    m_connection->setTimings(timings);
+}
+
+int CameraManager::firstConnectDeferEpoch() const
+{
+    return m_connection->firstConnectDeferEpoch();
+}
+
+QVariantList CameraManager::wiredReconnectCandidates() const
+{
+    return m_connection->wiredReconnectCandidates();
+}
+
+bool CameraManager::wiredReconnectCandidatesAvailable() const
+{
+    return !m_connection->wiredReconnectCandidates().isEmpty();
+}
+
+video::CameraPreviewPlayer *CameraManager::player(const QString &cameraId) const
+{
+    return m_players->player(cameraId);
+}
+
+int CameraManager::retiredPlayerCount() const
+{
+    return m_players->retiredCount();
+}
+
+QVariantMap CameraManager::frameTicks() const
+{
+    return m_frames->ticks();
+}
+
+QVariantMap CameraManager::frameSizes() const
+{
+    return m_frames->sizes();
+}
+
+bool CameraManager::slotSyncRunning() const
+{
+    return m_slotSync->running();
+}
+
+void CameraManager::applyDiscoveryTimings()
+{
+    DeviceDiscovery::Timings timings;
+    timings.debounceMs = m_timings.deviceRefreshDebounceMs;
+    timings.periodMs = m_timings.deviceRefreshPeriodMs;
+    timings.monitorRestartMs = m_timings.monitorRestartMs;
+    timings.refreshingMinimumMs = m_timings.refreshingMinimumMs;
+    m_discovery->setTimings(timings);
+}
+
+void CameraManager::setFileSystemRoot(const QString &root)
+{
+    m_discovery->setFileSystemRoot(root);
 }
 
 void CameraManager::setDeviceRefreshIntervals(int debounceMs, int periodicMs)
@@ -137,6 +257,12 @@ qint64 CameraManager::nowMs() const
     return m_clock ? m_clock() : m_monotonic.elapsed();
 }
 
+void CameraManager::setCameraSettingsService(CameraSettingsService *service)
+{
+    m_cameraSettings = service;
+    m_recording->setCameraSettingsService(service);
+}
+
 void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
 {
     if (m_store == store)
@@ -144,10 +270,10 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
-    if (!store) {
-        m_recordingBase.setStore(nullptr);
+    m_formats->setLocalSettingsStore(store);
+    m_recording->setLocalSettingsStore(store);
+    if (!store)
         return;
-    }
     connect(store, &LocalSettingsStore::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(store, &LocalSettingsStore::recordingQualityPresetChanged, this,
             &CameraManager::recordingQualityPresetChanged);
@@ -157,9 +283,7 @@ void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)
             &CameraManager::recordingSlotBasePathsChanged);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::retranslateStatus);
     connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshActiveNames);
-    connect(store, &LocalSettingsStore::languageChanged, this, &CameraManager::refreshDeviceNumbering);
-    m_recordingBase.setStore(store);
-    m_recordingBase.load();
+    connect(store, &LocalSettingsStore::languageChanged, m_discovery, &DeviceDiscovery::refreshNumbering);
     emit recordingBasePathChanged();
 }
 
@@ -172,6 +296,8 @@ void CameraManager::setRegistry(CameraRegistry *registry)
         disconnect(m_registry, nullptr, this, nullptr);
     }
     m_registry = registry;
+    m_recording->setRegistry(registry);
+    m_discovery->setRegistry(registry);
     if (!registry)
         return;
     registry->setRecordingPredicate(
@@ -196,10 +322,145 @@ void CameraManager::setSlotLayoutController(SlotLayoutController *layout)
     connect(layout, &SlotLayoutController::cameraAssignedToSlot, this, &CameraManager::onCameraAssignedToSlot);
     connect(layout, &SlotLayoutController::layoutChanged, this, &CameraManager::onLayoutChanged);
     connect(layout, &SlotLayoutController::assignmentsChanged, this, &CameraManager::syncSlotPreviews);
-    m_lastLayoutRegisteredIds.clear();
+    m_connection->setLastLayoutRegisteredIds({});
     armFirstConnectGraceForLayout();
-    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+    m_connection->setLastLayoutRegisteredIds(registeredIdsInLayoutSlots());
 }
+
+// ---- capture formats and preview outputs ------------------------------------
+
+void CameraManager::setFormatVerificationTimings(int verificationMs, int firstFrameDeadlineMs)
+{
+    m_formats->setVerificationTimings(verificationMs, firstFrameDeadlineMs);
+}
+
+QVariantList CameraManager::supportedFormats(const QString &cameraId) const
+{
+    return m_formats->supportedFormats(cameraId);
+}
+
+QVariantMap CameraManager::currentFormat(const QString &cameraId) const
+{
+    return m_formats->currentFormat(cameraId);
+}
+
+void CameraManager::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
+{
+    m_formats->applyFormat(cameraId, width, height, fps, pixelFormat);
+}
+
+QVariantList CameraManager::supportedResolutionOptions(const QString &cameraId) const
+{
+    return m_formats->supportedResolutionOptions(cameraId);
+}
+
+QVariantList CameraManager::supportedFpsOptions(const QString &cameraId, int width, int height) const
+{
+    return m_formats->supportedFpsOptions(cameraId, width, height);
+}
+
+QVariantList CameraManager::previewResolutionPresets() const
+{
+    return m_formats->previewResolutionPresets();
+}
+
+QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
+{
+    return m_formats->previewFpsPresets(cameraId);
+}
+
+QVariantMap CameraManager::previewOutput(const QString &cameraId) const
+{
+    return m_formats->previewOutput(cameraId);
+}
+
+void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
+                                       const QString &fpsPresetId)
+{
+    m_formats->applyPreviewOutput(cameraId, resolutionPresetId, fpsPresetId);
+}
+
+QVariantMap CameraManager::outputStatus(const QString &cameraId) const
+{
+    return m_formats->outputStatus(cameraId);
+}
+
+// ---- recording ---------------------------------------------------------------
+
+QString CameraManager::preferredEncoder() const { return m_recording->preferredEncoder(); }
+QString CameraManager::recordingBasePath() const { return m_recording->recordingBasePath(); }
+QUrl CameraManager::recordingBasePathUrl() const { return m_recording->recordingBasePathUrl(); }
+QString CameraManager::recordingQualityPreset() const { return m_recording->recordingQualityPreset(); }
+QString CameraManager::recordingOutputProfile() const { return m_recording->recordingOutputProfile(); }
+bool CameraManager::wiredHardwareH264EncoderAvailable() const
+{
+    return RecordingControl::wiredHardwareH264EncoderAvailable();
+}
+bool CameraManager::h264EncoderAvailable() const { return RecordingControl::h264EncoderAvailable(); }
+bool CameraManager::recordingReencodeAvailable() const { return RecordingControl::recordingReencodeAvailable(); }
+QString CameraManager::h264EncoderUnavailableReason() const
+{
+    return RecordingControl::h264EncoderUnavailableReason();
+}
+QString CameraManager::recordingOutputProfileIdForSource(int width, int height, int fps) const
+{
+    return RecordingControl::recordingOutputProfileIdForSource(width, height, fps);
+}
+QString CameraManager::preferredRecordingOutputProfileForCamera(const QString &cameraId) const
+{
+    return m_recording->preferredRecordingOutputProfileForCamera(cameraId);
+}
+void CameraManager::setDesktopTools(const DesktopToolPaths &tools, const QProcessEnvironment &environment)
+{
+    m_recording->setDesktopTools(tools, environment);
+}
+
+bool CameraManager::isRecording(const QString &cameraId) const { return m_recording->isRecording(cameraId); }
+bool CameraManager::isRegisteredCameraRecording(const QString &registeredCameraId) const
+{
+    return m_recording->isRegisteredCameraRecording(registeredCameraId);
+}
+void CameraManager::toggleRecording(const QString &cameraId) { m_recording->toggleRecording(cameraId); }
+void CameraManager::startRecording(const QString &cameraId) { m_recording->startRecording(cameraId); }
+void CameraManager::stopRecording(const QString &cameraId) { m_recording->stopRecording(cameraId); }
+int CameraManager::startRecordingAllEligible() { return m_recording->startRecordingAllEligible(); }
+int CameraManager::stopRecordingAll() { return m_recording->stopRecordingAll(); }
+int CameraManager::eligibleRecordingStartCount() const { return m_recording->eligibleRecordingStartCount(); }
+int CameraManager::activeRecordingCount() const { return m_recording->activeRecordingCount(); }
+bool CameraManager::canStopRecordingAll() const { return m_recording->canStopRecordingAll(); }
+QVariantMap CameraManager::recordingInfo(const QString &cameraId) const { return m_recording->recordingInfo(cameraId); }
+
+bool CameraManager::setRecordingBasePath(const QString &path) { return m_recording->setRecordingBasePath(path); }
+QString CameraManager::recordingBasePathForSlot(int slotIndex) const
+{
+    return m_recording->recordingBasePathForSlot(slotIndex);
+}
+QUrl CameraManager::recordingBasePathUrlForSlot(int slotIndex) const
+{
+    return m_recording->recordingBasePathUrlForSlot(slotIndex);
+}
+bool CameraManager::setRecordingBasePathForSlot(int slotIndex, const QString &path)
+{
+    return m_recording->setRecordingBasePathForSlot(slotIndex, path);
+}
+void CameraManager::clearRecordingBasePathForSlot(int slotIndex) { m_recording->clearRecordingBasePathForSlot(slotIndex); }
+bool CameraManager::tryPickRecordingBasePath() { return m_recording->tryPickRecordingBasePath(); }
+bool CameraManager::tryPickRecordingBasePathForSlot(int slotIndex)
+{
+    return m_recording->tryPickRecordingBasePathForSlot(slotIndex);
+}
+void CameraManager::openRecordingFolder() { m_recording->openRecordingFolder(); }
+void CameraManager::openRecordingFolderForSlot(int slotIndex) { m_recording->openRecordingFolderForSlot(slotIndex); }
+void CameraManager::acknowledgeDiskFullDialog() { m_recording->acknowledgeDiskFullDialog(); }
+void CameraManager::openDiskFullSalvageFolder() { m_recording->openDiskFullSalvageFolder(); }
+
+void CameraManager::onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId)
+{
+    armFirstConnectGrace(registeredCameraId);
+    m_recording->onCameraAssignedToSlot(layoutSlotNumber(slotId), registeredCameraId);
+}
+
+// ---- status message ---------------------------------------------------------
 
 void CameraManager::setPlainStatus(const QString &text)
 {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FpsWindow.h"
+#include "ActiveCameraRecord.h"
 #include "GstOwnership.h"
 #include "PreviewError.h"
 #include "RecordingFolderTools.h"
-#include "RecordingPaths.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -19,11 +17,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QTimer;
 
 namespace pavo::video {
@@ -35,9 +31,15 @@ namespace pavo::app {
 
 class CameraRegistry;
 class CameraSettingsService;
+class CaptureFormatControl;
+class ConnectionControl;
+class DeviceDiscovery;
+class FrameCounters;
+class PreviewPlayerPool;
+class RecordingControl;
+class SlotPreviewSync;
 class LocalSettingsStore;
 class SlotLayoutController;
-struct GstDeviceList;
 
 // The long waits and periods of the camera manager; tests shorten them.
 struct CameraManagerTimings
@@ -64,13 +66,21 @@ struct CameraManagerTimings
 // two), owns one preview player per active camera, keeps the slots' previews
 // in step with the layout and reports one status message.
 //
-// Its members are split by concern over several files: the service core
-// (CameraManager.cpp), discovery and the device list (CameraManagerDevices),
-// the active records (CameraManagerActive), activation and start retries
-// (CameraManagerActivation), player signals (CameraManagerPlayerEvents), the
-// slot sync (CameraManagerSlotSync), capture formats (CameraManagerFormats),
-// recording orchestration (CameraManagerRecording) and connection management
-// (CameraManagerConnection). GUI thread only.
+// A façade over one object per concern, each owning its own state:
+// DeviceDiscovery (monitor, probe, debounce, the device list),
+// SlotPreviewSync (the queue and wait of a sync pass), CaptureFormatControl
+// (capture modes, their verification and rollback, preview outputs),
+// RecordingControl (recording commands, counts, folders, the disk-full stop),
+// ConnectionControl (first-connect grace, reconnect tick, suppression),
+// PreviewPlayerPool (the players and the retired ones winding down) and
+// FrameCounters (frame ticks and sizes). The façade keeps the properties,
+// invokables and signals, the status message, the active records (typed,
+// ActiveCameraRecord) with activation, start retries and the reactions to
+// player reports (CameraManagerActive, CameraManagerActivation,
+// CameraManagerPlayerEvents), and decides what a new device list or a
+// layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
+// CameraManagerConnection). The parts reach each other only through the
+// calls the façade wires into their `Links`. GUI thread only.
 class CameraManager : public QObject
 {
     Q_OBJECT
@@ -108,7 +118,7 @@ public:
     // Monotonic milliseconds for every duration; tests may step it.
     void setMonotonicClock(std::function<qint64()> clock);
     // Root under which "dev/v4l" and "sys/class/video4linux" are read.
-    void setFileSystemRoot(const QString &root) { m_fileSystemRoot = root; }
+    void setFileSystemRoot(const QString &root);
 
     void setLocalSettingsStore(LocalSettingsStore *store);
     // Image settings for recording names; not owned, may be null.
@@ -116,22 +126,22 @@ public:
     void setRegistry(CameraRegistry *registry);
     void setSlotLayoutController(SlotLayoutController *layout);
 
-    QVariantList devices() const { return m_devices; }
-    QVariantList activeCameras() const { return m_activeCameras; }
+    QVariantList devices() const;
+    QVariantList activeCameras() const;
     int activeCount() const { return int(m_activeCameras.size()); }
     QString selectedCameraId() const { return m_selectedCameraId; }
-    QVariantMap frameTicks() const { return m_frameTicks; }
-    QVariantMap frameSizes() const { return m_frameSizes; }
+    QVariantMap frameTicks() const;
+    QVariantMap frameSizes() const;
     QString statusMessage() const { return m_statusMessage; }
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const;
 
     bool wirelessActive() const;
     bool wirelessConnectFailed() const;
-    int firstConnectDeferEpoch() const { return m_firstConnectDeferEpoch; }
-    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
-    bool wiredReconnectCandidatesAvailable() const { return !m_wiredReconnectCandidates.isEmpty(); }
+    int firstConnectDeferEpoch() const;
+    QVariantList wiredReconnectCandidates() const;
+    bool wiredReconnectCandidatesAvailable() const;
 
-    QString preferredEncoder() const { return m_preferredEncoder; }
+    QString preferredEncoder() const;
     QString recordingBasePath() const;
     QUrl recordingBasePathUrl() const;
     QString recordingQualityPreset() const;
@@ -144,7 +154,7 @@ public:
 
     // Devices and previews.
     Q_INVOKABLE void refreshDevices(bool userInitiated = false);
-    Q_INVOKABLE QString stableKeyForDevice(const QString &deviceId) const { return m_stableKeyById.value(deviceId); }
+    Q_INVOKABLE QString stableKeyForDevice(const QString &deviceId) const;
     Q_INVOKABLE QString cameraTypeOf(const QString &cameraId) const;
     Q_INVOKABLE int slotIndexForCameraId(const QString &cameraId) const;
     Q_INVOKABLE void toggleCamera(const QString &cameraId);
@@ -211,9 +221,9 @@ public:
     Q_INVOKABLE void cancelWirelessWifiPasswordDialog(const QString &registeredCameraId);
 
     // Read by tests and the output status.
-    video::CameraPreviewPlayer *player(const QString &cameraId) const { return m_previewPlayers.value(cameraId); }
-    int retiredPlayerCount() const { return int(m_retiredPreviewPlayers.size()); }
-    bool slotSyncRunning() const { return m_slotSyncRunning; }
+    video::CameraPreviewPlayer *player(const QString &cameraId) const;
+    int retiredPlayerCount() const;
+    bool slotSyncRunning() const;
 
     void setPlainStatus(const QString &text);
     void setTranslatedStatus(const char *source, const QStringList &args = {});
@@ -250,42 +260,28 @@ signals:
 private:
     using PlayerPtr = video::CameraPreviewPlayer *;
 
-    // One queued start of the slot sync.
-    struct SlotPreviewStart
-    {
-        QString previewId;
-        QString registeredCameraId;
-        QString name;
-        QString rtspUrl;
-        bool wireless = false;
-    };
-
     qint64 nowMs() const;
     QTimer *makeTimer(const char *objectName, int intervalMs, bool singleShot);
+    void applyDiscoveryTimings();
+    void applyConnectionTimings();
     void refreshStatusMessage();
 
-    // Discovery and the device list.
-    static GstBusSyncReply onDeviceMonitorChange(GstBus *bus, GstMessage *message, gpointer self);
-    void refreshDevicesNow(bool userInitiated, bool hotplug);
-    void startDeviceProbeWorker(bool userInitiated, bool startMonitor, bool monitorAlreadyStarted);
-    void onDeviceRefreshDebounce();
-    void ensurePeriodicDeviceRefresh();
+    // The device list, from discovery.
     bool wiredPlayTransitionPending() const;
     void flushDeferredDeviceRefresh();
     void releaseSlotSyncWait(const QString &cameraId);
-    void beginRefreshing();
-    void endRefreshing();
-    void clearRefreshing();
-    void onDeviceProbeFinished(quint64 generation, bool userInitiated, bool startedNow,
-                               const std::shared_ptr<GstDeviceList> &devices);
-    void applyDiscoveredDevices(const QList<GstDevice *> &devices, bool startedNow, bool userInitiated);
-    void assignOrdinals();
-    void refreshDeviceNumbering();
+    void onDeviceListRebuilt();
+    void onDeviceListMatched();
+    void onDeviceListApplied();
     GstDevice *deviceHandle(const QString &cameraId) const;
     QVariantMap deviceRecord(const QString &cameraId) const;
 
     // Active cameras.
     int indexOfActiveCamera(const QString &cameraId) const;
+    // The camera's record, valid until the list changes; null when it is
+    // not active.
+    const ActiveCameraRecord *activeRecord(const QString &cameraId) const;
+    ActiveCameraRecord *activeRecord(const QString &cameraId);
     QStringList activeCameraIds() const;
     QString registeredCameraIdOf(const QString &cameraId) const;
     QString fallbackCameraName(const QString &cameraId) const;
@@ -302,7 +298,6 @@ private:
     void onRegistryCameraUpdated(const QString &registeredCameraId);
     void refreshWirelessNames();
     void markWiredTileConnecting(const QString &registeredCameraId);
-    void onFrameReady(const QString &cameraId);
     void onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs);
 
     // Activation.
@@ -313,12 +308,8 @@ private:
     QString dropFailedPlayer(const QString &cameraId, PlayerPtr player);
     void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void destroyPreviewPlayer(const QString &cameraId);
-    void retireOrDelete(PlayerPtr player);
-    // Looks at the retired players again shortly, until none is left.
-    void armRetiredReap();
     void discardPreviewPlayer(PlayerPtr player);
-    bool reapRetiredPlayers();
-    void onRetiredReapTimer();
+    void onRetiredPlayersReaped();
     void pruneConnectingCameras();
     void removeActiveRecord(const QString &cameraId);
 
@@ -327,73 +318,28 @@ private:
     void runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                              const QVariantMap &format, bool confirmWithoutVerification);
-    void rollbackCaptureFormat(const QString &cameraId, const char *statusSource, const QStringList &statusArgs,
-                               const QString &errorCode);
-    void confirmCaptureFormat(const QString &cameraId);
-    void cancelFormatVerification(const QString &cameraId);
 
     // Player signals.
     void connectPlayerSignals(PlayerPtr player);
     // The reports of how a player's recording and play transition end; all
     // that a discarded player keeps.
     void connectEndReports(PlayerPtr player);
-    // The player a report comes from: its sender, which may already have
-    // left the table (a player stopped after an error finalises its
-    // recording on the way out), else the camera's player.
-    PlayerPtr reportingPlayer(const QString &cameraId) const;
-    // A report of a player that the camera has been given a new one since.
-    bool isStaleReport(const QString &cameraId) const;
     void onPlayerError(const QString &cameraId, const QString &message, const video::PreviewErrorCode &code);
     void onPlayerStreaming(const QString &cameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
     void clearConnectStatusPending(const QString &cameraId);
-    void clearAssociationLatch(const QString &cameraId) { m_associationLatched.remove(cameraId); }
     void clearTransientConnectStatus();
 
     // Slot sync.
-    void drainSlotPreviewSync();
-    void finishSlotPreviewSync();
     void onPlayTransitionFinished(const QString &cameraId, bool ok);
     void onCameraRegistered(const QString &registeredCameraId);
     bool anyPlayWorkerLive() const;
     void postSlotSync();
 
-    // Capture formats and preview outputs.
-    // The listed mode that the registered camera's stored mode names; empty
-    // when nothing is stored or the device no longer offers it.
-    QVariantMap storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const;
-    QString storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const;
-    QVariantMap findSupportedFormat(const QString &cameraId, int width, int height, int fps,
-                                    const QString &pixelFormat) const;
-    void applyPreviewOutputToPlayer(const QString &cameraId);
-    void startFormatVerification(const QString &cameraId);
-    void armFormatVerification(const QString &cameraId, int intervalMs);
-    void verifyAppliedFormat(const QString &cameraId);
-    void storeConfirmedFormat(const QString &cameraId, const QVariantMap &format);
-    void resetFpsWindow(const QString &cameraId, int targetFps);
-
-    // Recording.
+    // The recording keys of the active records.
     void setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status);
     void setActiveCameraRecordingPending(const QString &cameraId, bool pending);
-    bool isRecordingBusy(const QString &cameraId) const;
-    QStringList eligibleRecordingStarts() const;
-    void resetUnsupportedRecordingOutputProfiles();
-    void onRecordingChanged(const QString &cameraId, bool recording);
-    void onRecordingStatusChanged(const QString &cameraId, const QString &status);
-    void onRecordingReady(const QString &cameraId, qulonglong session);
-    void onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok, const QString &message);
-    void onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok);
-    void onRecordingBusyChanged(const QString &cameraId, bool busy);
-    void onRecordingStopRequested(const QString &cameraId, const QString &reason);
     void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);
-    void showDiskFullDialog();
-    QString buildRecordingOutputPath(const QString &cameraId) const;
-    QString cameraOutputProfileId(const QString &cameraId) const;
-    QString cameraQualityPreset(const QString &cameraId) const;
-    void resetRecordingOutputProfileForSlot(int slotIndex, const QString &registeredCameraId);
-    void stopRecordingsOnFullVolume(const QString &cameraId);
-    void handleRecordingDiskFull(const QString &cameraId, const QString &filePath, bool ok);
-    void applyFolderResult(const RecordingBaseFolder::Result &result, bool announceChange);
 
     // Connection management.
     void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
@@ -439,7 +385,6 @@ private:
     CameraManagerTimings m_timings;
     std::function<qint64()> m_clock;
     QElapsedTimer m_monotonic;
-    QString m_fileSystemRoot;
     bool m_destroying = false;
 
     // Status message.
@@ -449,98 +394,34 @@ private:
     QStringList m_statusArgs;
     QString m_statusMessage;
 
-    // Discovery.
-    video::GstPtr<GstDeviceMonitor> m_deviceMonitor;
-    bool m_monitorStarted = false;
-    QElapsedTimer m_monitorStartClock;
-    std::atomic<quint64> m_probeGeneration{0};
-    std::atomic<bool> m_acceptingProbeResults{true};
-    // Whether the monitor runs once the probe is done.
-    QFuture<bool> m_probeFuture;
-    bool m_probeInFlight = false;
-    bool m_refreshRerunPending = false;
-    bool m_pendingUserInitiated = false;
-    bool m_pendingHotplug = false;
-    bool m_hotplugRefreshDeferred = false;
-    QTimer *m_deviceRefreshDebounceTimer = nullptr;
-    QTimer *m_deviceRefreshTimer = nullptr;
-    QTimer *m_reconnectTimer = nullptr;
-    QTimer *m_diskFullDialogTimer = nullptr;
-    QTimer *m_refreshingHoldTimer = nullptr;
-    QTimer *m_retiredReapTimer = nullptr;
-    bool m_refreshing = false;
-    qint64 m_refreshingSinceMs = 0;
-
-    // Device list.
-    QVariantList m_devices;
-    // One reference per entry, shared only with copies of this table.
-    QHash<QString, std::shared_ptr<GstDevice>> m_deviceHandles;
-    QHash<QString, QString> m_stableKeyById;
-    QHash<QString, int> m_discoveryOrdinals;
-    QString m_lastDeviceListSignature;
-    bool m_applyingDevices = false;
+    // Discovery and the device list (a child object).
+    DeviceDiscovery *m_discovery = nullptr;
 
     // Active cameras.
-    QVariantList m_activeCameras;
-    QVariantMap m_frameTicks;
-    QVariantMap m_frameSizes;
+    QList<ActiveCameraRecord> m_activeCameras;
     bool m_wirelessNamesResolved = false;
 
     // Activation.
     QString m_selectedCameraId;
-    QHash<QString, PlayerPtr> m_previewPlayers;
-    // Stopped players whose play worker still runs, each deleted once its
-    // own worker has ended; a camera can leave several behind.
-    QList<PlayerPtr> m_retiredPreviewPlayers;
+    // The players, and the retired ones still winding down (a child object).
+    PreviewPlayerPool *m_players = nullptr;
+    // The frame counters the tiles follow (a child object).
+    FrameCounters *m_frames = nullptr;
     QHash<QString, qint64> m_playStartedAtMs;
-    bool m_playerTeardownActive = false;
-    QSet<QString> m_wiredAutoActivateSuppression;
     QHash<QString, int> m_previewStartAttempts;
     QSet<QString> m_previewStartRetryPending;
 
-    // Slot sync.
-    QList<SlotPreviewStart> m_slotSyncQueue;
-    bool m_slotSyncRunning = false;
-    bool m_pendingSlotSync = false;
-    quint64 m_slotSyncGeneration = 0;
-    bool m_slotSyncWaiting = false;
-    QString m_expectedPreviewId;
+    // Slot preview sync passes (a child object).
+    SlotPreviewSync *m_slotSync = nullptr;
 
-    // Capture formats.
-    QHash<QString, QVariantMap> m_startedFormats;
-    QHash<QString, QVariantMap> m_requestedFormats;
-    QHash<QString, QVariantMap> m_confirmedFormats;
-    QHash<QString, QVariantMap> m_pendingVerificationFormats;
-    QHash<QString, QVariantMap> m_rollbackFormats;
-    QHash<QString, QString> m_formatErrorCodes;
-    QSet<QString> m_confirmWithoutVerification;
-    QHash<QString, QTimer *> m_formatVerificationTimers;
-    QHash<QString, FpsWindow> m_fpsWindows;
-    int m_formatVerificationMs = 3000;
-    int m_firstFrameDeadlineMs = 10000;
+    // Capture formats (a child object).
+    CaptureFormatControl *m_formats = nullptr;
 
-    // Player events.
-    QString m_pendingConnectStatusCameraId;
+    // Recording orchestration (a child object).
+    RecordingControl *m_recording = nullptr;
 
-    // Recording.
-    QString m_preferredEncoder;
-    RecordingBaseFolder m_recordingBase;
-    QHash<int, QString> m_pendingRecordingProfileResets;
-    QSet<QString> m_diskFullPendingCameras;
-    QVariantList m_diskFullRows;
-    QString m_diskFullSalvageFolder;
-    DesktopToolPaths m_desktopTools;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
-
-    // Connection management.
-    QNetworkAccessManager *m_networkAccess = nullptr;
-    int m_firstConnectDeferEpoch = 0;
-    QHash<QString, qint64> m_firstConnectDeadlines;
-    QString m_firstConnectCameraId;
-    QSet<QString> m_lastLayoutRegisteredIds;
-    QSet<QString> m_associationLatched;
-    QVariantList m_wiredReconnectCandidates;
-    bool m_wiredReconnectDialogOpen = false;
+    // Connection management's state (a child object).
+    ConnectionControl *m_connection = nullptr;
 };
 
 // 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending

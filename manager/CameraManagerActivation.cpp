@@ -6,7 +6,13 @@
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "CaptureFormats.h"
+#include "ConnectionControl.h"
+#include "DeviceDiscovery.h"
+#include "FrameCounters.h"
+#include "PreviewPlayerPool.h"
+#include "SlotPreviewSync.h"
+#include "RecordingControl.h"
+#include "CaptureFormatControl.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
 
@@ -61,10 +67,10 @@ QList<QPair<QString, QVariantMap>> CameraManager::wiredRegistrationsInSlots() co
 QString CameraManager::dropFailedPlayer(const QString &cameraId, PlayerPtr player)
 {
     const QString errorText = player->lastError();
-    m_previewPlayers.remove(cameraId);
-    m_startedFormats.remove(cameraId);
+    m_players->take(cameraId);
+    m_formats->forgetStarted(cameraId);
     player->stop();
-    retireOrDelete(player);
+    m_players->retireOrDelete(player);
     return errorText;
 }
 
@@ -75,7 +81,7 @@ CameraManager::PlayerPtr CameraManager::createPlayer(const QString &cameraId)
     timings.playWaitMs = m_timings.playerPlayWaitMs;
     player->setTimings(timings);
     connectPlayerSignals(player);
-    m_previewPlayers.insert(cameraId, player);
+    m_players->insert(cameraId, player);
     return player;
 }
 
@@ -84,7 +90,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
 {
     const QString ids = QStringLiteral("cameraId=%1 regId=%2").arg(cameraId, registeredCameraId);
     info(QStringLiteral("wired-activate-begin ") + ids);
-    if (m_playerTeardownActive)
+    if (m_players->teardownActive())
         info(QStringLiteral("wired-activate-begin %1 reason=nested-after-stop").arg(ids));
     if (!mayStartPlayers()) {
         info(QStringLiteral("wired-activate-skip %1 reason=shutting-down").arg(ids));
@@ -94,7 +100,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
         info(QStringLiteral("wired-activate-skip %1 reason=retry-pending").arg(ids));
         return;
     }
-    if (m_previewPlayers.contains(cameraId)) {
+    if (m_players->contains(cameraId)) {
         info(QStringLiteral("wired-activate-skip %1 reason=already-has-player").arg(ids));
         return;
     }
@@ -132,47 +138,32 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
                                registeredCameraId);
         index = int(m_activeCameras.size()) - 1;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("connecting"));
-    record.insert(QStringLiteral("name"), name);
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.status = QStringLiteral("connecting");
+    record.name = name;
     if (!registeredCameraId.isEmpty())
-        record.insert(QStringLiteral("registeredCameraId"), registeredCameraId);
-    for (const char *key : {"deviceApi", "devicePath", "usbVid", "usbPid", "cameraModel", "modelConfidence",
-                            "modelSource", "stableKey"}) {
-        const QString k = QString::fromLatin1(key);
-        if (device_.contains(k))
-            record.insert(k, device_.value(k));
-    }
+        record.registeredCameraId = registeredCameraId;
+    record.copyIdentityFrom(device_);
     if (m_registry && !registeredCameraId.isEmpty()) {
         const QString model = models::normalize(
             m_registry->cameraById(registeredCameraId).value(QStringLiteral("cameraModel")).toString());
         if (!model.isEmpty()) {
-            record.insert(QStringLiteral("cameraModel"), model);
-            record.insert(QStringLiteral("modelConfidence"), QStringLiteral("user-selected"));
-            record.insert(QStringLiteral("modelSource"), QStringLiteral("user"));
+            record.cameraModel = model;
+            record.modelConfidence = QStringLiteral("user-selected");
+            record.modelSource = QStringLiteral("user");
         }
     }
-    m_activeCameras[index] = record;
 
     if (m_selectedCameraId.isEmpty()) {
         m_selectedCameraId = cameraId;
         emit selectedChanged();
     }
 
-    const QString caps = storedFormatSourceCaps(cameraId, registeredCameraId);
+    const QString caps = m_formats->storedFormatSourceCaps(cameraId, registeredCameraId);
     if (player->startUsbPreview(device, caps)) {
-        if (!caps.isEmpty()) {
-            const QVariantMap match = storedSupportedFormat(cameraId, registeredCameraId);
-            if (!match.isEmpty()) {
-                m_startedFormats.insert(cameraId, match);
-                m_requestedFormats.insert(cameraId, match);
-                const QVariantList supported = supportedFormats(cameraId);
-                if (!supported.isEmpty() && supported.first().toMap() != match)
-                    m_rollbackFormats.insert(cameraId, supported.first().toMap());
-                resetFpsWindow(cameraId, match.value(QStringLiteral("fps")).toInt());
-            }
-        }
-        applyPreviewOutputToPlayer(cameraId);
+        if (!caps.isEmpty())
+            m_formats->noteStartedInStoredMode(cameraId, registeredCameraId);
+        m_formats->applyPreviewOutputToPlayer(cameraId);
         setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1 연결 중"), {name});
         emit activeCamerasChanged();
         emit formatsChanged();
@@ -209,7 +200,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
 
 void CameraManager::toggleCamera(const QString &cameraId)
 {
-    if (m_previewPlayers.contains(cameraId) || indexOfActiveCamera(cameraId) >= 0)
+    if (m_players->contains(cameraId) || indexOfActiveCamera(cameraId) >= 0)
         deactivateCamera(cameraId);
     else
         activateWiredCamera(cameraId, QString(), QString());
@@ -236,55 +227,21 @@ void CameraManager::deactivateCamera(const QString &cameraId)
     // Looked up again: the player's stop may have run a nested event loop.
     removeActiveRecord(cameraId);
     updateWirelessReconnectTimer();
-    if (m_frameTicks.remove(cameraId) > 0)
-        emit frameTicksChanged();
-    if (m_frameSizes.remove(cameraId) > 0)
-        emit frameSizesChanged();
+    m_frames->forget(cameraId);
     if (cameraId == m_selectedCameraId) {
-        m_selectedCameraId = m_activeCameras.isEmpty() ? QString()
-                                                       : m_activeCameras.first().toMap().value(QStringLiteral("id")).toString();
+        m_selectedCameraId = m_activeCameras.isEmpty() ? QString() : m_activeCameras.first().id;
         emit selectedChanged();
     }
 }
 
 void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 {
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_rollbackFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    m_confirmWithoutVerification.remove(cameraId);
-    if (PlayerPtr player = m_previewPlayers.take(cameraId)) {
-        const bool previous = std::exchange(m_playerTeardownActive, true);
-        player->stop();
-        m_playerTeardownActive = previous;
-        retireOrDelete(player);
+    m_formats->dropPendingChange(cameraId);
+    if (PlayerPtr player = m_players->take(cameraId)) {
+        m_players->stopForTeardown(player);
+        m_players->retireOrDelete(player);
     }
-    m_startedFormats.remove(cameraId);
-    m_confirmedFormats.remove(cameraId);
-    m_requestedFormats.remove(cameraId);
-    m_fpsWindows.remove(cameraId);
-}
-
-// A stopped player is deleted at once unless its play worker still runs; then
-// it waits among the retired players until that worker has ended. The worker
-// may already have sent its last report (or have one that the stop made
-// stale), so the reap is armed here rather than left to a later report.
-void CameraManager::retireOrDelete(PlayerPtr player)
-{
-    if (!player->isPlayWorkerActive()) {
-        player->disconnect(this);
-        player->deleteLater();
-        return;
-    }
-    m_retiredPreviewPlayers.append(player);
-    armRetiredReap();
-}
-
-void CameraManager::armRetiredReap()
-{
-    if (!m_retiredReapTimer->isActive() && !m_destroying)
-        m_retiredReapTimer->start();
+    m_formats->dropModes(cameraId);
 }
 
 void CameraManager::discardPreviewPlayer(PlayerPtr player)
@@ -296,70 +253,36 @@ void CameraManager::discardPreviewPlayer(PlayerPtr player)
     // recording keys are cleared and the operator hears what became of the
     // file; and the end of its play transition, so that a retired player is
     // reaped and the slot sync goes on.
-    player->disconnect(this);
+    m_players->disconnectPlayer(player);
     connectEndReports(player);
     player->stop();
     // What it still releases of its recording branch no longer holds the
     // camera's recording controls.
-    if (!m_previewPlayers.contains(player->cameraId()))
+    if (!m_players->contains(player->cameraId()))
         setActiveCameraRecordingPending(player->cameraId(), false);
-    retireOrDelete(player);
+    m_players->retireOrDelete(player);
 }
 
-bool CameraManager::reapRetiredPlayers()
+void CameraManager::onRetiredPlayersReaped()
 {
-    bool reaped = false;
-    for (auto it = m_retiredPreviewPlayers.begin(); it != m_retiredPreviewPlayers.end();) {
-        if ((*it)->isPlayWorkerActive()) {
-            ++it;
-            continue;
-        }
-        (*it)->disconnect(this);
-        (*it)->deleteLater();
-        it = m_retiredPreviewPlayers.erase(it);
-        reaped = true;
-    }
-    // A worker posts its last report just before it lets go of the player,
-    // so one that is still winding down is looked at again shortly.
-    if (!m_retiredPreviewPlayers.isEmpty())
-        armRetiredReap();
-    return reaped;
-}
-
-void CameraManager::onRetiredReapTimer()
-{
-    if (!reapRetiredPlayers())
-        return;
     if (!anyPlayWorkerLive())
-        drainSlotPreviewSync();
+        m_slotSync->drain();
     flushDeferredDeviceRefresh();
 }
 
 void CameraManager::pruneConnectingCameras()
 {
-    bool changed = false;
+    bool changed = m_connection->expireFirstConnectGraces();
     const qint64 now = nowMs();
-    for (auto it = m_firstConnectDeadlines.begin(); it != m_firstConnectDeadlines.end();) {
-        if (it.value() > now) {
-            ++it;
-            continue;
-        }
-        qCInfo(lcCameraManager).noquote() << "first-connect-grace-expire regId=" << it.key();
-        if (it.key() == m_firstConnectCameraId)
-            m_firstConnectCameraId.clear();
-        it = m_firstConnectDeadlines.erase(it);
-        changed = true;
-    }
 
     for (int i = int(m_activeCameras.size()) - 1; i >= 0; --i) {
         if (i >= m_activeCameras.size())
             continue;
-        const QVariantMap record = m_activeCameras.at(i).toMap();
-        if (record.value(kStatus).toString() != QLatin1String("connecting")
-            || record.value(QStringLiteral("type")).toString() == QLatin1String("wireless"))
+        const ActiveCameraRecord record = m_activeCameras.at(i);
+        if (record.status != QLatin1String("connecting") || record.isWireless())
             continue;
-        const QString previewId = record.value(QStringLiteral("id")).toString();
-        const QString regId = record.value(QStringLiteral("registeredCameraId")).toString();
+        const QString previewId = record.id;
+        const QString regId = record.registeredCameraId;
         if (isInFirstConnectGrace(regId))
             continue;
         if (!isWiredReconnectEligible(regId) && wiredPlayTransitionPending()) {
@@ -368,7 +291,7 @@ void CameraManager::pruneConnectingCameras()
                                               << "suppress=" << boolLogText(wiredAutoActivateSuppressed(regId));
             continue;
         }
-        if (m_previewPlayers.contains(previewId) && deviceHandle(previewId)) {
+        if (m_players->contains(previewId) && deviceHandle(previewId)) {
             const qint64 started = m_playStartedAtMs.value(previewId);
             const bool young = started > 0 && now - started < m_timings.connectingProtectMs;
             if (young || m_previewStartRetryPending.contains(previewId))
@@ -380,7 +303,7 @@ void CameraManager::pruneConnectingCameras()
         const QString deviceId = previewIdForRegisteredCamera(regId);
         deactivateCamera(previewId);
         if (!deviceId.isEmpty() && !regId.isEmpty() && !m_previewStartRetryPending.contains(deviceId)) {
-            m_wiredAutoActivateSuppression.insert(regId);
+            m_connection->suppressWiredAutoActivate(regId);
             qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress regId=" << regId
                                               << "deviceId=" << deviceId;
         }
@@ -413,15 +336,8 @@ bool CameraManager::schedulePreviewStartRetry(const QString &cameraId, const QSt
     if (m_registry) {
         for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
             QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
-            if (deviceId.isEmpty()) {
-                const QString key = registration.value(QStringLiteral("stableKey")).toString();
-                for (const QVariant &device : std::as_const(m_devices)) {
-                    if (device.toMap().value(QStringLiteral("stableKey")).toString() == key) {
-                        deviceId = device.toMap().value(QStringLiteral("id")).toString();
-                        break;
-                    }
-                }
-            }
+            if (deviceId.isEmpty())
+                deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
             if (deviceId == cameraId) {
                 registeredCameraId = regId;
                 displayName = m_registry->displayNameForUiOf(regId);
@@ -461,24 +377,18 @@ void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString 
         m_previewStartAttempts.remove(cameraId);
         return;
     }
-    if (!m_previewPlayers.contains(cameraId))
+    if (!m_players->contains(cameraId))
         activateWiredCamera(cameraId, registeredCameraId, displayName);
 }
 
 void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                                         const QVariantMap &format, bool confirmWithoutVerification)
 {
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    if (confirmWithoutVerification)
-        m_confirmWithoutVerification.insert(cameraId);
-    else
-        m_confirmWithoutVerification.remove(cameraId);
+    m_formats->beginRestart(cameraId, confirmWithoutVerification);
 
-    if (PlayerPtr old = m_previewPlayers.take(cameraId)) {
+    if (PlayerPtr old = m_players->take(cameraId)) {
         old->stop();
-        retireOrDelete(old);
+        m_players->retireOrDelete(old);
     }
     if (indexOfActiveCamera(cameraId) >= 0) {
         setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
@@ -488,9 +398,8 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
         return;
     PlayerPtr player = createPlayer(cameraId);
     if (player->startUsbPreview(device, sourceCaps)) {
-        applyPreviewOutputToPlayer(cameraId);
-        m_startedFormats.insert(cameraId, format);
-        resetFpsWindow(cameraId, format.value(QStringLiteral("fps")).toInt());
+        m_formats->applyPreviewOutputToPlayer(cameraId);
+        m_formats->noteRestarted(cameraId, format);
         emit activeCamerasChanged();
         emit formatsChanged();
         emit outputStatusChanged(cameraId);
@@ -506,52 +415,6 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
     }
     emit formatsChanged();
     emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::rollbackCaptureFormat(const QString &cameraId, const char *statusSource,
-                                          const QStringList &statusArgs, const QString &errorCode)
-{
-    cancelFormatVerification(cameraId);
-    m_pendingVerificationFormats.remove(cameraId);
-    if (!errorCode.isEmpty())
-        m_formatErrorCodes.insert(cameraId, errorCode);
-    const QVariantMap previous = m_rollbackFormats.contains(cameraId) ? m_rollbackFormats.value(cameraId)
-                                                                      : m_confirmedFormats.value(cameraId);
-    GstDevice *device = deviceHandle(cameraId);
-    if (device && !previous.isEmpty()) {
-        setTranslatedStatus(statusSource, statusArgs);
-        restartWiredPreview(cameraId, device, captureFormatCaps(previous), previous, true);
-        if (!errorCode.isEmpty())
-            m_formatErrorCodes.insert(cameraId, errorCode);
-        m_requestedFormats.insert(cameraId, previous);
-    } else {
-        setActiveCameraStatus(cameraId, QStringLiteral("error"));
-        setTranslatedStatus(statusSource, statusArgs);
-    }
-    emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::confirmCaptureFormat(const QString &cameraId)
-{
-    const QVariantMap value = m_pendingVerificationFormats.contains(cameraId)
-                                  ? m_pendingVerificationFormats.value(cameraId)
-                                  : m_requestedFormats.value(cameraId);
-    if (value.isEmpty())
-        return;
-    m_confirmedFormats.insert(cameraId, value);
-    m_pendingVerificationFormats.remove(cameraId);
-    m_rollbackFormats.remove(cameraId);
-    m_formatErrorCodes.remove(cameraId);
-    storeConfirmedFormat(cameraId, value);
-    emit outputStatusChanged(cameraId);
-}
-
-void CameraManager::cancelFormatVerification(const QString &cameraId)
-{
-    if (QTimer *timer = m_formatVerificationTimers.take(cameraId)) {
-        timer->stop();
-        timer->deleteLater();
-    }
 }
 
 } // namespace pavo::app

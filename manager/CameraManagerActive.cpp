@@ -2,9 +2,12 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "DeviceDiscovery.h"
+#include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
@@ -40,36 +43,57 @@ int layoutSlotNumber(const QString &slotId)
 int CameraManager::indexOfActiveCamera(const QString &cameraId) const
 {
     for (int i = 0; i < m_activeCameras.size(); ++i) {
-        if (textOf(m_activeCameras.at(i).toMap(), kId) == cameraId)
+        if (m_activeCameras.at(i).id == cameraId)
             return i;
     }
     return -1;
 }
 
+const ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId) const
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? nullptr : &m_activeCameras.at(index);
+}
+
+ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    return index < 0 ? nullptr : &m_activeCameras[index];
+}
+
+QVariantList CameraManager::activeCameras() const
+{
+    QVariantList rows;
+    rows.reserve(m_activeCameras.size());
+    for (const ActiveCameraRecord &record : m_activeCameras)
+        rows.append(record.toMap());
+    return rows;
+}
+
 QStringList CameraManager::activeCameraIds() const
 {
     QStringList ids;
-    for (const QVariant &entry : m_activeCameras)
-        ids << textOf(entry.toMap(), kId);
+    for (const ActiveCameraRecord &record : m_activeCameras)
+        ids << record.id;
     return ids;
 }
 
 QString CameraManager::registeredCameraIdOf(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kRegisteredCameraId);
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    return record ? record->registeredCameraId : QString();
 }
 
 QString CameraManager::cameraTypeOf(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kType);
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    return record ? record->type : QString();
 }
 
 QString CameraManager::fallbackCameraName(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    const QString name = index < 0 ? QString() : textOf(m_activeCameras.at(index).toMap(), kName).trimmed();
+    const ActiveCameraRecord *record = activeRecord(cameraId);
+    const QString name = record ? record->name.trimmed() : QString();
     return name.isEmpty() ? QCoreApplication::translate("QObject", "카메라") : name;
 }
 
@@ -89,10 +113,9 @@ QString CameraManager::activeCameraForRegisteredId(const QString &registeredCame
     const QString id = registeredCameraId.trimmed();
     if (id.isEmpty())
         return QString();
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (textOf(record, kRegisteredCameraId).trimmed() == id)
-            return textOf(record, kId);
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.registeredCameraId.trimmed() == id)
+            return record.id;
     }
     return m_registry ? m_registry->previewCameraId(id) : QString();
 }
@@ -109,7 +132,7 @@ QString CameraManager::previewIdForRegisteredCamera(const QString &registeredCam
     if (stableKey.startsWith(QLatin1String("unbound-wired:")) || isCapsFallbackStableKey(stableKey)
         || !registration.value(QStringLiteral("online")).toBool() || deviceId.isEmpty())
         return QString();
-    return m_deviceHandles.contains(deviceId) ? deviceId : QString();
+    return m_discovery->hasDevice(deviceId) ? deviceId : QString();
 }
 
 int CameraManager::slotIndexForCameraId(const QString &cameraId) const
@@ -155,23 +178,20 @@ bool CameraManager::wirelessNameNeedsNetworkQuery(const QString &registeredCamer
 void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
                                            const QString &status, const QString &registeredCameraId)
 {
-    QVariantMap record;
-    record.insert(kId, cameraId);
-    record.insert(kName, name);
-    record.insert(kType, type);
-    record.insert(kStatus, status);
-    record.insert(QStringLiteral("recording"), false);
-    record.insert(QStringLiteral("recordingPending"), false);
-    record.insert(QStringLiteral("recordingStatus"), QStringLiteral("idle"));
-    record.insert(kRegisteredCameraId, registeredCameraId);
-    if (type == QLatin1String("wireless")) {
-        record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
-        record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
+    ActiveCameraRecord record;
+    record.id = cameraId;
+    record.name = name;
+    record.type = type;
+    record.status = status;
+    record.registeredCameraId = registeredCameraId;
+    if (record.isWireless()) {
+        record.expectedSsid = expectedWirelessSsid(registeredCameraId);
+        record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
         if (m_registry && !registeredCameraId.isEmpty()) {
             const QString model = models::normalize(
                 textOf(m_registry->cameraById(registeredCameraId), QStringLiteral("cameraModel")));
             if (!model.isEmpty())
-                record.insert(QStringLiteral("cameraModel"), model);
+                record.cameraModel = model;
         }
     }
     m_activeCameras.append(record);
@@ -179,14 +199,10 @@ void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QStrin
 
 void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0 || name.isEmpty())
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record || name.isEmpty() || record->name == name)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (textOf(record, kName) == name)
-        return;
-    record.insert(kName, name);
-    m_activeCameras[index] = record;
+    record->name = name;
     emit activeCamerasChanged();
 }
 
@@ -207,16 +223,13 @@ void CameraManager::refreshActiveNames()
     if (!m_registry || m_activeCameras.isEmpty())
         return;
     bool changed = false;
-    for (int i = 0; i < m_activeCameras.size(); ++i) {
-        QVariantMap record = m_activeCameras.at(i).toMap();
-        const QString regId = textOf(record, kRegisteredCameraId);
-        if (regId.isEmpty())
+    for (ActiveCameraRecord &record : m_activeCameras) {
+        if (record.registeredCameraId.isEmpty())
             continue;
-        const QString name = m_registry->displayNameForUiOf(regId);
-        if (name.isEmpty() || name == textOf(record, kName))
+        const QString name = m_registry->displayNameForUiOf(record.registeredCameraId);
+        if (name.isEmpty() || name == record.name)
             continue;
-        record.insert(kName, name);
-        m_activeCameras[i] = record;
+        record.name = name;
         changed = true;
     }
     if (changed)
@@ -262,33 +275,31 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     if (!m_registry || registeredCameraId.isEmpty())
         return;
     const QString previewId = m_registry->previewCameraId(registeredCameraId);
-    if (previewId.isEmpty() || m_previewPlayers.contains(previewId))
+    if (previewId.isEmpty() || m_players->contains(previewId))
         return;
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
         for (int i = 0; i < m_activeCameras.size() && index < 0; ++i) {
-            if (textOf(m_activeCameras.at(i).toMap(), kRegisteredCameraId) == registeredCameraId)
+            if (m_activeCameras.at(i).registeredCameraId == registeredCameraId)
                 index = i;
         }
     }
     if (index >= 0) {
-        QVariantMap record = m_activeCameras.at(index).toMap();
+        ActiveCameraRecord &record = m_activeCameras[index];
         bool changed = false;
-        const auto put = [&](const QString &key, const QString &value) {
-            if (textOf(record, key) != value) {
-                record.insert(key, value);
+        const auto put = [&](QString &field, const QString &value) {
+            if (field != value) {
+                field = value;
                 changed = true;
             }
         };
-        put(kId, previewId);
-        put(kStatus, QStringLiteral("connecting"));
+        put(record.id, previewId);
+        put(record.status, QStringLiteral("connecting"));
         if (!name.isEmpty())
-            put(kName, name);
-        if (changed) {
-            m_activeCameras[index] = record;
+            put(record.name, name);
+        if (changed)
             emit activeCamerasChanged();
-        }
         updateWirelessReconnectTimer();
         return;
     }
@@ -297,6 +308,37 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     makeActiveCameraRecord(previewId, name, QStringLiteral("wired"), QStringLiteral("connecting"), registeredCameraId);
     emit activeCamerasChanged();
     updateWirelessReconnectTimer();
+}
+
+void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status)
+{
+    const int index = indexOfActiveCamera(cameraId);
+    if (index < 0)
+        return;
+    const ActiveCameraRecord &current = m_activeCameras.at(index);
+    if (current.recordingStatus == status && current.recording == recording)
+        return;
+    qint64 startedAtMs = 0;
+    if (recording) {
+        if (const PlayerPtr player = m_players->player(cameraId)) {
+            const QDateTime startedAt = player->recordingState().startedAt;
+            startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
+        }
+    }
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.recording = recording;
+    record.recordingStatus = status;
+    record.recordingStartedAtMs = startedAtMs;
+    emit activeCamerasChanged();
+}
+
+void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
+{
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record || record->recordingPending == pending)
+        return;
+    record->recordingPending = pending;
+    emit activeCamerasChanged();
 }
 
 void CameraManager::removeActiveRecord(const QString &cameraId)
@@ -308,35 +350,10 @@ void CameraManager::removeActiveRecord(const QString &cameraId)
     emit activeCamerasChanged();
 }
 
-void CameraManager::onFrameReady(const QString &cameraId)
-{
-    m_frameTicks.insert(cameraId, m_frameTicks.value(cameraId).toInt() + 1);
-    emit frameTicksChanged();
-    if (!m_provider)
-        return;
-    const QSize size = m_provider->frameSize(cameraId);
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    const QVariantMap stored = m_frameSizes.value(cameraId).toMap();
-    if (stored.value(QStringLiteral("w")).toInt() == size.width()
-        && stored.value(QStringLiteral("h")).toInt() == size.height())
-        return;
-    m_frameSizes.insert(cameraId, QVariantMap{{QStringLiteral("w"), size.width()},
-                                              {QStringLiteral("h"), size.height()},
-                                              {QStringLiteral("aspect"), double(size.width()) / size.height()}});
-    emit frameSizesChanged();
-}
-
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
 {
     if (cameraTypeOf(cameraId) == QLatin1String("wired")) {
-        // Only a camera started in a known mode has a window; none is made
-        // here.
-        const auto window = m_fpsWindows.find(cameraId);
-        if (window != m_fpsWindows.end()) {
-            window->addSample(monotonicMs);
-            emit outputStatusChanged(cameraId);
-        }
+        m_formats->addFrameSample(cameraId, monotonicMs);
         return;
     }
     emit outputStatusChanged(cameraId);
@@ -344,8 +361,8 @@ void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong mon
 
 bool CameraManager::wirelessActive() const
 {
-    for (const QVariant &entry : m_activeCameras) {
-        if (textOf(entry.toMap(), kType) == QLatin1String("wireless"))
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless())
             return true;
     }
     return false;
@@ -353,9 +370,8 @@ bool CameraManager::wirelessActive() const
 
 bool CameraManager::wirelessConnectFailed() const
 {
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (textOf(record, kType) == QLatin1String("wireless") && textOf(record, kStatus) == QLatin1String("error"))
+    for (const ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless() && record.status == QLatin1String("error"))
             return true;
     }
     return false;

@@ -11,8 +11,13 @@
 #include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "ConnectionControl.h"
+#include "DeviceDiscovery.h"
+#include "SlotPreviewSync.h"
+#include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
 #include "RecordKeys.h"
 #include "SlotLayoutController.h"
@@ -51,9 +56,9 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     const QString shownName = name.isEmpty() ? m_registry->displayNameForUiOf(registeredCameraId) : name;
 
     m_wirelessNamesResolved = false;
-    if (PlayerPtr old = m_previewPlayers.take(previewId)) {
+    if (PlayerPtr old = m_players->take(previewId)) {
         old->stop();
-        retireOrDelete(old);
+        m_players->retireOrDelete(old);
     }
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
@@ -62,9 +67,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
         makeActiveCameraRecord(previewId, shownName, QStringLiteral("wireless"), QStringLiteral("connecting"),
                                registeredCameraId);
     } else {
-        QVariantMap record = m_activeCameras.at(index).toMap();
-        record.insert(kStatus, QStringLiteral("connecting"));
-        m_activeCameras[index] = record;
+        m_activeCameras[index].status = QStringLiteral("connecting");
     }
     if (m_selectedCameraId.isEmpty()) {
         m_selectedCameraId = previewId;
@@ -74,7 +77,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     m_playStartedAtMs.insert(previewId, nowMs());
     emit activeCamerasChanged();
     if (player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
-        applyPreviewOutputToPlayer(previewId);
+        m_formats->applyPreviewOutputToPlayer(previewId);
     } else {
         qCWarning(lcCameraManager).noquote() << "wireless-preview-start-failed cameraId=" << previewId
                                              << "regId=" << registeredCameraId << "message=" << player->lastError();
@@ -87,7 +90,7 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
 {
     if (!m_registry || registeredCameraId.isEmpty())
         return;
-    if (registeredCameraId == m_firstConnectCameraId) {
+    if (m_connection->isFirstConnectCamera(registeredCameraId)) {
         markWirelessTileConnecting(registeredCameraId);
         return;
     }
@@ -106,10 +109,9 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
                                registeredCameraId);
         index = int(m_activeCameras.size()) - 1;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("error"));
-    record.insert(QStringLiteral("name"), m_registry->displayNameForUiOf(registeredCameraId));
-    m_activeCameras[index] = record;
+    ActiveCameraRecord &record = m_activeCameras[index];
+    record.status = QStringLiteral("error");
+    record.name = m_registry->displayNameForUiOf(registeredCameraId);
     emit activeCamerasChanged();
 }
 
@@ -144,11 +146,11 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
         emit activeCamerasChanged();
         return;
     }
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, QStringLiteral("connecting"));
-    record.insert(QStringLiteral("expectedSsid"), expectedWirelessSsid(registeredCameraId));
-    record.insert(QStringLiteral("wifiLinkOk"), wirelessSystemLinkOk(registeredCameraId));
-    if (record != m_activeCameras.at(index).toMap()) {
+    ActiveCameraRecord record = m_activeCameras.at(index);
+    record.status = QStringLiteral("connecting");
+    record.expectedSsid = expectedWirelessSsid(registeredCameraId);
+    record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
+    if (record != m_activeCameras.at(index)) {
         m_activeCameras[index] = record;
         emit activeCamerasChanged();
     }
@@ -156,14 +158,13 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
 
 void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
+    ActiveCameraRecord *record = activeRecord(cameraId);
+    if (!record)
         return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    record.insert(kStatus, status);
-    m_activeCameras[index] = record;
+    record->status = status;
+    const bool wireless = record->isWireless();
     emit activeCamerasChanged();
-    if (isWireless(record))
+    if (wireless)
         updateWirelessReconnectTimer();
 }
 
@@ -178,15 +179,13 @@ void CameraManager::updateWirelessLinkStatus()
         const int index = indexOfActiveCamera(m_registry->previewCameraId(regId));
         if (index < 0)
             continue;
-        QVariantMap record = m_activeCameras.at(index).toMap();
+        ActiveCameraRecord &record = m_activeCameras[index];
         const bool linkOk = wirelessSystemLinkOk(regId);
         const QString ssid = expectedWirelessSsid(regId);
-        if (record.value(QStringLiteral("wifiLinkOk")).toBool() == linkOk
-            && record.value(QStringLiteral("expectedSsid")).toString() == ssid)
+        if (record.wifiLinkOk.value_or(false) == linkOk && record.expectedSsid.value_or(QString()) == ssid)
             continue;
-        record.insert(QStringLiteral("wifiLinkOk"), linkOk);
-        record.insert(QStringLiteral("expectedSsid"), ssid);
-        m_activeCameras[index] = record;
+        record.wifiLinkOk = linkOk;
+        record.expectedSsid = ssid;
         changed = true;
     }
     if (changed)
@@ -255,7 +254,7 @@ void CameraManager::reconnectWirelessCamera(const QString &cameraId)
     if (cameraTypeOf(cameraId) != QLatin1String("wireless") || isConnectStatusPending(cameraId))
         return;
     const QString regId = registeredCameraIdOf(cameraId);
-    m_pendingConnectStatusCameraId = cameraId;
+    m_connection->setConnectStatusPending(cameraId);
     setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 재연결 중…"));
     deactivateCamera(cameraId);
     startWirelessPreview(regId, QString(), QString());
@@ -274,17 +273,8 @@ void CameraManager::armFirstConnectGrace(const QString &registeredCameraId)
     if (!m_registry || registeredCameraId.isEmpty())
         return;
     const bool wireless = isWireless(m_registry->cameraById(registeredCameraId));
-    const int graceMs = wireless ? m_timings.firstConnectGraceWirelessMs : m_timings.firstConnectGraceWiredMs;
-    m_firstConnectDeadlines.insert(registeredCameraId, nowMs() + graceMs);
-    clearWiredAutoActivateSuppression(registeredCameraId);
-    qCInfo(lcCameraManager).noquote() << "first-connect-grace-arm regId=" << registeredCameraId
-                                      << "type=" << (wireless ? "wireless" : "wired") << "ms=" << graceMs;
-    bumpFirstConnectDeferEpoch();
+    m_connection->armFirstConnectGrace(registeredCameraId, wireless);
     updateWirelessReconnectTimer();
-    QTimer::singleShot(graceMs + 50, this, [this]() {
-        pruneConnectingCameras();
-        updateWirelessReconnectTimer();
-    });
     if (!wireless)
         markWiredTileConnecting(registeredCameraId);
 }
@@ -301,15 +291,12 @@ void CameraManager::armFirstConnectGraceForLayout()
 
 bool CameraManager::isInFirstConnectGrace(const QString &registeredCameraId) const
 {
-    if (registeredCameraId.isEmpty())
-        return false;
-    return registeredCameraId == m_firstConnectCameraId
-           || m_firstConnectDeadlines.value(registeredCameraId, -1) > nowMs();
+    return m_connection->isInFirstConnectGrace(registeredCameraId);
 }
 
 void CameraManager::clearFirstConnectGrace(const QString &registeredCameraId)
 {
-    m_firstConnectDeadlines.remove(registeredCameraId);
+    m_connection->clearFirstConnectGrace(registeredCameraId);
 }
 
 bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCameraId) const
@@ -325,10 +312,8 @@ bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCamera
         || wiredAutoActivateSuppressed(registeredCameraId))
         return false;
     const QString previewId = previewIdForRegisteredCamera(registeredCameraId);
-    for (const SlotPreviewStart &start : m_slotSyncQueue) {
-        if (start.registeredCameraId == registeredCameraId)
-            return true;
-    }
+    if (m_slotSync->isQueued(registeredCameraId))
+        return true;
     if (!previewId.isEmpty() && m_previewStartRetryPending.contains(previewId))
         return true;
     const qint64 started = m_playStartedAtMs.value(previewId);
@@ -337,8 +322,7 @@ bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCamera
 
 void CameraManager::bumpFirstConnectDeferEpoch()
 {
-    ++m_firstConnectDeferEpoch;
-    emit firstConnectDeferEpochChanged();
+    m_connection->bumpFirstConnectDeferEpoch();
 }
 
 void CameraManager::updateWirelessReconnectTimer()
@@ -348,12 +332,7 @@ void CameraManager::updateWirelessReconnectTimer()
         for (const QString &regId : registeredIdsInLayoutSlots())
             wirelessAssigned = wirelessAssigned || isWireless(m_registry->cameraById(regId));
     }
-    if (wirelessAssigned && !m_destroying) {
-        if (!m_reconnectTimer->isActive())
-            m_reconnectTimer->start();
-    } else {
-        m_reconnectTimer->stop();
-    }
+    m_connection->setReconnectTickWanted(wirelessAssigned && !m_destroying);
 }
 
 void CameraManager::wirelessReconnectTick()
@@ -365,12 +344,12 @@ void CameraManager::wirelessReconnectTick()
 
 void CameraManager::onRegistryCamerasChanged()
 {
-    if (m_applyingDevices)
+    if (m_discovery->isApplying())
         return;
-    const QVariantList before = m_devices;
+    const QVariantList before = m_discovery->devices();
     bindActiveWiredToRegistry();
-    assignOrdinals();
-    if (m_devices != before)
+    m_discovery->assignOrdinals();
+    if (m_discovery->devices() != before)
         emit devicesChanged();
 }
 
@@ -382,7 +361,7 @@ void CameraManager::onCameraUnregistered(const QString &)
 
 void CameraManager::onLayoutChanged()
 {
-    m_lastLayoutRegisteredIds = registeredIdsInLayoutSlots();
+    m_connection->setLastLayoutRegisteredIds(registeredIdsInLayoutSlots());
     updateWirelessReconnectTimer();
 }
 
@@ -397,7 +376,7 @@ void CameraManager::matchWiredRegistry()
                             registration.value(QStringLiteral("online")).toBool());
     }
     // A device that carries a registration's own stable key is that camera.
-    for (const QVariant &entry : std::as_const(m_devices)) {
+    for (const QVariant &entry : m_discovery->devices()) {
         const QVariantMap device = entry.toMap();
         const QString key = device.value(QStringLiteral("stableKey")).toString();
         const QVariantMap registration = m_registry->cameraByStableKey(key);
@@ -407,7 +386,7 @@ void CameraManager::matchWiredRegistry()
         m_registry->rebindStableKey(registration.value(kRegisteredCameraId).toString(), key,
                                     device.value(kId).toString());
     }
-    m_registry->matchDiscovered(m_devices);
+    m_registry->matchDiscovered(m_discovery->devices());
 
     bool changed = false;
     for (const QVariant &entry : m_registry->cameras()) {
@@ -430,27 +409,15 @@ void CameraManager::rebindWiredBeforeDevicesEmit() {}
 
 void CameraManager::bindActiveWiredToRegistry()
 {
-    for (int i = 0; i < m_devices.size(); ++i) {
-        QVariantMap device = m_devices.at(i).toMap();
-        const QVariantMap registration =
-            m_registry ? m_registry->cameraByStableKeyAndDevice(device.value(QStringLiteral("stableKey")).toString(),
-                                                                device.value(kId).toString())
-                       : QVariantMap();
-        device.insert(QStringLiteral("registered"), !registration.isEmpty());
-        device.insert(kRegisteredCameraId, registration.value(kRegisteredCameraId).toString());
-        device.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());
-        m_devices[i] = device;
-    }
+    m_discovery->bindToRegistry();
     bool changed = false;
-    for (int i = 0; i < m_activeCameras.size(); ++i) {
-        QVariantMap record = m_activeCameras.at(i).toMap();
-        if (isWireless(record) || !record.value(kRegisteredCameraId).toString().isEmpty())
+    for (ActiveCameraRecord &record : m_activeCameras) {
+        if (record.isWireless() || !record.registeredCameraId.isEmpty())
             continue;
-        const QString regId = deviceRecord(record.value(kId).toString()).value(kRegisteredCameraId).toString();
+        const QString regId = deviceRecord(record.id).value(kRegisteredCameraId).toString();
         if (regId.isEmpty())
             continue;
-        record.insert(kRegisteredCameraId, regId);
-        m_activeCameras[i] = record;
+        record.registeredCameraId = regId;
         changed = true;
     }
     if (changed)
@@ -474,13 +441,12 @@ void CameraManager::syncAfterWiredReconnectClaim()
 
 bool CameraManager::wiredAutoActivateSuppressed(const QString &registeredCameraId) const
 {
-    return !registeredCameraId.isEmpty() && m_wiredAutoActivateSuppression.contains(registeredCameraId);
+    return m_connection->wiredAutoActivateSuppressed(registeredCameraId);
 }
 
 void CameraManager::clearWiredAutoActivateSuppression(const QString &registeredCameraId)
 {
-    if (m_wiredAutoActivateSuppression.remove(registeredCameraId))
-        qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress-clear regId=" << registeredCameraId;
+    m_connection->clearWiredAutoActivateSuppression(registeredCameraId);
 }
 
 void CameraManager::abortRetriesForGoneDevices()
@@ -488,7 +454,7 @@ void CameraManager::abortRetriesForGoneDevices()
     const QSet<QString> retrying = QSet<QString>(m_previewStartAttempts.keyBegin(), m_previewStartAttempts.keyEnd())
                                    + m_previewStartRetryPending;
     for (const QString &id : retrying) {
-        if (m_deviceHandles.contains(id) || cameraTypeOf(id) == QLatin1String("wireless"))
+        if (m_discovery->hasDevice(id) || cameraTypeOf(id) == QLatin1String("wireless"))
             continue;
         clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
         m_previewStartAttempts.remove(id);
@@ -509,10 +475,10 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
             continue;
         if (wiredAutoActivateSuppressed(regId) && !wiredPlayTransitionPending())
             continue;
-        const int index = indexOfActiveCamera(deviceId);
-        const QString status = index < 0 ? QString() : m_activeCameras.at(index).toMap().value(kStatus).toString();
+        const ActiveCameraRecord *record = activeRecord(deviceId);
+        const QString status = record ? record->status : QString();
         const bool running = status == QLatin1String("streaming")
-                             || (status == QLatin1String("connecting") && m_previewPlayers.contains(deviceId));
+                             || (status == QLatin1String("connecting") && m_players->contains(deviceId));
         if (!running)
             return true;
     }
@@ -521,16 +487,13 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
 
 void CameraManager::openWiredReconnectDialog()
 {
-    if (!m_registry || m_wiredReconnectCandidates.isEmpty() || m_wiredReconnectDialogOpen)
-        return;
-    m_wiredReconnectDialogOpen = true;
-    qCInfo(lcCameraManager).noquote() << "wired-reconnect-manual-prompt";
-    emit wiredReconnectDialogRequested();
+    if (m_registry)
+        m_connection->openWiredReconnectDialog();
 }
 
 void CameraManager::acknowledgeWiredReconnectDialog()
 {
-    m_wiredReconnectDialogOpen = false;
+    m_connection->acknowledgeWiredReconnectDialog();
 }
 
 void CameraManager::cancelWirelessWifiPasswordDialog(const QString &)

@@ -3,9 +3,14 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
-#include "CaptureFormats.h"
+#include "ConnectionControl.h"
+#include "FrameCounters.h"
+#include "RecordingControl.h"
+#include "SlotPreviewSync.h"
+#include "CaptureFormatControl.h"
 
 namespace pavo::app {
 
@@ -32,47 +37,28 @@ QString classifyRtspError(const video::PreviewErrorCode &code)
 
 void CameraManager::connectPlayerSignals(PlayerPtr player)
 {
-    connect(player, &CameraPreviewPlayer::frameReady, this, &CameraManager::onFrameReady);
+    connect(player, &CameraPreviewPlayer::frameReady, m_frames, &FrameCounters::onFrameReady);
     connect(player, &CameraPreviewPlayer::sourceFrameReceived, this, &CameraManager::onSourceFrameReceived);
     connect(player, &CameraPreviewPlayer::streaming, this, &CameraManager::onPlayerStreaming);
     connect(player, &CameraPreviewPlayer::errorOccurred, this, &CameraManager::onPlayerError, Qt::QueuedConnection);
-    connect(player, &CameraPreviewPlayer::recordingStatusChanged, this, &CameraManager::onRecordingStatusChanged);
-    connect(player, &CameraPreviewPlayer::recordingReady, this, &CameraManager::onRecordingReady);
-    connect(player, &CameraPreviewPlayer::recordingStopRequested, this, &CameraManager::onRecordingStopRequested);
-    connectEndReports(player);
+    m_recording->connectReports(player);
+    connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
 }
 
 void CameraManager::connectEndReports(PlayerPtr player)
 {
-    connect(player, &CameraPreviewPlayer::recordingChanged, this, &CameraManager::onRecordingChanged);
-    connect(player, &CameraPreviewPlayer::recordingFinished, this, &CameraManager::onRecordingFinished);
-    connect(player, &CameraPreviewPlayer::recordingSegmentFinished, this, &CameraManager::onRecordingSegmentFinished);
-    connect(player, &CameraPreviewPlayer::recordingBusyChanged, this, &CameraManager::onRecordingBusyChanged);
+    m_recording->connectEndReports(player);
     connect(player, &CameraPreviewPlayer::playTransitionFinished, this, &CameraManager::onPlayTransitionFinished);
-}
-
-CameraManager::PlayerPtr CameraManager::reportingPlayer(const QString &cameraId) const
-{
-    if (auto *player = qobject_cast<CameraPreviewPlayer *>(sender()))
-        return player;
-    return m_previewPlayers.value(cameraId);
-}
-
-bool CameraManager::isStaleReport(const QString &cameraId) const
-{
-    const PlayerPtr current = m_previewPlayers.value(cameraId);
-    return current && current != reportingPlayer(cameraId);
 }
 
 bool CameraManager::isConnectStatusPending(const QString &cameraId) const
 {
-    return !m_pendingConnectStatusCameraId.isEmpty() && m_pendingConnectStatusCameraId == cameraId;
+    return m_connection->isConnectStatusPending(cameraId);
 }
 
 void CameraManager::clearConnectStatusPending(const QString &cameraId)
 {
-    if (isConnectStatusPending(cameraId))
-        m_pendingConnectStatusCameraId.clear();
+    m_connection->clearConnectStatusPending(cameraId);
 }
 
 void CameraManager::onPlayerError(const QString &cameraId, const QString &message,
@@ -81,7 +67,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
     // A queued report of a player that was replaced or stopped meanwhile
     // belongs to no running preview any more.
     const auto *sender_ = qobject_cast<CameraPreviewPlayer *>(sender());
-    if (sender_ && m_previewPlayers.value(cameraId) != sender_)
+    if (sender_ && m_players->player(cameraId) != sender_)
         return;
 
     const QString regId = registeredCameraIdOf(cameraId);
@@ -94,7 +80,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
                                          << "class=" << (wireless ? classifyRtspError(code)
                                                                   : classifyWiredPreviewError(message))
                                          << "message=" << message;
-    discardPreviewPlayer(m_previewPlayers.take(cameraId));
+    discardPreviewPlayer(m_players->take(cameraId));
     releaseSlotSyncWait(cameraId);
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
 
@@ -153,10 +139,10 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     if (hadAttempts || hadPending)
         qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
 
-    clearAssociationLatch(cameraId);
+    m_connection->clearAssociationLatch(cameraId);
     cancelRtspReadyProbe(cameraId);
     clearFirstConnectGrace(regId);
-    resetUnsupportedRecordingOutputProfiles();
+    m_recording->resetUnsupportedRecordingOutputProfiles();
 
     if (wireless) {
         if (isConnectStatusPending(cameraId)) {
@@ -178,64 +164,13 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
         return;
     }
 
-    PlayerPtr player = m_previewPlayers.value(cameraId);
-    if (!player)
-        return;
-    const QVariantMap requested = m_requestedFormats.value(cameraId);
-    const QVariantMap source = player->sourceFormat();
-    if (requested.isEmpty()) {
-        m_confirmWithoutVerification.remove(cameraId);
-    } else {
-        if (!source.isEmpty()) {
-            if (requested.value(QStringLiteral("width")).toInt() != source.value(QStringLiteral("width")).toInt()
-                || requested.value(QStringLiteral("height")).toInt() != source.value(QStringLiteral("height")).toInt()
-                || !fpsMatches(requested.value(QStringLiteral("fps")).toInt(),
-                               source.value(QStringLiteral("fps")).toInt())) {
-                rollbackCaptureFormat(cameraId,
-                                      QT_TRANSLATE_NOOP("pavo::app::CameraManager", "협상값 불일치 — 이전 모드로 복구"),
-                                      {}, QStringLiteral("NEGOTIATION_MISMATCH"));
-                return;
-            }
-        }
-        if (m_confirmWithoutVerification.remove(cameraId)) {
-            m_confirmedFormats.insert(cameraId, requested);
-            storeConfirmedFormat(cameraId, requested);
-        } else {
-            m_pendingVerificationFormats.insert(cameraId, requested);
-            startFormatVerification(cameraId);
-            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 검증 중 (3초): %1"),
-                                {captureFormatLabel(requested)});
-        }
-    }
-    emit outputStatusChanged(cameraId);
+    m_formats->onStreaming(cameraId);
 }
 
 void CameraManager::onPlayTransitionFinished(const QString &cameraId, bool ok)
 {
-    reapRetiredPlayers();
-    const int remaining = int(m_slotSyncQueue.size());
-    if (m_slotSyncWaiting && m_expectedPreviewId == cameraId) {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-play-transition generation=%1 previewId=%2 ok=%3 remaining=%4")
-                   .arg(m_slotSyncGeneration)
-                   .arg(cameraId, boolLogText(ok))
-                   .arg(remaining);
-        m_slotSyncWaiting = false;
-        m_expectedPreviewId.clear();
-    } else {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-play-ignored generation=%1 previewId=%2 ok=%3 waiting=%4 expectedPreviewId=%5")
-                   .arg(m_slotSyncGeneration)
-                   .arg(cameraId, boolLogText(ok), boolLogText(m_slotSyncWaiting), m_expectedPreviewId);
-    }
-    if (anyPlayWorkerLive()) {
-        qCInfo(lcCameraManager).noquote()
-            << QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live cameraId=%1 remaining=%2")
-                   .arg(cameraId)
-                   .arg(remaining);
-    } else {
-        drainSlotPreviewSync();
-    }
+    m_players->reapRetired();
+    m_slotSync->onPlayTransitionFinished(cameraId, ok);
     flushDeferredDeviceRefresh();
 }
 

@@ -3,9 +3,11 @@
 #include "CameraManager.h"
 
 #include "CameraManagerLog.h"
+#include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "SlotLayoutController.h"
+#include "SlotPreviewSync.h"
 
 namespace pavo::app {
 
@@ -20,19 +22,13 @@ void info(const QString &line)
 
 bool CameraManager::anyPlayWorkerLive() const
 {
-    if (!m_retiredPreviewPlayers.isEmpty())
-        return true;
-    for (PlayerPtr player : m_previewPlayers) {
-        if (player->isPlayTransitionPending())
-            return true;
-    }
-    return false;
+    return m_players->anyPlayWorkerLive();
 }
 
 void CameraManager::postSlotSync()
 {
-    if (m_slotSyncRunning)
-        m_pendingSlotSync = true;
+    if (m_slotSync->running())
+        m_slotSync->requestRerun();
     else
         QMetaObject::invokeMethod(this, &CameraManager::syncSlotPreviews, Qt::QueuedConnection);
 }
@@ -42,27 +38,27 @@ void CameraManager::syncSlotPreviews()
     if (!m_layout)
         return;
 
-    if (m_slotSyncRunning) {
-        m_pendingSlotSync = true;
-        if (m_slotSyncWaiting && !m_expectedPreviewId.isEmpty()) {
-            const QString regId = registeredCameraIdOf(m_expectedPreviewId);
+    if (m_slotSync->running()) {
+        m_slotSync->requestRerun();
+        const QString expected = m_slotSync->expectedPreviewId();
+        if (m_slotSync->waiting() && !expected.isEmpty()) {
+            const QString regId = registeredCameraIdOf(expected);
             const QSet<QString> assignedIds = registeredIdsInLayoutSlots();
             if (regId.isEmpty() || !assignedIds.contains(regId)) {
                 info(QStringLiteral("slot-preview-sync-queued-deactivate reason=unassigned previewId=%1 regId=%2 "
                                     "playPending=%3 nested=true")
-                         .arg(m_expectedPreviewId, regId, boolLogText(wiredPlayTransitionPending())));
+                         .arg(expected, regId, boolLogText(wiredPlayTransitionPending())));
                 if (m_registry) {
                     for (const QString &id : assignedIds) {
                         if (m_registry->cameraById(id).value(QStringLiteral("type")).toString() != QLatin1String("wired"))
                             continue;
                         const QString deviceId = previewIdForRegisteredCamera(id);
-                        const bool hasPlayer = (!deviceId.isEmpty() && m_previewPlayers.contains(deviceId))
-                                               || m_previewPlayers.contains(m_registry->previewCameraId(id));
+                        const bool hasPlayer = (!deviceId.isEmpty() && m_players->contains(deviceId))
+                                               || m_players->contains(m_registry->previewCameraId(id));
                         if (!hasPlayer && !isWiredReconnectEligible(id))
                             armFirstConnectGrace(id);
                     }
                 }
-                const QString expected = m_expectedPreviewId;
                 QMetaObject::invokeMethod(
                     this, [this, expected]() { deactivateCamera(expected); }, Qt::QueuedConnection);
             }
@@ -70,10 +66,7 @@ void CameraManager::syncSlotPreviews()
         return;
     }
 
-    ++m_slotSyncGeneration;
-    m_slotSyncRunning = true;
-    m_slotSyncQueue.clear();
-    info(QStringLiteral("slot-preview-sync-start generation=%1").arg(m_slotSyncGeneration));
+    m_slotSync->begin();
 
     // previewId -> registered id, in slot order.
     QList<QPair<QString, QString>> assigned;
@@ -139,12 +132,12 @@ void CameraManager::syncSlotPreviews()
         }
         if (isRecording(id))
             endedRecording = true;
-        PlayerPtr player = m_previewPlayers.value(id);
+        PlayerPtr player = m_players->player(id);
         if (player && (player->isPlayTransitionPending() || player->isPlayWorkerActive())) {
-            m_pendingSlotSync = true;
+            m_slotSync->requestRerun();
             info(QStringLiteral("slot-preview-sync-queued-deactivate reason=play-worker-live previewId=%1 "
                                 "playPending=%2 nested=%3")
-                     .arg(id, boolLogText(wiredPlayTransitionPending()), boolLogText(m_slotSyncRunning)));
+                     .arg(id, boolLogText(wiredPlayTransitionPending()), boolLogText(m_slotSync->running())));
             QMetaObject::invokeMethod(this, [this, id]() { deactivateCamera(id); }, Qt::QueuedConnection);
         } else {
             deactivateCamera(id);
@@ -164,25 +157,18 @@ void CameraManager::syncSlotPreviews()
                 if (!name.isEmpty())
                     setActiveCameraName(previewId, name);
             }
-            const QVariantMap record = m_activeCameras.at(indexOfActiveCamera(previewId)).toMap();
-            queue = !wireless && record.value(QStringLiteral("status")).toString() == QLatin1String("connecting")
-                    && !m_previewPlayers.contains(previewId) && deviceHandle(previewId);
+            const ActiveCameraRecord *record = activeRecord(previewId);
+            queue = !wireless && record && record->status == QLatin1String("connecting")
+                    && !m_players->contains(previewId) && deviceHandle(previewId);
         } else {
             queue = wireless || deviceHandle(previewId);
         }
         if (!queue)
             continue;
-        m_slotSyncQueue.append({previewId, regId, m_registry ? m_registry->displayNameForUiOf(regId) : QString(),
-                                registration.value(QStringLiteral("rtspUrl")).toString(), wireless});
+        m_slotSync->enqueue({previewId, regId, m_registry ? m_registry->displayNameForUiOf(regId) : QString(),
+                             registration.value(QStringLiteral("rtspUrl")).toString(), wireless});
     }
-
-    QStringList order;
-    for (const SlotPreviewStart &start : std::as_const(m_slotSyncQueue))
-        order << start.previewId + QLatin1Char(':') + start.registeredCameraId;
-    info(QStringLiteral("slot-preview-sync-queue generation=%1 count=%2 order=%3")
-             .arg(m_slotSyncGeneration)
-             .arg(m_slotSyncQueue.size())
-             .arg(order.isEmpty() ? QStringLiteral("-") : order.join(QLatin1Char(','))));
+    m_slotSync->logQueue();
 
     if ((m_selectedCameraId.isEmpty() || indexOfActiveCamera(m_selectedCameraId) < 0) && !assigned.isEmpty()) {
         const QString selectedReg = m_layout->registeredCameraIdInSlot(m_layout->selectedSlotId());
@@ -197,74 +183,7 @@ void CameraManager::syncSlotPreviews()
         emit selectedChanged();
     }
 
-    if (!m_slotSyncQueue.isEmpty()) {
-        drainSlotPreviewSync();
-    } else if (anyPlayWorkerLive()) {
-        info(QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live remaining=0"));
-    } else {
-        finishSlotPreviewSync();
-    }
-}
-
-void CameraManager::drainSlotPreviewSync()
-{
-    if (m_slotSyncWaiting || !m_slotSyncRunning)
-        return;
-    if (m_slotSyncQueue.isEmpty()) {
-        finishSlotPreviewSync();
-        return;
-    }
-    if (!m_slotSyncQueue.first().wireless && anyPlayWorkerLive()) {
-        info(QStringLiteral("slot-preview-sync-drain-blocked reason=play-worker-live previewId=%1 remaining=%2")
-                 .arg(m_slotSyncQueue.first().previewId)
-                 .arg(m_slotSyncQueue.size()));
-        return;
-    }
-    const SlotPreviewStart start = m_slotSyncQueue.takeFirst();
-    const bool hadPlayer = m_previewPlayers.contains(start.previewId);
-    const QString ids = QStringLiteral("generation=%1 previewId=%2 regId=%3 remaining=%4")
-                            .arg(m_slotSyncGeneration)
-                            .arg(start.previewId, start.registeredCameraId)
-                            .arg(m_slotSyncQueue.size());
-    info(QStringLiteral("slot-preview-sync-drain %1 wireless=%2 hadPlayer=%3")
-             .arg(ids, boolLogText(start.wireless), boolLogText(hadPlayer)));
-    if (start.wireless) {
-        startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
-    } else {
-        activateWiredCamera(start.previewId, start.registeredCameraId, start.name);
-        if (!hadPlayer && m_previewPlayers.contains(start.previewId)) {
-            m_slotSyncWaiting = true;
-            m_expectedPreviewId = start.previewId;
-            bumpFirstConnectDeferEpoch();
-            info(QStringLiteral("slot-preview-sync-wait %1 playerCreated=true").arg(ids));
-            return;
-        }
-        info(QStringLiteral("slot-preview-sync-drain %1 playerCreated=false").arg(ids));
-    }
-    if (!m_slotSyncQueue.isEmpty())
-        QMetaObject::invokeMethod(this, &CameraManager::drainSlotPreviewSync, Qt::QueuedConnection);
-    else
-        finishSlotPreviewSync();
-}
-
-void CameraManager::finishSlotPreviewSync()
-{
-    if (!m_slotSyncRunning)
-        return;
-    info(QStringLiteral("slot-preview-sync-finish generation=%1 pendingSlotSync=%2")
-             .arg(m_slotSyncGeneration)
-             .arg(boolLogText(m_pendingSlotSync)));
-    m_slotSyncQueue.clear();
-    m_slotSyncWaiting = false;
-    m_expectedPreviewId.clear();
-    m_slotSyncRunning = false;
-    updateWirelessReconnectTimer();
-    if (m_pendingSlotSync) {
-        m_pendingSlotSync = false;
-        syncSlotPreviews();
-    }
-    flushAssociationReconnect();
-    flushDeferredDeviceRefresh();
+    m_slotSync->proceed();
 }
 
 void CameraManager::onCameraRegistered(const QString &registeredCameraId)

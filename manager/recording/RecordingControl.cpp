@@ -2,7 +2,7 @@
 // the recording keys of the active records, profiles and presets per camera,
 // the recording folders, the recording information for the interface and the
 // disk-full notice.
-#include "CameraManager.h"
+#include "RecordingControl.h"
 #include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
@@ -32,11 +32,6 @@ using namespace keys;
 
 namespace {
 
-bool isStreaming(const QVariantMap &record)
-{
-    return record.value(kStatus).toString() == QLatin1String("streaming");
-}
-
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -52,31 +47,97 @@ QString storageRootForPath(const QString &path)
     return QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
 
-bool slotIndexLess(const QVariant &a, const QVariant &b)
+} // namespace
+
+QVariantMap RecordingControl::DiskFullRow::toMap() const
 {
-    return a.toMap().value(QStringLiteral("slotIndex")).toInt() < b.toMap().value(QStringLiteral("slotIndex")).toInt();
+    return {{QStringLiteral("cameraId"), cameraId},     {QStringLiteral("slotIndex"), slotIndex},
+            {QStringLiteral("cameraName"), cameraName}, {QStringLiteral("salvaged"), salvaged},
+            {QStringLiteral("fileName"), fileName},     {QStringLiteral("folderPath"), folderPath}};
 }
 
-} // namespace
+RecordingControl::RecordingControl(Links links, QObject *parent) : QObject(parent), m_links(std::move(links))
+{
+    m_diskFullDialogTimer = new QTimer(this);
+    m_diskFullDialogTimer->setObjectName(QStringLiteral("diskFullDialogTimer"));
+    m_diskFullDialogTimer->setSingleShot(true);
+    m_diskFullDialogTimer->setInterval(2500);
+    connect(m_diskFullDialogTimer, &QTimer::timeout, this, &RecordingControl::showDiskFullDialog);
+
+    const QString encoder = video::firstAvailableH264Encoder();
+    m_preferredEncoder = encoder.isEmpty() ? QStringLiteral("(none)") : encoder;
+}
+
+void RecordingControl::setLocalSettingsStore(LocalSettingsStore *store)
+{
+    m_store = store;
+    m_recordingBase.setStore(store);
+    if (store)
+        m_recordingBase.load();
+}
+
+void RecordingControl::setRegistry(CameraRegistry *registry)
+{
+    m_registry = registry;
+}
+
+void RecordingControl::setDiskFullDialogMs(int ms)
+{
+    m_diskFullDialogTimer->setInterval(ms);
+}
+
+void RecordingControl::setStatus(const char *source, const QStringList &args)
+{
+    m_links.setStatus(source, args);
+}
+
+void RecordingControl::connectReports(Player *player)
+{
+    connect(player, &Player::recordingStatusChanged, this, &RecordingControl::onRecordingStatusChanged);
+    connect(player, &Player::recordingReady, this, &RecordingControl::onRecordingReady);
+    connect(player, &Player::recordingStopRequested, this, &RecordingControl::onRecordingStopRequested);
+    connectEndReports(player);
+}
+
+void RecordingControl::connectEndReports(Player *player)
+{
+    connect(player, &Player::recordingChanged, this, &RecordingControl::onRecordingChanged);
+    connect(player, &Player::recordingFinished, this, &RecordingControl::onRecordingFinished);
+    connect(player, &Player::recordingSegmentFinished, this, &RecordingControl::onRecordingSegmentFinished);
+    connect(player, &Player::recordingBusyChanged, this, &RecordingControl::onRecordingBusyChanged);
+}
+
+RecordingControl::Player *RecordingControl::reportingPlayer(const QString &cameraId) const
+{
+    if (auto *player = qobject_cast<Player *>(sender()))
+        return player;
+    return m_links.player(cameraId);
+}
+
+bool RecordingControl::isStaleReport(const QString &cameraId) const
+{
+    Player *const current = m_links.player(cameraId);
+    return current && current != reportingPlayer(cameraId);
+}
 
 // ---- encoders, profiles and presets ---------------------------------------
 
-bool CameraManager::h264EncoderAvailable() const
+bool RecordingControl::h264EncoderAvailable()
 {
     return !video::availableH264Encoders().isEmpty();
 }
 
-bool CameraManager::wiredHardwareH264EncoderAvailable() const
+bool RecordingControl::wiredHardwareH264EncoderAvailable()
 {
     return video::hasHardwareEncoder();
 }
 
-bool CameraManager::recordingReencodeAvailable() const
+bool RecordingControl::recordingReencodeAvailable()
 {
     return !video::selectH264Decoder().isEmpty() && !video::availableH264Encoders().isEmpty();
 }
 
-QString CameraManager::h264EncoderUnavailableReason() const
+QString RecordingControl::h264EncoderUnavailableReason()
 {
     const QStringList available = video::availableH264Encoders();
     return QStringLiteral("platform=%1 probeOrder=%2 available=%3")
@@ -84,38 +145,38 @@ QString CameraManager::h264EncoderUnavailableReason() const
              available.isEmpty() ? QStringLiteral("none") : available.join(QLatin1Char(',')));
 }
 
-QString CameraManager::recordingQualityPreset() const
+QString RecordingControl::recordingQualityPreset() const
 {
     return m_store ? m_store->recordingQualityPreset() : normalizeQualityPreset(QString());
 }
 
-QString CameraManager::recordingOutputProfile() const
+QString RecordingControl::recordingOutputProfile() const
 {
     return m_store ? m_store->recordingOutputProfile() : defaultRecordingOutputProfile().id;
 }
 
-QString CameraManager::recordingOutputProfileIdForSource(int width, int height, int fps) const
+QString RecordingControl::recordingOutputProfileIdForSource(int width, int height, int fps)
 {
     return closestRecordingOutputProfile(width, height, fps);
 }
 
-QString CameraManager::preferredRecordingOutputProfileForCamera(const QString &cameraId) const
+QString RecordingControl::preferredRecordingOutputProfileForCamera(const QString &cameraId) const
 {
     if (cameraId.isEmpty())
         return QString();
-    const QVariantMap format = currentFormat(cameraId);
+    const QVariantMap format = m_links.currentFormat(cameraId);
     const int width = format.value(QStringLiteral("width")).toInt();
     const int height = format.value(QStringLiteral("height")).toInt();
     const int fps = format.value(QStringLiteral("fps")).toInt();
     if (width > 0 && height > 0 && fps > 0)
         return closestRecordingOutputProfile(width, height, fps);
-    return cameraTypeOf(cameraId) == QLatin1String("wireless") ? defaultRecordingOutputProfile().id : QString();
+    return m_links.cameraType(cameraId) == QLatin1String("wireless") ? defaultRecordingOutputProfile().id : QString();
 }
 
-QString CameraManager::cameraOutputProfileId(const QString &cameraId) const
+QString RecordingControl::cameraOutputProfileId(const QString &cameraId) const
 {
-    const int slot = slotIndexForCameraId(cameraId);
-    const QString regId = registeredCameraIdOf(cameraId).trimmed();
+    const int slot = m_links.slotIndex(cameraId);
+    const QString regId = m_links.registeredCameraId(cameraId).trimmed();
     if (!m_store)
         return recordingOutputProfile();
     if (!regId.isEmpty() && m_store->hasRecordingOutputProfileForCamera(regId))
@@ -123,9 +184,9 @@ QString CameraManager::cameraOutputProfileId(const QString &cameraId) const
     return m_store->recordingOutputProfileForSlot(slot > 0 ? slot : 1);
 }
 
-QString CameraManager::cameraQualityPreset(const QString &cameraId) const
+QString RecordingControl::cameraQualityPreset(const QString &cameraId) const
 {
-    const QString regId = registeredCameraIdOf(cameraId).trimmed();
+    const QString regId = m_links.registeredCameraId(cameraId).trimmed();
     if (!regId.isEmpty()) {
         if (m_store && m_store->hasRecordingEncodingQualityForCamera(regId))
             return m_store->recordingEncodingQualityForCamera(regId);
@@ -134,23 +195,21 @@ QString CameraManager::cameraQualityPreset(const QString &cameraId) const
     return m_store ? m_store->recordingEncodingQualityForSlot(1) : QStringLiteral("standard");
 }
 
-void CameraManager::onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId)
+void RecordingControl::onCameraAssignedToSlot(int slotIndex, const QString &registeredCameraId)
 {
-    armFirstConnectGrace(registeredCameraId);
-    const int slot = layoutSlotNumber(slotId);
-    if (slot == 0 || registeredCameraId.trimmed().isEmpty())
+    if (slotIndex == 0 || registeredCameraId.trimmed().isEmpty())
         return;
-    resetRecordingOutputProfileForSlot(slot, registeredCameraId);
+    resetRecordingOutputProfileForSlot(slotIndex, registeredCameraId);
 }
 
-void CameraManager::resetRecordingOutputProfileForSlot(int slotIndex, const QString &registeredCameraId)
+void RecordingControl::resetRecordingOutputProfileForSlot(int slotIndex, const QString &registeredCameraId)
 {
     const QString regId = registeredCameraId.trimmed();
     if (!m_store || (slotIndex != 1 && slotIndex != 2) || regId.isEmpty())
         return;
     QString candidate;
-    const QString cameraId = activeCameraForRegisteredId(regId);
-    if (!cameraId.isEmpty() && indexOfActiveCamera(cameraId) >= 0) {
+    const QString cameraId = m_links.activeCameraForRegisteredId(regId);
+    if (!cameraId.isEmpty() && m_links.activeRecord(cameraId)) {
         candidate = preferredRecordingOutputProfileForCamera(cameraId);
     } else if (m_registry
                && m_registry->cameraById(regId).value(QStringLiteral("type")).toString() == QLatin1String("wireless")) {
@@ -171,7 +230,7 @@ void CameraManager::resetRecordingOutputProfileForSlot(int slotIndex, const QStr
     qCDebug(lcCameraManager).noquote() << "recording-profile-reset-pending slot=" << slotIndex << "regId=" << regId;
 }
 
-void CameraManager::resetUnsupportedRecordingOutputProfiles()
+void RecordingControl::resetUnsupportedRecordingOutputProfiles()
 {
     if (m_pendingRecordingProfileResets.isEmpty() || !m_store)
         return;
@@ -182,109 +241,70 @@ void CameraManager::resetUnsupportedRecordingOutputProfiles()
 
 // ---- state of the records --------------------------------------------------
 
-bool CameraManager::isRecording(const QString &cameraId) const
+bool RecordingControl::isRecording(const QString &cameraId) const
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    Player *const player = m_links.player(cameraId);
     return player && player->recordingActive();
 }
 
-bool CameraManager::isRecordingBusy(const QString &cameraId) const
+bool RecordingControl::isRecordingBusy(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    if (!record)
         return false;
-    if (m_activeCameras.at(index).toMap().value(kRecordingPending).toBool())
+    if (record->recordingPending)
         return true;
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    Player *const player = m_links.player(cameraId);
     return player && player->isRecordingBusy();
 }
 
-void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status)
-{
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
-        return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (record.value(kRecordingStatus).toString() == status && record.value(kRecording).toBool() == recording)
-        return;
-    qint64 startedAtMs = 0;
-    if (recording) {
-        if (const PlayerPtr player = m_previewPlayers.value(cameraId)) {
-            const QDateTime startedAt = player->recordingState().startedAt;
-            startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
-        }
-    }
-    record.insert(kRecording, recording);
-    record.insert(kRecordingStatus, status);
-    record.insert(QStringLiteral("recordingStartedAtMs"), startedAtMs);
-    m_activeCameras[index] = record;
-    emit activeCamerasChanged();
-}
-
-void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
-{
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
-        return;
-    QVariantMap record = m_activeCameras.at(index).toMap();
-    if (record.value(kRecordingPending).toBool() == pending)
-        return;
-    record.insert(kRecordingPending, pending);
-    m_activeCameras[index] = record;
-    emit activeCamerasChanged();
-}
-
 // A record counted by the recording counts.
-static bool isActiveRecording(const QVariantMap &record, const video::CameraPreviewPlayer *player)
+static bool isActiveRecording(const ActiveCameraRecord &record, const video::CameraPreviewPlayer *player)
 {
-    if (record.value(QStringLiteral("id")).toString().isEmpty())
+    if (record.id.isEmpty())
         return false;
-    const QString status = record.value(kRecordingStatus).toString();
-    return record.value(kRecording).toBool() || (player && player->recordingActive())
+    const QString &status = record.recordingStatus;
+    return record.recording || (player && player->recordingActive())
            || status == QLatin1String("starting") || status == QLatin1String("recording")
            || status == QLatin1String("warning");
 }
 
-bool CameraManager::isRegisteredCameraRecording(const QString &registeredCameraId) const
+bool RecordingControl::isRegisteredCameraRecording(const QString &registeredCameraId) const
 {
     const QString id = registeredCameraId.trimmed();
     if (id.isEmpty())
         return false;
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (record.value(QStringLiteral("registeredCameraId")).toString().trimmed() != id)
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        if (record.registeredCameraId.trimmed() != id)
             continue;
-        const QString cameraId = record.value(QStringLiteral("id")).toString();
-        return record.value(kRecording).toBool() || isRecording(cameraId) || isRecordingBusy(cameraId);
+        return record.recording || isRecording(record.id) || isRecordingBusy(record.id);
     }
     return false;
 }
 
 // The cameras a recording could start on now, in list order.
-QStringList CameraManager::eligibleRecordingStarts() const
+QStringList RecordingControl::eligibleRecordingStarts() const
 {
     QStringList eligible;
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
-        if (!id.isEmpty() && isStreaming(record) && !record.value(kRecording).toBool() && !isRecording(id)
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
+        if (!id.isEmpty() && record.isStreaming() && !record.recording && !isRecording(id)
             && !isRecordingBusy(id))
             eligible << id;
     }
     return eligible;
 }
 
-int CameraManager::eligibleRecordingStartCount() const
+int RecordingControl::eligibleRecordingStartCount() const
 {
     return int(eligibleRecordingStarts().size());
 }
 
-int CameraManager::activeRecordingCount() const
+int RecordingControl::activeRecordingCount() const
 {
     int count = 0;
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        if (isActiveRecording(record, m_previewPlayers.value(record.value(QStringLiteral("id")).toString())))
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        if (isActiveRecording(record, m_links.player(record.id)))
             ++count;
     }
     return count;
@@ -293,13 +313,12 @@ int CameraManager::activeRecordingCount() const
 // Whether every running recording may be stopped now. A recording whose
 // camera no longer streams can be stopped like any other; only a start or
 // stop still in flight holds the others back.
-bool CameraManager::canStopRecordingAll() const
+bool RecordingControl::canStopRecordingAll() const
 {
     bool seen = false;
-    for (const QVariant &entry : m_activeCameras) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
-        if (!isActiveRecording(record, m_previewPlayers.value(id)))
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
+        if (!isActiveRecording(record, m_links.player(id)))
             continue;
         if (isRecordingBusy(id))
             return false;
@@ -310,7 +329,7 @@ bool CameraManager::canStopRecordingAll() const
 
 // ---- commands --------------------------------------------------------------
 
-void CameraManager::toggleRecording(const QString &cameraId)
+void RecordingControl::toggleRecording(const QString &cameraId)
 {
     if (isRecordingBusy(cameraId))
         return;
@@ -320,77 +339,75 @@ void CameraManager::toggleRecording(const QString &cameraId)
         startRecording(cameraId);
 }
 
-void CameraManager::setCameraSettingsService(CameraSettingsService *service)
+void RecordingControl::setCameraSettingsService(CameraSettingsService *service)
 {
     m_cameraSettings = service;
 }
 
-void CameraManager::startRecording(const QString &cameraId)
+void RecordingControl::startRecording(const QString &cameraId)
 {
-    PlayerPtr player = m_previewPlayers.value(cameraId);
-    int index = indexOfActiveCamera(cameraId);
+    Player *player = m_links.player(cameraId);
+    std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
     if (isRecordingBusy(cameraId)) {
         qCDebug(lcCameraManager).noquote() << "recording-start-ignored cameraId=" << cameraId << "reason=pending";
         return;
     }
     if (!player) {
         qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId << "reason=no-player";
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화할 카메라가 없습니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화할 카메라가 없습니다"));
         return;
     }
     if (player->isRecordingBusy()) {
         qCDebug(lcCameraManager).noquote() << "recording-start-ignored cameraId=" << cameraId
                                            << "reason=recording-busy";
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이전 녹화 종료가 아직 진행 중입니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이전 녹화 종료가 아직 진행 중입니다"));
         return;
     }
-    if (index < 0) {
+    if (!record) {
         qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId
                                              << "reason=not-in-active-list";
         return;
     }
-    const QVariantMap record = m_activeCameras.at(index).toMap();
-    if (!isStreaming(record)) {
+    if (!record->isStreaming()) {
         qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId << "reason=not-streaming"
-                                             << "status=" << record.value(kStatus).toString();
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "스트리밍 중인 카메라만 녹화할 수 있습니다"));
+                                             << "status=" << record->status;
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "스트리밍 중인 카메라만 녹화할 수 있습니다"));
         return;
     }
     if (player->recordingActive()) {
         qCDebug(lcCameraManager).noquote() << "recording-start-ignored cameraId=" << cameraId
                                            << "reason=already-recording";
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이미 녹화 중입니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이미 녹화 중입니다"));
         return;
     }
 
-    setActiveCameraRecordingPending(cameraId, true);
+    m_links.setRecordingPending(cameraId, true);
     if (m_cameraSettings) {
-        const QString type = cameraTypeOf(cameraId) == QLatin1String("wireless") ? QStringLiteral("wireless")
-                                                                                   : QStringLiteral("wired");
-        const QString regId = registeredCameraIdOf(cameraId).trimmed();
+        const QString type = m_links.cameraType(cameraId) == QLatin1String("wireless") ? QStringLiteral("wireless")
+                                                                                       : QStringLiteral("wired");
+        const QString regId = m_links.registeredCameraId(cameraId).trimmed();
         // May wait in a nested event loop: the camera's player and record
         // can be gone or changed when it returns.
         m_cameraSettings->fetchRecordingSettings(cameraId, regId, type);
-        player = m_previewPlayers.value(cameraId);
-        index = indexOfActiveCamera(cameraId);
-        if (!player || index < 0 || !isStreaming(m_activeCameras.at(index).toMap()) || player->recordingActive()
-            || player->isRecordingBusy()) {
+        player = m_links.player(cameraId);
+        record = m_links.activeRecord(cameraId);
+        if (!player || !record || !record->isStreaming() || player->recordingActive() || player->isRecordingBusy()) {
             qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId
                                                  << "reason=camera-changed-during-settings-fetch";
-            if (index >= 0)
-                setActiveCameraRecordingPending(cameraId, false);
+            if (record)
+                m_links.setRecordingPending(cameraId, false);
             return;
         }
     }
     const QString outputPath = buildRecordingOutputPath(cameraId);
     int runningRecordingCount = 0;
-    for (const PlayerPtr other : std::as_const(m_previewPlayers))
+    for (Player *const other : m_links.players())
         runningRecordingCount += other->recordingActive() ? 1 : 0;
-    const int activeCameraCount = int(m_activeCameras.size());
+    const int activeCameraCount = int(m_links.activeRecords().size());
     const bool ok = player->startRecording(outputPath, cameraOutputProfileId(cameraId), cameraQualityPreset(cameraId),
                                            activeCameraCount, runningRecordingCount);
     if (ok) {
-        setActiveCameraRecordingState(cameraId, true, QStringLiteral("starting"));
+        m_links.setRecordingState(cameraId, true, QStringLiteral("starting"));
         const video::RecordingState &state = player->recordingState();
         // The start may have moved to the next free name.
         const QString path = state.outputPath.isEmpty() ? outputPath : state.outputPath;
@@ -399,28 +416,28 @@ void CameraManager::startRecording(const QString &cameraId)
                                           << "outputProfile=" << state.outputProfileId
                                           << "encodingQuality=" << state.requestedQualityPreset
                                           << "streamCopy=" << boolLogText(state.streamCopy) << "path=" << nativePath(path);
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 시작: %1"), {QFileInfo(path).fileName()});
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 시작: %1"), {QFileInfo(path).fileName()});
         return;
     }
-    setActiveCameraRecordingPending(cameraId, false);
-    setActiveCameraRecordingState(cameraId, false, QStringLiteral("error"));
+    m_links.setRecordingPending(cameraId, false);
+    m_links.setRecordingState(cameraId, false, QStringLiteral("error"));
     qCWarning(lcCameraManager).noquote() << "recording-start-failed cameraId=" << cameraId
                                          << "reason=player-start-failed" << "lastError=" << player->lastError()
                                          << "encoderCandidates=" << video::availableH264Encoders().join(QLatin1Char(','));
-    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 시작 실패: %1"), {player->lastError()});
+    setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 시작 실패: %1"), {player->lastError()});
 }
 
-void CameraManager::stopRecording(const QString &cameraId)
+void RecordingControl::stopRecording(const QString &cameraId)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    Player *const player = m_links.player(cameraId);
     if (isRecordingBusy(cameraId) || !player || !player->recordingActive() || player->recordingStopping())
         return;
-    setActiveCameraRecordingPending(cameraId, true);
+    m_links.setRecordingPending(cameraId, true);
     player->requestRecordingStop(QStringLiteral("user_stop"));
-    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 저장 중…"));
+    setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 저장 중…"));
 }
 
-int CameraManager::startRecordingAllEligible()
+int RecordingControl::startRecordingAllEligible()
 {
     const QStringList eligible = eligibleRecordingStarts();
     int started = 0;
@@ -431,22 +448,21 @@ int CameraManager::startRecordingAllEligible()
             ++started;
     }
     if (started > 0)
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "전체 녹화 시작: %1대"),
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "전체 녹화 시작: %1대"),
                             {QString::number(started)});
     else
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 가능한 슬롯이 없습니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 가능한 슬롯이 없습니다"));
     return started;
 }
 
-int CameraManager::stopRecordingAll()
+int RecordingControl::stopRecordingAll()
 {
     if (!canStopRecordingAll())
         return 0;
     QStringList recording;
-    for (const QVariant &entry : std::as_const(m_activeCameras)) {
-        const QVariantMap record = entry.toMap();
-        const QString id = record.value(QStringLiteral("id")).toString();
-        const PlayerPtr player = m_previewPlayers.value(id);
+    for (const ActiveCameraRecord &record : m_links.activeRecords()) {
+        const QString &id = record.id;
+        Player *const player = m_links.player(id);
         if (!isActiveRecording(record, player))
             continue;
         if (isRecordingBusy(id) && !(player && player->recordingActive()))
@@ -461,69 +477,69 @@ int CameraManager::stopRecordingAll()
         }
     }
     if (stopped > 0)
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "전체 녹화 종료: %1대"),
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "전체 녹화 종료: %1대"),
                             {QString::number(stopped)});
     else
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "종료할 녹화가 없습니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "종료할 녹화가 없습니다"));
     return stopped;
 }
 
 // ---- player signals --------------------------------------------------------
 
-void CameraManager::onRecordingChanged(const QString &cameraId, bool recording)
+void RecordingControl::onRecordingChanged(const QString &cameraId, bool recording)
 {
     if (isStaleReport(cameraId))
         return;
-    const PlayerPtr player = reportingPlayer(cameraId);
+    Player *const player = reportingPlayer(cameraId);
     QString status;
     if (player) {
         status = player->recordingStatus();
         if (!recording)
-            setActiveCameraRecordingPending(cameraId, player->isRecordingBusy());
+            m_links.setRecordingPending(cameraId, player->isRecordingBusy());
     } else {
         status = recording ? QStringLiteral("recording") : QStringLiteral("idle");
         if (!recording)
-            setActiveCameraRecordingPending(cameraId, false);
+            m_links.setRecordingPending(cameraId, false);
     }
-    setActiveCameraRecordingState(cameraId, recording, status);
+    m_links.setRecordingState(cameraId, recording, status);
 }
 
-void CameraManager::onRecordingStatusChanged(const QString &cameraId, const QString &status)
+void RecordingControl::onRecordingStatusChanged(const QString &cameraId, const QString &status)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
+    if (!m_links.activeRecord(cameraId))
         return;
     if (status == QLatin1String("starting"))
-        setActiveCameraRecordingPending(cameraId, true);
-    const bool recording = m_activeCameras.at(indexOfActiveCamera(cameraId)).toMap().value(kRecording).toBool();
-    setActiveCameraRecordingState(cameraId, recording, status);
+        m_links.setRecordingPending(cameraId, true);
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    const bool recording = record && record->recording;
+    m_links.setRecordingState(cameraId, recording, status);
     if (status == QLatin1String("warning"))
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 녹화 중 일부 프레임이 누락되었습니다"),
-                            {fallbackCameraName(cameraId)});
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 녹화 중 일부 프레임이 누락되었습니다"),
+                            {m_links.fallbackName(cameraId)});
 }
 
-void CameraManager::onRecordingReady(const QString &cameraId, qulonglong session)
+void RecordingControl::onRecordingReady(const QString &cameraId, qulonglong session)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    Player *const player = m_links.player(cameraId);
     if (!player || session != player->recordingSession() || !player->recordingActive() || player->recordingStopping())
         return;
-    setActiveCameraRecordingPending(cameraId, false);
-    setActiveCameraRecordingState(cameraId, true, QStringLiteral("recording"));
+    m_links.setRecordingPending(cameraId, false);
+    m_links.setRecordingState(cameraId, true, QStringLiteral("recording"));
 }
 
-void CameraManager::onRecordingBusyChanged(const QString &cameraId, bool busy)
+void RecordingControl::onRecordingBusyChanged(const QString &cameraId, bool busy)
 {
     if (isStaleReport(cameraId))
         return;
-    setActiveCameraRecordingPending(cameraId, busy);
+    m_links.setRecordingPending(cameraId, busy);
 }
 
-void CameraManager::onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok,
+void RecordingControl::onRecordingFinished(const QString &cameraId, const QString &filePath, bool ok,
                                         const QString &message)
 {
-    const PlayerPtr player = reportingPlayer(cameraId);
-    setActiveCameraRecordingPending(cameraId, player && player->isRecordingBusy());
-    setActiveCameraRecordingState(cameraId, false, ok ? QStringLiteral("idle") : QStringLiteral("error"));
+    Player *const player = reportingPlayer(cameraId);
+    m_links.setRecordingPending(cameraId, player && player->isRecordingBusy());
+    m_links.setRecordingState(cameraId, false, ok ? QStringLiteral("idle") : QStringLiteral("error"));
     if (player && player->recordingState().lastFinalizeReason == QLatin1String("disk_full")) {
         handleRecordingDiskFull(cameraId, filePath, ok);
         return;
@@ -531,29 +547,29 @@ void CameraManager::onRecordingFinished(const QString &cameraId, const QString &
     if (ok) {
         qCInfo(lcCameraManager).noquote() << "recording-finished cameraId=" << cameraId
                                           << "path=" << nativePath(filePath);
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 저장 완료: %1"),
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 저장 완료: %1"),
                             {QFileInfo(filePath).fileName()});
     } else {
         qCWarning(lcCameraManager).noquote() << "recording-finished-error cameraId=" << cameraId
                                              << "message=" << message;
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 종료: %1"), {message});
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "녹화 종료: %1"), {message});
     }
 }
 
 // The camera still records, in a new file: only the status line tells of
 // the file the failed encoder wrote.
-void CameraManager::onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok)
+void RecordingControl::onRecordingSegmentFinished(const QString &cameraId, const QString &filePath, bool ok)
 {
-    const QStringList args{fallbackCameraName(cameraId), QFileInfo(filePath).fileName()};
+    const QStringList args{m_links.fallbackName(cameraId), QFileInfo(filePath).fileName()};
     if (ok) {
         qCInfo(lcCameraManager).noquote() << "recording-segment-finished cameraId=" << cameraId
                                           << "path=" << nativePath(filePath);
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2"),
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "%1: 인코더 전환 전까지의 녹화를 저장했습니다: %2"),
                             args);
     } else {
         qCWarning(lcCameraManager).noquote() << "recording-segment-finished-error cameraId=" << cameraId
                                              << "path=" << nativePath(filePath);
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
                                               "%1: 인코더 전환 전까지의 녹화를 완성하지 못했습니다: %2"),
                             args);
     }
@@ -561,7 +577,7 @@ void CameraManager::onRecordingSegmentFinished(const QString &cameraId, const QS
 
 // ---- the disk-full notice --------------------------------------------------
 
-void CameraManager::onRecordingStopRequested(const QString &cameraId, const QString &reason)
+void RecordingControl::onRecordingStopRequested(const QString &cameraId, const QString &reason)
 {
     if (reason != QLatin1String("disk_full"))
         return;
@@ -569,16 +585,16 @@ void CameraManager::onRecordingStopRequested(const QString &cameraId, const QStr
     stopRecordingsOnFullVolume(cameraId);
 }
 
-void CameraManager::stopRecordingsOnFullVolume(const QString &cameraId)
+void RecordingControl::stopRecordingsOnFullVolume(const QString &cameraId)
 {
-    const PlayerPtr player = m_previewPlayers.value(cameraId);
+    Player *const player = m_links.player(cameraId);
     if (!player)
         return;
     const QString root = storageRootForPath(player->recordingState().outputPath);
     if (root.isEmpty())
         return;
-    const QList<PlayerPtr> players = m_previewPlayers.values();
-    for (const PlayerPtr other : players) {
+    const QList<Player *> players = m_links.players();
+    for (Player *const other : players) {
         if (other == player || !other->recordingActive() || other->recordingStopping())
             continue;
         if (storageRootForPath(other->recordingState().outputPath) == root)
@@ -586,11 +602,11 @@ void CameraManager::stopRecordingsOnFullVolume(const QString &cameraId)
     }
 }
 
-void CameraManager::handleRecordingDiskFull(const QString &cameraId, const QString &filePath, bool ok)
+void RecordingControl::handleRecordingDiskFull(const QString &cameraId, const QString &filePath, bool ok)
 {
     m_diskFullPendingCameras.remove(cameraId);
-    for (const QVariant &row : std::as_const(m_diskFullRows)) {
-        if (row.toMap().value(QStringLiteral("cameraId")).toString() == cameraId) {
+    for (const DiskFullRow &row : std::as_const(m_diskFullRows)) {
+        if (row.cameraId == cameraId) {
             if (m_diskFullPendingCameras.isEmpty())
                 showDiskFullDialog();
             else
@@ -602,13 +618,15 @@ void CameraManager::handleRecordingDiskFull(const QString &cameraId, const QStri
     // kept as its staging file, however large, and is not a saved one.
     const bool salvaged = ok && isRecordingFileUsable(filePath);
     const QFileInfo file(filePath);
-    QVariantMap row;
-    row.insert(QStringLiteral("cameraId"), cameraId);
-    row.insert(QStringLiteral("slotIndex"), slotIndexForCameraId(cameraId));
-    row.insert(QStringLiteral("cameraName"), cameraDisplayName(cameraId));
-    row.insert(QStringLiteral("salvaged"), salvaged);
-    row.insert(QStringLiteral("fileName"), salvaged ? file.fileName() : QString());
-    row.insert(QStringLiteral("folderPath"), salvaged ? file.absolutePath() : QString());
+    DiskFullRow row;
+    row.cameraId = cameraId;
+    row.slotIndex = m_links.slotIndex(cameraId);
+    row.cameraName = m_links.displayName(cameraId);
+    row.salvaged = salvaged;
+    if (salvaged) {
+        row.fileName = file.fileName();
+        row.folderPath = file.absolutePath();
+    }
     m_diskFullRows.append(row);
     if (salvaged && m_diskFullSalvageFolder.isEmpty())
         m_diskFullSalvageFolder = file.absolutePath();
@@ -620,39 +638,41 @@ void CameraManager::handleRecordingDiskFull(const QString &cameraId, const QStri
         showDiskFullDialog();
 }
 
-void CameraManager::showDiskFullDialog()
+void RecordingControl::showDiskFullDialog()
 {
     m_diskFullDialogTimer->stop();
     if (m_diskFullRows.isEmpty()) {
         m_diskFullPendingCameras.clear();
         return;
     }
-    QVariantList rows = m_diskFullRows;
-    std::stable_sort(rows.begin(), rows.end(), slotIndexLess);
+    QList<DiskFullRow> rows = m_diskFullRows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DiskFullRow &a, const DiskFullRow &b) { return a.slotIndex < b.slotIndex; });
     QString folderPath = m_diskFullSalvageFolder;
     bool anySalvaged = false;
-    for (const QVariant &entry : std::as_const(rows)) {
-        const QVariantMap row = entry.toMap();
-        if (!row.value(QStringLiteral("salvaged")).toBool())
+    QVariantList rowMaps;
+    for (const DiskFullRow &row : std::as_const(rows)) {
+        rowMaps.append(row.toMap());
+        if (!row.salvaged)
             continue;
         anySalvaged = true;
         if (folderPath.isEmpty())
-            folderPath = row.value(QStringLiteral("folderPath")).toString();
+            folderPath = row.folderPath;
     }
     m_diskFullSalvageFolder = folderPath;
     m_diskFullRows.clear();
     m_diskFullPendingCameras.clear();
     emit diskFullDialogRequested({{QStringLiteral("anySalvaged"), anySalvaged},
                                   {QStringLiteral("folderPath"), folderPath},
-                                  {QStringLiteral("rows"), rows}});
+                                  {QStringLiteral("rows"), rowMaps}});
 }
 
-void CameraManager::acknowledgeDiskFullDialog()
+void RecordingControl::acknowledgeDiskFullDialog()
 {
     m_diskFullSalvageFolder.clear();
 }
 
-void CameraManager::openDiskFullSalvageFolder()
+void RecordingControl::openDiskFullSalvageFolder()
 {
     const QString folder = m_diskFullSalvageFolder.trimmed();
     if (folder.isEmpty())
@@ -663,87 +683,87 @@ void CameraManager::openDiskFullSalvageFolder()
 
 // ---- folders ---------------------------------------------------------------
 
-void CameraManager::setDesktopTools(const DesktopToolPaths &tools, const QProcessEnvironment &environment)
+void RecordingControl::setDesktopTools(const DesktopToolPaths &tools, const QProcessEnvironment &environment)
 {
     m_desktopTools = tools;
     m_environment = environment;
 }
 
-QString CameraManager::recordingBasePath() const
+QString RecordingControl::recordingBasePath() const
 {
     return m_recordingBase.basePath();
 }
 
-QUrl CameraManager::recordingBasePathUrl() const
+QUrl RecordingControl::recordingBasePathUrl() const
 {
     return m_recordingBase.basePathUrl();
 }
 
-QString CameraManager::recordingBasePathForSlot(int slotIndex) const
+QString RecordingControl::recordingBasePathForSlot(int slotIndex) const
 {
     return m_recordingBase.basePathForSlot(slotIndex);
 }
 
-QUrl CameraManager::recordingBasePathUrlForSlot(int slotIndex) const
+QUrl RecordingControl::recordingBasePathUrlForSlot(int slotIndex) const
 {
     return QUrl::fromLocalFile(recordingBasePathForSlot(slotIndex));
 }
 
-void CameraManager::applyFolderResult(const RecordingBaseFolder::Result &result, bool announceChange)
+void RecordingControl::applyFolderResult(const RecordingBaseFolder::Result &result, bool announceChange)
 {
     if (result.status.source)
-        setTranslatedStatus(result.status.source, result.status.args);
+        setStatus(result.status.source, result.status.args);
     if (announceChange && result.changed)
         emit recordingBasePathChanged();
 }
 
-bool CameraManager::setRecordingBasePath(const QString &path)
+bool RecordingControl::setRecordingBasePath(const QString &path)
 {
     const RecordingBaseFolder::Result result = m_recordingBase.set(path);
     applyFolderResult(result, true);
     return result.ok;
 }
 
-bool CameraManager::setRecordingBasePathForSlot(int slotIndex, const QString &path)
+bool RecordingControl::setRecordingBasePathForSlot(int slotIndex, const QString &path)
 {
     const RecordingBaseFolder::Result result = m_recordingBase.setForSlot(slotIndex, path);
     applyFolderResult(result, false);
     return result.ok;
 }
 
-void CameraManager::clearRecordingBasePathForSlot(int slotIndex)
+void RecordingControl::clearRecordingBasePathForSlot(int slotIndex)
 {
     applyFolderResult(m_recordingBase.clearForSlot(slotIndex), false);
 }
 
-QString CameraManager::buildRecordingOutputPath(const QString &cameraId) const
+QString RecordingControl::buildRecordingOutputPath(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    const QVariantMap record = index < 0 ? QVariantMap() : m_activeCameras.at(index).toMap();
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
     CachedImageSettings cached;
     if (CameraSettingsService *service = m_cameraSettings)
         cached = [service](const QString &id, const QString &regId) { return service->cachedImageSettings(id, regId); };
-    return pavo::app::buildRecordingOutputPath(cameraId, record, recordingBasePath(), m_store, cached);
+    return pavo::app::buildRecordingOutputPath(cameraId, record ? record->toMap() : QVariantMap(), recordingBasePath(),
+                                               m_store, cached);
 }
 
-void CameraManager::openRecordingFolder()
+void RecordingControl::openRecordingFolder()
 {
     const RecordingStatusText status = openRecordingFolderOnHost(recordingBasePath(), 0, m_environment,
                                                                  openUrlWithDesktopServices, m_desktopTools);
     if (status.source)
-        setTranslatedStatus(status.source, status.args);
+        setStatus(status.source, status.args);
 }
 
-void CameraManager::openRecordingFolderForSlot(int slotIndex)
+void RecordingControl::openRecordingFolderForSlot(int slotIndex)
 {
     const RecordingStatusText status = openRecordingFolderOnHost(recordingBasePathForSlot(slotIndex), slotIndex,
                                                                  m_environment, openUrlWithDesktopServices,
                                                                  m_desktopTools);
     if (status.source)
-        setTranslatedStatus(status.source, status.args);
+        setStatus(status.source, status.args);
 }
 
-bool CameraManager::tryPickRecordingBasePath()
+bool RecordingControl::tryPickRecordingBasePath()
 {
     QString picked;
     const QString title = QCoreApplication::translate("pavo::app::CameraManager", "녹화 저장 폴더 선택");
@@ -759,7 +779,7 @@ bool CameraManager::tryPickRecordingBasePath()
     return false;
 }
 
-bool CameraManager::tryPickRecordingBasePathForSlot(int slotIndex)
+bool RecordingControl::tryPickRecordingBasePathForSlot(int slotIndex)
 {
     QString picked;
     const QString title = QCoreApplication::translate("pavo::app::CameraManager", "녹화 저장 폴더 선택");
@@ -778,10 +798,10 @@ bool CameraManager::tryPickRecordingBasePathForSlot(int slotIndex)
 
 // ---- the recording information ---------------------------------------------
 
-QVariantMap CameraManager::recordingInfo(const QString &cameraId) const
+QVariantMap RecordingControl::recordingInfo(const QString &cameraId) const
 {
     const QString preset = cameraQualityPreset(cameraId);
-    const int slot = slotIndexForCameraId(cameraId);
+    const int slot = m_links.slotIndex(cameraId);
     QVariantMap info{
         {QStringLiteral("cameraId"), cameraId},
         {kRecording, false},
@@ -809,32 +829,33 @@ QVariantMap CameraManager::recordingInfo(const QString &cameraId) const
         {QStringLiteral("usesGlobalBasePath"), true},
         {QStringLiteral("resolution"), QStringLiteral("—")},
         {QStringLiteral("fps"), QStringLiteral("—")},
-        {QStringLiteral("type"), cameraTypeOf(cameraId)},
+        {QStringLiteral("type"), m_links.cameraType(cameraId)},
         {QStringLiteral("hasSelectableFormats"), false},
         {QStringLiteral("previewSkippedFrames"), quint64(0)},
         {QStringLiteral("recordingQueueDrops"), quint64(0)},
         {QStringLiteral("recordingStartedAtMs"), qint64(0)},
     };
 
-    const int index = indexOfActiveCamera(cameraId);
-    if (index >= 0) {
-        const QVariantMap record = m_activeCameras.at(index).toMap();
-        info.insert(kRecording, record.value(kRecording).toBool());
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    if (record) {
+        info.insert(kRecording, record->recording);
         info.insert(kRecordingPending, isRecordingBusy(cameraId));
-        for (const char *key : {"recordingStatus", "name", "status", "type"})
-            info.insert(QLatin1String(key), record.value(QLatin1String(key)).toString());
-        if (record.value(QStringLiteral("type")).toString() == QLatin1String("wireless")) {
+        info.insert(kRecordingStatus, record->recordingStatus);
+        info.insert(kName, record->name);
+        info.insert(kStatus, record->status);
+        info.insert(kType, record->type);
+        if (record->isWireless()) {
             info.insert(QStringLiteral("resolution"), QStringLiteral("1920×1080"));
             info.insert(QStringLiteral("fps"), QStringLiteral("30"));
             info.insert(QStringLiteral("hasSelectableFormats"), false);
         } else {
             const QString model =
-                models::normalize(record.value(QStringLiteral("cameraModel")).toString());
+                models::normalize(record->cameraModel.toString());
             if (!model.isEmpty())
                 info.insert(QStringLiteral("cameraModel"), model);
-            const QVariantMap format = currentFormat(cameraId);
+            const QVariantMap format = m_links.currentFormat(cameraId);
             info.insert(QStringLiteral("hasSelectableFormats"),
-                        model != QLatin1String("ZQ4+") && !supportedFormats(cameraId).isEmpty());
+                        model != QLatin1String("ZQ4+") && !m_links.supportedFormats(cameraId).isEmpty());
             if (!format.isEmpty()) {
                 info.insert(QStringLiteral("resolution"), QStringLiteral("%1×%2")
                                                               .arg(format.value(QStringLiteral("width")).toInt())
@@ -850,7 +871,7 @@ QVariantMap CameraManager::recordingInfo(const QString &cameraId) const
         }
     }
 
-    if (const PlayerPtr player = m_previewPlayers.value(cameraId)) {
+    if (Player *const player = m_links.player(cameraId)) {
         const video::RecordingState &state = player->recordingState();
         const video::EncoderSettings &encoder = state.encoderSettings;
         info.insert(kRecording, player->recordingActive());

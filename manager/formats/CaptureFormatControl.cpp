@@ -1,7 +1,7 @@
 // Capture formats of wired cameras: the modes a device lists and the one it
 // runs in, changing it and checking what the camera then delivers, the
 // preview output presets, and the output status report.
-#include "CameraManager.h"
+#include "CaptureFormatControl.h"
 
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
@@ -10,6 +10,7 @@
 #include "PreviewOutputPresets.h"
 #include "RecordKeys.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,34 +33,48 @@ int intOf(const QVariantMap &map, const QString &key)
     return map.value(key).toInt();
 }
 
-bool isFixedModeCamera(const CameraManager &manager, const QString &cameraId)
-{
-    return cameraId.isEmpty() || cameraId == kDefaultWirelessId
-           || manager.cameraTypeOf(cameraId) == QLatin1String("wireless");
-}
-
 } // namespace
 
-void CameraManager::setFormatVerificationTimings(int verificationMs, int firstFrameDeadlineMs)
+CaptureFormatControl::CaptureFormatControl(Links links, QObject *parent) : QObject(parent), m_links(std::move(links))
 {
-    m_formatVerificationMs = verificationMs;
+}
+
+void CaptureFormatControl::setLocalSettingsStore(LocalSettingsStore *store)
+{
+    m_store = store;
+}
+
+void CaptureFormatControl::setStatus(const char *source, const QStringList &args)
+{
+    m_links.setStatus(source, args);
+}
+
+bool CaptureFormatControl::isFixedModeCamera(const QString &cameraId) const
+{
+    return cameraId.isEmpty() || cameraId == kDefaultWirelessId
+           || m_links.cameraType(cameraId) == QLatin1String("wireless");
+}
+
+void CaptureFormatControl::setVerificationTimings(int verificationMs, int firstFrameDeadlineMs)
+{
+    m_verificationMs = verificationMs;
     m_firstFrameDeadlineMs = firstFrameDeadlineMs;
 }
 
-QVariantList CameraManager::supportedFormats(const QString &cameraId) const
+QVariantList CaptureFormatControl::supportedFormats(const QString &cameraId) const
 {
-    if (isFixedModeCamera(*this, cameraId))
+    if (isFixedModeCamera(cameraId))
         return {};
-    return enumerateCaptureFormats(deviceHandle(cameraId));
+    return enumerateCaptureFormats(m_links.deviceHandle(cameraId));
 }
 
-QVariantMap CameraManager::findSupportedFormat(const QString &cameraId, int width, int height, int fps,
+QVariantMap CaptureFormatControl::findSupportedFormat(const QString &cameraId, int width, int height, int fps,
                                                const QString &pixelFormat) const
 {
     return findVerifiedFormat(supportedFormats(cameraId), width, height, fps, pixelFormat);
 }
 
-QVariantMap CameraManager::storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const
+QVariantMap CaptureFormatControl::storedSupportedFormat(const QString &cameraId, const QString &registeredCameraId) const
 {
     if (!m_store || registeredCameraId.isEmpty())
         return {};
@@ -70,7 +85,7 @@ QVariantMap CameraManager::storedSupportedFormat(const QString &cameraId, const 
                                stored.value(kPixelFormat).toString());
 }
 
-QString CameraManager::storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const
+QString CaptureFormatControl::storedFormatSourceCaps(const QString &cameraId, const QString &registeredCameraId) const
 {
     // A mode the device no longer offers stays stored but does not apply:
     // the preview then starts in the device's own default mode.
@@ -78,11 +93,11 @@ QString CameraManager::storedFormatSourceCaps(const QString &cameraId, const QSt
     return match.isEmpty() ? QString() : captureFormatCaps(match);
 }
 
-QVariantMap CameraManager::currentFormat(const QString &cameraId) const
+QVariantMap CaptureFormatControl::currentFormat(const QString &cameraId) const
 {
     if (m_startedFormats.contains(cameraId))
         return m_startedFormats.value(cameraId);
-    if (PlayerPtr player = m_previewPlayers.value(cameraId)) {
+    if (video::CameraPreviewPlayer *player = m_links.player(cameraId)) {
         QVariantMap source = player->sourceFormat();
         if (intOf(source, kWidth) > 0 && intOf(source, kHeight) > 0 && intOf(source, kFps) > 0) {
             source.insert(kVerified, true);
@@ -90,16 +105,16 @@ QVariantMap CameraManager::currentFormat(const QString &cameraId) const
             return source;
         }
     }
-    const QVariantMap stored = storedSupportedFormat(cameraId, registeredCameraIdOf(cameraId));
+    const QVariantMap stored = storedSupportedFormat(cameraId, m_links.registeredCameraId(cameraId));
     if (!stored.isEmpty())
         return stored;
     const QVariantList formats = supportedFormats(cameraId);
     return formats.isEmpty() ? QVariantMap() : formats.first().toMap();
 }
 
-void CameraManager::storeConfirmedFormat(const QString &cameraId, const QVariantMap &format)
+void CaptureFormatControl::storeConfirmedFormat(const QString &cameraId, const QVariantMap &format)
 {
-    const QString regId = registeredCameraIdOf(cameraId);
+    const QString regId = m_links.registeredCameraId(cameraId);
     if (!m_store || regId.isEmpty() || format.isEmpty())
         return;
     m_store->setFormatForCamera(regId, {{kWidth, intOf(format, kWidth)},
@@ -108,33 +123,33 @@ void CameraManager::storeConfirmedFormat(const QString &cameraId, const QVariant
                                         {kPixelFormat, format.value(kPixelFormat).toString()}});
 }
 
-QVariantList CameraManager::supportedResolutionOptions(const QString &cameraId) const
+QVariantList CaptureFormatControl::supportedResolutionOptions(const QString &cameraId) const
 {
     return captureResolutionOptions(supportedFormats(cameraId), currentFormat(cameraId));
 }
 
-QVariantList CameraManager::supportedFpsOptions(const QString &cameraId, int width, int height) const
+QVariantList CaptureFormatControl::supportedFpsOptions(const QString &cameraId, int width, int height) const
 {
     if (width <= 0 || height <= 0)
         return {};
     return captureFpsOptions(supportedFormats(cameraId), width, height, currentFormat(cameraId));
 }
 
-void CameraManager::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
+void CaptureFormatControl::applyFormat(const QString &cameraId, int width, int height, int fps, const QString &pixelFormat)
 {
-    if (isFixedModeCamera(*this, cameraId)) {
-        setTranslatedStatus(
+    if (isFixedModeCamera(cameraId)) {
+        setStatus(
             QT_TRANSLATE_NOOP("pavo::app::CameraManager", "무선 카메라는 해상도/FPS를 변경할 수 없습니다"));
         return;
     }
-    if (isRecording(cameraId)) {
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
+    if (m_links.isRecording(cameraId)) {
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
                                               "녹화 중에는 카메라 입력 모드를 변경할 수 없습니다. 녹화를 중지하세요."));
         return;
     }
-    GstDevice *device = deviceHandle(cameraId);
+    GstDevice *device = m_links.deviceHandle(cameraId);
     if (!device) {
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "장치를 찾을 수 없습니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "장치를 찾을 수 없습니다"));
         return;
     }
     const QVariantMap current = currentFormat(cameraId);
@@ -146,7 +161,7 @@ void CameraManager::applyFormat(const QString &cameraId, int width, int height, 
     const QVariantMap resolved = findSupportedFormat(cameraId, width, height, fps, pixelFormat);
     const QString caps = captureFormatCaps(resolved);
     if (caps.isEmpty()) {
-        setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "지원하지 않는 해상도/FPS 조합입니다"));
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "지원하지 않는 해상도/FPS 조합입니다"));
         return;
     }
 
@@ -154,9 +169,9 @@ void CameraManager::applyFormat(const QString &cameraId, int width, int height, 
     if (!current.isEmpty())
         m_rollbackFormats.insert(cameraId, current);
     m_requestedFormats.insert(cameraId, resolved);
-    restartWiredPreview(cameraId, device, caps, resolved, false);
-    if (!m_previewPlayers.contains(cameraId)) {
-        rollbackCaptureFormat(
+    m_links.restartPreview(cameraId, device, caps, resolved, false);
+    if (!m_links.player(cameraId)) {
+        rollback(
             cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 시작 실패 — 이전 모드로 복구"),
             {}, QStringLiteral("SOURCE_START_FAILED"));
         return;
@@ -164,35 +179,35 @@ void CameraManager::applyFormat(const QString &cameraId, int width, int height, 
     m_pendingVerificationFormats.insert(cameraId, resolved);
     // The measurement is armed by the first frame; a mode that never
     // delivers one would otherwise stay "applying" for good.
-    armFormatVerification(cameraId, m_firstFrameDeadlineMs);
+    armVerification(cameraId, m_firstFrameDeadlineMs);
     emit outputStatusChanged(cameraId);
-    setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 중: %1"),
+    setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 중: %1"),
                         {captureFormatLabel(resolved)});
 }
 
-void CameraManager::startFormatVerification(const QString &cameraId)
+void CaptureFormatControl::startVerification(const QString &cameraId)
 {
-    armFormatVerification(cameraId, m_formatVerificationMs);
+    armVerification(cameraId, m_verificationMs);
 }
 
-void CameraManager::armFormatVerification(const QString &cameraId, int intervalMs)
+void CaptureFormatControl::armVerification(const QString &cameraId, int intervalMs)
 {
-    cancelFormatVerification(cameraId);
+    cancelVerification(cameraId);
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(intervalMs);
     // Only the id is kept: a verdict for a camera restarted or deactivated
     // meanwhile finds no pending mode.
     connect(timer, &QTimer::timeout, this, [this, cameraId]() { verifyAppliedFormat(cameraId); });
-    m_formatVerificationTimers.insert(cameraId, timer);
+    m_verificationTimers.insert(cameraId, timer);
     timer->start();
 }
 
-void CameraManager::verifyAppliedFormat(const QString &cameraId)
+void CaptureFormatControl::verifyAppliedFormat(const QString &cameraId)
 {
-    if (QTimer *timer = m_formatVerificationTimers.take(cameraId))
+    if (QTimer *timer = m_verificationTimers.take(cameraId))
         timer->deleteLater();
-    if (cameraTypeOf(cameraId) != QLatin1String("wired") || !m_pendingVerificationFormats.contains(cameraId))
+    if (m_links.cameraType(cameraId) != QLatin1String("wired") || !m_pendingVerificationFormats.contains(cameraId))
         return;
     const QVariantMap pending = m_pendingVerificationFormats.value(cameraId);
     const int requestedFps = intOf(pending, kFps);
@@ -203,51 +218,51 @@ void CameraManager::verifyAppliedFormat(const QString &cameraId)
                                       << "frames=" << window.receivedFrames;
 
     if (verdict.errorCode == QLatin1String("TIMESTAMP_DISCONTINUITY")) {
-        rollbackCaptureFormat(cameraId,
+        rollback(cameraId,
                               QT_TRANSLATE_NOOP("pavo::app::CameraManager", "타임스탬프 불연속 — 이전 모드로 복구"), {},
                               verdict.errorCode);
     } else if (verdict.errorCode == QLatin1String("FIRST_FRAME_TIMEOUT")) {
-        rollbackCaptureFormat(
+        rollback(
             cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "첫 프레임 수신 시간 초과 — 이전 모드로 복구"), {},
             verdict.errorCode);
     } else if (!verdict.errorCode.isEmpty()) {
-        rollbackCaptureFormat(
+        rollback(
             cameraId,
             QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 부족 (%1 fps, 요청 %2) — 이전 모드로 복구"),
             {QString::number(verdict.measuredFps, 'f', 1), QString::number(requestedFps)}, verdict.errorCode);
     } else {
-        confirmCaptureFormat(cameraId);
+        confirm(cameraId);
         if (verdict.degraded)
-            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "적용됨 (성능 저하): %1"),
+            setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "적용됨 (성능 저하): %1"),
                                 {captureFormatLabel(pending)});
         else
-            setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 완료: %1"),
+            setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "카메라 입력 모드 적용 완료: %1"),
                                 {captureFormatLabel(pending)});
     }
 }
 
-void CameraManager::resetFpsWindow(const QString &cameraId, int targetFps)
+void CaptureFormatControl::resetFpsWindow(const QString &cameraId, int targetFps)
 {
     FpsWindow &window = m_fpsWindows[cameraId];
     window.reset();
     window.setTargetFps(targetFps);
 }
 
-QVariantList CameraManager::previewResolutionPresets() const
+QVariantList CaptureFormatControl::previewResolutionPresets() const
 {
     QVariantList presets;
     for (const PreviewOutputPreset &preset : previewResolutionPresetTable()) {
         QVariantMap map = previewOutputPresetToMap(preset);
-        map.insert(kLabel, preset.id == kSourcePreset ? tr("원본") : preset.id.mid(3).toUpper());
+        map.insert(kLabel, preset.id == kSourcePreset ? QCoreApplication::translate("pavo::app::CameraManager", "원본") : preset.id.mid(3).toUpper());
         presets.append(map);
     }
     return presets;
 }
 
-QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
+QVariantList CaptureFormatControl::previewFpsPresets(const QString &cameraId) const
 {
     int sourceFps = intOf(currentFormat(cameraId), kFps);
-    if (PlayerPtr player = m_previewPlayers.value(cameraId)) {
+    if (video::CameraPreviewPlayer *player = m_links.player(cameraId)) {
         const int negotiated = intOf(player->sourceFormat(), kFps);
         if (negotiated > 0)
             sourceFps = negotiated;
@@ -256,16 +271,16 @@ QVariantList CameraManager::previewFpsPresets(const QString &cameraId) const
     for (const PreviewOutputPreset &preset : previewFpsPresetTable(sourceFps)) {
         QVariantMap map = previewOutputPresetToMap(preset);
         map.insert(kLabel,
-                   preset.id == kSourceFpsPreset ? tr("원본 FPS") : QStringLiteral("%1 fps").arg(preset.targetFps));
+                   preset.id == kSourceFpsPreset ? QCoreApplication::translate("pavo::app::CameraManager", "원본 FPS") : QStringLiteral("%1 fps").arg(preset.targetFps));
         presets.append(map);
     }
     return presets;
 }
 
-QVariantMap CameraManager::previewOutput(const QString &cameraId) const
+QVariantMap CaptureFormatControl::previewOutput(const QString &cameraId) const
 {
     QVariantMap output{{kResolutionPreset, kSourcePreset}, {kFpsPreset, kSourceFpsPreset}};
-    const QString regId = registeredCameraIdOf(cameraId);
+    const QString regId = m_links.registeredCameraId(cameraId);
     if (!m_store || regId.isEmpty())
         return output;
     const QVariantMap stored = m_store->previewOutputForCamera(regId);
@@ -277,12 +292,12 @@ QVariantMap CameraManager::previewOutput(const QString &cameraId) const
     return output;
 }
 
-void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
+void CaptureFormatControl::applyPreviewOutput(const QString &cameraId, const QString &resolutionPresetId,
                                        const QString &fpsPresetId)
 {
-    if (!m_previewPlayers.value(cameraId))
+    if (!m_links.player(cameraId))
         return;
-    const QString regId = registeredCameraIdOf(cameraId);
+    const QString regId = m_links.registeredCameraId(cameraId);
     if (m_store && !regId.isEmpty())
         m_store->setPreviewOutputForCamera(regId, {{kResolutionPreset, resolutionPresetId}, {kFpsPreset, fpsPresetId}});
     // The player gets what is stored, so a camera that cannot store a choice
@@ -290,9 +305,9 @@ void CameraManager::applyPreviewOutput(const QString &cameraId, const QString &r
     applyPreviewOutputToPlayer(cameraId);
 }
 
-void CameraManager::applyPreviewOutputToPlayer(const QString &cameraId)
+void CaptureFormatControl::applyPreviewOutputToPlayer(const QString &cameraId)
 {
-    PlayerPtr player = m_previewPlayers.value(cameraId);
+    video::CameraPreviewPlayer *player = m_links.player(cameraId);
     if (!player)
         return;
     const QVariantMap output = previewOutput(cameraId);
@@ -307,7 +322,7 @@ void CameraManager::applyPreviewOutputToPlayer(const QString &cameraId)
     emit outputStatusChanged(cameraId);
 }
 
-QVariantMap CameraManager::outputStatus(const QString &cameraId) const
+QVariantMap CaptureFormatControl::outputStatus(const QString &cameraId) const
 {
     QVariantMap status{{QStringLiteral("cameraId"), cameraId},
                        {QStringLiteral("health"), QStringLiteral("normal")},
@@ -321,7 +336,7 @@ QVariantMap CameraManager::outputStatus(const QString &cameraId) const
     status.insert(QStringLiteral("previewResolutionPreset"), output.value(kResolutionPreset));
     status.insert(QStringLiteral("previewFpsPreset"), output.value(kFpsPreset));
 
-    PlayerPtr player = m_previewPlayers.value(cameraId);
+    video::CameraPreviewPlayer *player = m_links.player(cameraId);
     QVariantMap source;
     if (player) {
         source = player->sourceFormat();
@@ -338,7 +353,7 @@ QVariantMap CameraManager::outputStatus(const QString &cameraId) const
             + QStringLiteral(" / ")
             + presetAppliedLabel(findPreviewOutputPreset(output.value(kFpsPreset).toString()), width, height, fps));
 
-    if (cameraTypeOf(cameraId) != QLatin1String("wired"))
+    if (m_links.cameraType(cameraId) != QLatin1String("wired"))
         return status;
     const QVariantMap requested =
         m_requestedFormats.contains(cameraId) ? m_requestedFormats.value(cameraId) : m_startedFormats.value(cameraId);
@@ -369,6 +384,141 @@ QVariantMap CameraManager::outputStatus(const QString &cameraId) const
         status.insert(QStringLiteral("applyState"), QStringLiteral("applying"));
     }
     return status;
+}
+
+
+void CaptureFormatControl::noteStartedInStoredMode(const QString &cameraId, const QString &registeredCameraId)
+{
+    const QVariantMap match = storedSupportedFormat(cameraId, registeredCameraId);
+    if (match.isEmpty())
+        return;
+    m_startedFormats.insert(cameraId, match);
+    m_requestedFormats.insert(cameraId, match);
+    const QVariantList supported = supportedFormats(cameraId);
+    if (!supported.isEmpty() && supported.first().toMap() != match)
+        m_rollbackFormats.insert(cameraId, supported.first().toMap());
+    resetFpsWindow(cameraId, intOf(match, kFps));
+}
+
+void CaptureFormatControl::beginRestart(const QString &cameraId, bool confirmWithoutVerification)
+{
+    cancelVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    if (confirmWithoutVerification)
+        m_confirmWithoutVerification.insert(cameraId);
+    else
+        m_confirmWithoutVerification.remove(cameraId);
+}
+
+void CaptureFormatControl::noteRestarted(const QString &cameraId, const QVariantMap &format)
+{
+    m_startedFormats.insert(cameraId, format);
+    resetFpsWindow(cameraId, intOf(format, kFps));
+}
+
+void CaptureFormatControl::dropPendingChange(const QString &cameraId)
+{
+    cancelVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_rollbackFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    m_confirmWithoutVerification.remove(cameraId);
+}
+
+void CaptureFormatControl::dropModes(const QString &cameraId)
+{
+    m_startedFormats.remove(cameraId);
+    m_confirmedFormats.remove(cameraId);
+    m_requestedFormats.remove(cameraId);
+    m_fpsWindows.remove(cameraId);
+}
+
+void CaptureFormatControl::rollback(const QString &cameraId, const char *statusSource, const QStringList &statusArgs,
+                                    const QString &errorCode)
+{
+    cancelVerification(cameraId);
+    m_pendingVerificationFormats.remove(cameraId);
+    if (!errorCode.isEmpty())
+        m_formatErrorCodes.insert(cameraId, errorCode);
+    const QVariantMap previous = m_rollbackFormats.contains(cameraId) ? m_rollbackFormats.value(cameraId)
+                                                                      : m_confirmedFormats.value(cameraId);
+    GstDevice *device = m_links.deviceHandle(cameraId);
+    if (device && !previous.isEmpty()) {
+        setStatus(statusSource, statusArgs);
+        m_links.restartPreview(cameraId, device, captureFormatCaps(previous), previous, true);
+        if (!errorCode.isEmpty())
+            m_formatErrorCodes.insert(cameraId, errorCode);
+        m_requestedFormats.insert(cameraId, previous);
+    } else {
+        m_links.setCameraStatus(cameraId, QStringLiteral("error"));
+        setStatus(statusSource, statusArgs);
+    }
+    emit outputStatusChanged(cameraId);
+}
+
+void CaptureFormatControl::confirm(const QString &cameraId)
+{
+    const QVariantMap value = m_pendingVerificationFormats.contains(cameraId)
+                                  ? m_pendingVerificationFormats.value(cameraId)
+                                  : m_requestedFormats.value(cameraId);
+    if (value.isEmpty())
+        return;
+    m_confirmedFormats.insert(cameraId, value);
+    m_pendingVerificationFormats.remove(cameraId);
+    m_rollbackFormats.remove(cameraId);
+    m_formatErrorCodes.remove(cameraId);
+    storeConfirmedFormat(cameraId, value);
+    emit outputStatusChanged(cameraId);
+}
+
+void CaptureFormatControl::cancelVerification(const QString &cameraId)
+{
+    if (QTimer *timer = m_verificationTimers.take(cameraId)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+void CaptureFormatControl::onStreaming(const QString &cameraId)
+{
+    video::CameraPreviewPlayer *player = m_links.player(cameraId);
+    if (!player)
+        return;
+    const QVariantMap requested = m_requestedFormats.value(cameraId);
+    const QVariantMap source = player->sourceFormat();
+    if (requested.isEmpty()) {
+        m_confirmWithoutVerification.remove(cameraId);
+    } else {
+        if (!source.isEmpty()) {
+            if (intOf(requested, kWidth) != intOf(source, kWidth) || intOf(requested, kHeight) != intOf(source, kHeight)
+                || !fpsMatches(intOf(requested, kFps), intOf(source, kFps))) {
+                rollback(cameraId, QT_TRANSLATE_NOOP("pavo::app::CameraManager", "협상값 불일치 — 이전 모드로 복구"), {},
+                         QStringLiteral("NEGOTIATION_MISMATCH"));
+                return;
+            }
+        }
+        if (m_confirmWithoutVerification.remove(cameraId)) {
+            m_confirmedFormats.insert(cameraId, requested);
+            storeConfirmedFormat(cameraId, requested);
+        } else {
+            m_pendingVerificationFormats.insert(cameraId, requested);
+            startVerification(cameraId);
+            setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "실측 FPS 검증 중 (3초): %1"),
+                      {captureFormatLabel(requested)});
+        }
+    }
+    emit outputStatusChanged(cameraId);
+}
+
+void CaptureFormatControl::addFrameSample(const QString &cameraId, qint64 monotonicMs)
+{
+    // Only a camera started in a known mode has a window; none is made here.
+    const auto window = m_fpsWindows.find(cameraId);
+    if (window != m_fpsWindows.end()) {
+        window->addSample(monotonicMs);
+        emit outputStatusChanged(cameraId);
+    }
 }
 
 } // namespace pavo::app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace pavo::app {
+
+// Connection management's own state: the first-connect grace of each
+// registration (its deadline, and the epoch the tiles follow to re-read
+// whether an error is deferred), the wired registrations kept from
+// activating on their own, the wireless reconnect tick, the camera whose
+// reconnect waits to report "connected", the association latches, the
+// registrations last seen in the layout's slots, and the wired reconnect
+// candidates with their dialog. Today these are the least members; the
+// Wi-Fi join, the RTSP readiness probe and the reconnect candidates will
+// live here. What a connection step does to the records and players stays
+// with the manager. GUI thread only.
+class ConnectionControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Links
+    {
+        std::function<qint64()> nowMs;
+        // A grace period has run out: the connecting tiles are looked at again.
+        std::function<void()> graceExpired;
+    };
+
+    struct Timings
+    {
+        int reconnectTickMs = 3000;
+        int firstConnectGraceWiredMs = 3000;
+        int firstConnectGraceWirelessMs = 10000;
+    };
+
+    explicit ConnectionControl(Links links, QObject *parent = nullptr);
+
+    void setTimings(const Timings &timings);
+    // Stops the tick for good.
+    void shutdown();
+
+    // First-connect grace.
+    void armFirstConnectGrace(const QString &registeredCameraId, bool wireless);
+    bool isInFirstConnectGrace(const QString &registeredCameraId) const;
+    bool isFirstConnectCamera(const QString &registeredCameraId) const;
+    void clearFirstConnectGrace(const QString &registeredCameraId);
+    // Drops the graces that have run out; true when one did.
+    bool expireFirstConnectGraces();
+    int firstConnectDeferEpoch() const { return m_firstConnectDeferEpoch; }
+    void bumpFirstConnectDeferEpoch();
+
+    // Wired registrations that do not activate on their own.
+    bool wiredAutoActivateSuppressed(const QString &registeredCameraId) const;
+    void suppressWiredAutoActivate(const QString &registeredCameraId);
+    void clearWiredAutoActivateSuppression(const QString &registeredCameraId);
+
+    // The reconnect tick runs while a wireless camera is in a slot.
+    void setReconnectTickWanted(bool wanted);
+
+    // The camera whose reconnect reports "connected" once it streams.
+    bool isConnectStatusPending(const QString &cameraId) const;
+    void setConnectStatusPending(const QString &cameraId) { m_pendingConnectStatusCameraId = cameraId; }
+    void clearConnectStatusPending(const QString &cameraId);
+
+    void clearAssociationLatch(const QString &cameraId) { m_associationLatched.remove(cameraId); }
+    void clearAssociationLatches() { m_associationLatched.clear(); }
+
+    void setLastLayoutRegisteredIds(const QSet<QString> &ids) { m_lastLayoutRegisteredIds = ids; }
+
+    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
+    // False when there is nothing to show or the dialog is already open.
+    bool openWiredReconnectDialog();
+    void acknowledgeWiredReconnectDialog() { m_wiredReconnectDialogOpen = false; }
+
+signals:
+    void firstConnectDeferEpochChanged();
+    void reconnectTick();
+    void wiredReconnectDialogRequested();
+
+private:
+    Links m_links;
+    Timings m_timings;
+    QNetworkAccessManager *m_networkAccess = nullptr;
+    QTimer *m_reconnectTimer = nullptr;
+    bool m_shutDown = false;
+
+    int m_firstConnectDeferEpoch = 0;
+    // Registered id -> monotonic deadline of its grace.
+    QHash<QString, qint64> m_firstConnectDeadlines;
+    QString m_firstConnectCameraId;
+    QSet<QString> m_wiredAutoActivateSuppression;
+    QString m_pendingConnectStatusCameraId;
+    QSet<QString> m_associationLatched;
+    QSet<QString> m_lastLayoutRegisteredIds;
+    QVariantList m_wiredReconnectCandidates;
+    bool m_wiredReconnectDialogOpen = false;
+};
+
+} // namespace pavo::app
