@@ -3,6 +3,7 @@
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "CameraSettingsService.h"
 #include "CaptureFormatControl.h"
 #include "ConnectionControl.h"
 #include "DeviceDiscovery.h"
