@@ -97,6 +97,13 @@ bool RtspTestServer::start(const Stream &stream)
     m_impl->server = gst_rtsp_server_new();
     gst_rtsp_server_set_address(m_impl->server, "127.0.0.1");
     gst_rtsp_server_set_service(m_impl->server, "0");
+    // Clients are served on the server's own loop thread, not on threads of
+    // the server's pool: a client closed while its pool thread dispatched
+    // the connection's watch left that thread spinning on a stream that was
+    // gone, and closing clients from here is then one thread's business.
+    GstRTSPThreadPool *threads = gst_rtsp_server_get_thread_pool(m_impl->server);
+    gst_rtsp_thread_pool_set_max_threads(threads, 0);
+    g_object_unref(threads);
 
     GstRTSPMediaFactory *factory = gst_rtsp_media_factory_new();
     const QByteArray launch =
