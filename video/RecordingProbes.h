@@ -8,7 +8,8 @@ namespace pavo::video {
 
 // The streaming-thread callbacks of a recording branch: pad probes and the
 // recording queue's overrun signal. Each holds the player's shared state,
-// never the player, and reaches the GUI thread only through queued calls.
+// never the player or the branch, and reaches the GUI thread only through
+// queued calls.
 class RecordingProbes
 {
 public:

@@ -1,6 +1,6 @@
 // The recording branch's pad probes: buffer counters, the mux-flow probe and
 // the timestamp repair in front of the muxer.
-#include "CameraPreviewPlayer.h"
+#include "RecordingBranch.h"
 
 #include "RecordingProbes.h"
 #include "RecordingTimestampRepair.h"
@@ -38,8 +38,8 @@ QString ns(GstClockTime time)
 
 void RecordingProbes::onQueueOverrun(GstElement *, gpointer data)
 {
-    (*static_cast<PreviewSharedPtr *>(data))->post([](CameraPreviewPlayer &player) {
-        player.onRecordingQueueOverrun();
+    (*static_cast<PreviewSharedPtr *>(data))->postToRecording([](RecordingBranch &branch) {
+        branch.onRecordingQueueOverrun();
     });
 }
 
@@ -122,7 +122,7 @@ GstPadProbeReturn RecordingProbes::onPreMuxBuffer(GstPad *, GstPadProbeInfo *inf
     bool signalled = false;
     if (session != 0 && session == rec.readinessSession.load()
         && rec.readinessSignalled.compare_exchange_strong(signalled, true)) {
-        shared.post([session](CameraPreviewPlayer &player) { player.markRecordingReady(session); });
+        shared.postToRecording([session](RecordingBranch &branch) { branch.markRecordingReady(session); });
     }
     return GST_PAD_PROBE_OK;
 }
@@ -151,7 +151,7 @@ PadProbeGuard addSharedProbe(GstElement *element, const char *padName, GstPadPro
 
 } // namespace
 
-void CameraPreviewPlayer::installConvertOutProbe(GstElement *element)
+void RecordingBranch::installConvertOutProbe(GstElement *element)
 {
     removeConvertOutProbe();
     if (!element)
@@ -167,7 +167,7 @@ void CameraPreviewPlayer::installConvertOutProbe(GstElement *element)
         qWarning().noquote() << QStringLiteral("recording convert-out probe install failed camera=%1").arg(cameraId());
 }
 
-void CameraPreviewPlayer::installEncoderBufferProbes(GstElement *element)
+void RecordingBranch::installEncoderBufferProbes(GstElement *element)
 {
     removeEncoderBufferProbes();
     if (!element)
@@ -186,7 +186,7 @@ void CameraPreviewPlayer::installEncoderBufferProbes(GstElement *element)
     }
 }
 
-void CameraPreviewPlayer::installMuxFlowProbe(GstElement *element)
+void RecordingBranch::installMuxFlowProbe(GstElement *element)
 {
     removeMuxFlowProbe();
     if (!element)
@@ -203,7 +203,7 @@ void CameraPreviewPlayer::installMuxFlowProbe(GstElement *element)
         qWarning().noquote() << QStringLiteral("recording mux-flow probe install failed camera=%1").arg(cameraId());
 }
 
-void CameraPreviewPlayer::installPtsRebaseProbe()
+void RecordingBranch::installPtsRebaseProbe()
 {
     removePtsRebaseProbe();
     if (!m_rec.preMux) {
@@ -234,14 +234,14 @@ void CameraPreviewPlayer::installPtsRebaseProbe()
     m_rec.preMuxProbe = PadProbeGuard(std::move(pad), id);
 }
 
-void CameraPreviewPlayer::removeConvertOutProbe()
+void RecordingBranch::removeConvertOutProbe()
 {
     m_rec.convertOutProbe.reset();
     m_shared->recording.convertOut = 0;
     m_rec.converter = nullptr;
 }
 
-void CameraPreviewPlayer::removeEncoderBufferProbes()
+void RecordingBranch::removeEncoderBufferProbes()
 {
     m_rec.encSinkProbe.reset();
     m_rec.encSrcProbe.reset();
@@ -250,7 +250,7 @@ void CameraPreviewPlayer::removeEncoderBufferProbes()
     m_rec.encoderElement = nullptr;
 }
 
-void CameraPreviewPlayer::removeMuxFlowProbe()
+void RecordingBranch::removeMuxFlowProbe()
 {
     m_rec.muxFlowProbe.reset();
     m_shared->recording.parseSrc = 0;
@@ -259,12 +259,12 @@ void CameraPreviewPlayer::removeMuxFlowProbe()
     m_rec.parser = nullptr;
 }
 
-void CameraPreviewPlayer::removePtsRebaseProbe()
+void RecordingBranch::removePtsRebaseProbe()
 {
     m_rec.preMuxProbe.reset();
 }
 
-void CameraPreviewPlayer::removeAllRecordingProbes()
+void RecordingBranch::removeAllRecordingProbes()
 {
     removeMuxFlowProbe();
     removePtsRebaseProbe();
@@ -272,7 +272,7 @@ void CameraPreviewPlayer::removeAllRecordingProbes()
     removeEncoderBufferProbes();
 }
 
-void CameraPreviewPlayer::logEncoderBufferCounts(const QString &phase)
+void RecordingBranch::logEncoderBufferCounts(const QString &phase)
 {
     if (m_rec.streamCopy)
         return;
@@ -285,7 +285,7 @@ void CameraPreviewPlayer::logEncoderBufferCounts(const QString &phase)
                              .arg(rec.encSrc.load());
 }
 
-void CameraPreviewPlayer::logMuxFlow(const QString &phase)
+void RecordingBranch::logMuxFlow(const QString &phase)
 {
     const RecordingSharedState &rec = m_shared->recording;
     qInfo().noquote() << QStringLiteral("recording mux-flow phase=%1 camera=%2 encoder=%3 encSrc=%4 parseSrc=%5 "
