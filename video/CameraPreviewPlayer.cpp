@@ -7,7 +7,6 @@
 #include "VideoImageProvider.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -163,39 +162,8 @@ void CameraPreviewPlayer::stop()
         PreviewBus::remove(*this);
     }
 
-    if (recordingActive() || recordingStopping()) {
-        // The file sink's end-of-stream must still arrive: the bus handler
-        // is detached, so pending messages are handed over every 10 ms.
-        QEventLoop loop;
-        QTimer cap;
-        cap.setSingleShot(true);
-        QTimer poll;
-        poll.setInterval(10);
-        connect(m_recording.get(), &RecordingBranch::recordingFinished, &loop, &QEventLoop::quit);
-        connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
-        // Reports queued before this wait began may not be delivered inside
-        // it (stop can run inside a queued call), so what the bus saw is
-        // also taken here.
-        connect(&poll, &QTimer::timeout, this, [this] {
-            drainBusMessages();
-            m_recording->deliverNotedFileSinkEos();
-        });
-        poll.start();
-        if (!recordingStopping())
-            requestRecordingStop(QStringLiteral("pipeline_stop"));
-        m_recording->deliverNotedFileSinkEos();
-        if (recordingActive() || recordingStopping()) {
-            cap.start(m_timings.recordingStopWaitMs);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        poll.stop();
-        if (recordingActive() || recordingStopping()) {
-            m_recording->noteStopWaitExpired();
-            finalizeRecordingIfActive(QStringLiteral("pipeline_stop"), tr("파이프라인 종료 중 녹화 저장 미완료"));
-        }
-    } else {
-        m_recording->finalizeIdle();
-    }
+    m_recording->closeForPipelineStop(m_timings.recordingStopWaitMs, [this] { drainBusMessages(); },
+                                      tr("파이프라인 종료 중 녹화 저장 미완료"));
 
     stopTimer(m_connectTimer);
     stopTimer(m_frameWatchdog);

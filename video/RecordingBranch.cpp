@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -53,7 +54,7 @@ void tagBranchElement(GstElement *element, quint64 generation)
 }
 
 RecordingBranch::RecordingBranch(PreviewSharedPtr shared, RecordingHost &host)
-    : m_shared(std::move(shared)), m_host(host)
+    : m_shared(std::move(shared)), m_host(host), m_probes(m_shared)
 {
     m_shared->attachRecording(this);
 }
@@ -426,17 +427,45 @@ bool RecordingBranch::onPreviewError(const QString &message)
     return false;
 }
 
-void RecordingBranch::noteStopWaitExpired()
+void RecordingBranch::closeForPipelineStop(int waitMs, const std::function<void()> &drainBus,
+                                           const QString &unfinishedMessage)
 {
-    if (recordingSession() == m_rec.branchSession)
-        m_rec.closeTimedOut = true;
-}
-
-void RecordingBranch::finalizeIdle()
-{
-    cancelStopConfirmTimer();
-    cancelBranchClosePollTimer();
-    finalizeRecording(false, QString(), QString());
+    if (!recordingActive() && !recordingStopping()) {
+        cancelStopConfirmTimer();
+        cancelBranchClosePollTimer();
+        finalizeRecording(false, QString(), QString());
+        return;
+    }
+    // The file sink's end-of-stream must still arrive: the bus handler is
+    // detached, so pending messages are handed over every 10 ms.
+    QEventLoop loop;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QTimer poll;
+    poll.setInterval(10);
+    connect(this, &RecordingBranch::recordingFinished, &loop, &QEventLoop::quit);
+    connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Reports queued before this wait began may not be delivered inside it
+    // (stop can run inside a queued call), so what the bus saw is also
+    // taken here.
+    connect(&poll, &QTimer::timeout, this, [this, &drainBus] {
+        drainBus();
+        deliverNotedFileSinkEos();
+    });
+    poll.start();
+    if (!recordingStopping())
+        requestRecordingStop(QStringLiteral("pipeline_stop"));
+    deliverNotedFileSinkEos();
+    if (recordingActive() || recordingStopping()) {
+        cap.start(waitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    poll.stop();
+    if (recordingActive() || recordingStopping()) {
+        if (recordingSession() == m_rec.branchSession)
+            m_rec.closeTimedOut = true;
+        finalizeRecordingIfActive(QStringLiteral("pipeline_stop"), unfinishedMessage);
+    }
 }
 
 void RecordingBranch::releaseElementsWithPipeline()

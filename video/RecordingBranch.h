@@ -2,6 +2,7 @@
 
 #include "GstOwnership.h"
 #include "PreviewSharedState.h"
+#include "RecordingProbes.h"
 #include "RecordingState.h"
 
 #include <QObject>
@@ -68,11 +69,12 @@ public:
     // stop closes it. True when the error is the recording's to report
     // (the disk is full) rather than the preview's.
     bool onPreviewError(const QString &message);
-    // The preview stops. While a recording runs, the player waits for its
-    // close; when the wait expired the close counts as timed out.
-    void noteStopWaitExpired();
-    // No recording runs: whatever is left of one is finalised unkept.
-    void finalizeIdle();
+    // The preview stops, its bus handler detached. A running recording is
+    // stopped and waited for up to waitMs, drainBus handing over the bus's
+    // pending messages every 10 ms; one still not closed then is finalised
+    // with unfinishedMessage. Without a recording, whatever is left of one
+    // is finalised unkept.
+    void closeForPipelineStop(int waitMs, const std::function<void()> &drainBus, const QString &unfinishedMessage);
     // The pipeline went to its NULL worker with whatever a late branch
     // close left in it: those elements are no longer ours.
     void releaseElementsWithPipeline();
@@ -204,6 +206,7 @@ private:
     const PreviewSharedPtr m_shared;
     RecordingHost &m_host;
     RecordingState m_rec;
+    RecordingProbes m_probes;
     RecordingTimings m_timings;
     // Where the metadata folder "recording-meta" goes; the application data
     // folder when empty.

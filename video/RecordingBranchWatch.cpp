@@ -162,7 +162,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
         finalizeRecording(true, QStringLiteral("encoder_fallback_failed"), lastError());
         return true;
     }
-    if (!m_rec.preMuxProbe.isInstalled())
+    if (!m_probes.ptsRebaseInstalled())
         installPtsRebaseProbe();
     m_rec.selectedEncoder = next;
     m_shared->recordingRunning = true;
@@ -175,7 +175,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
                              .arg(m_rec.width)
                              .arg(m_rec.height)
                              .arg(m_rec.fps)
-                             .arg(m_rec.preMuxProbe.isInstalled() ? QStringLiteral("on") : QStringLiteral("off"));
+                             .arg(m_probes.ptsRebaseInstalled() ? QStringLiteral("on") : QStringLiteral("off"));
     startReadinessTimer(session);
     startDiskSpaceWatch();
     emit recordingChanged(cameraId(), true);
