@@ -3,6 +3,7 @@
 #include "PlayTransition.h"
 #include "PreviewBus.h"
 #include "RecordingMetadata.h"
+#include "ReleaseTimer.h"
 #include "RtspTuning.h"
 #include "VideoImageProvider.h"
 
@@ -216,11 +217,7 @@ void CameraPreviewPlayer::stop()
 
 void CameraPreviewPlayer::stopTimer(QTimer *&timer)
 {
-    if (!timer)
-        return;
-    timer->stop();
-    timer->deleteLater();
-    timer = nullptr;
+    releaseTimer(timer);
 }
 
 void CameraPreviewPlayer::clearElements()

@@ -5,6 +5,7 @@
 #include "H264Encoders.h"
 #include "PreviewFormat.h"
 #include "RecordingFiles.h"
+#include "ReleaseTimer.h"
 
 #include <QDebug>
 #include <QDir>
@@ -96,11 +97,7 @@ void RecordingBranch::setRecordingStatus(const QString &status)
 
 void RecordingBranch::cancelTimer(QTimer *&timer)
 {
-    if (!timer)
-        return;
-    timer->stop();
-    timer->deleteLater();
-    timer = nullptr;
+    releaseTimer(timer);
 }
 
 void RecordingBranch::startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout)
