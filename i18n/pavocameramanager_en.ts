@@ -728,6 +728,21 @@ This should not happen on a normal installation.</translation>
 <context>
     <name>pavo::video::CameraPreviewPlayer</name>
     <message>
+        <source>파이프라인 종료 중 녹화 저장 미완료</source>
+        <translation>Recording was not finalized while stopping the pipeline</translation>
+    </message>
+    <message>
+        <source>연결 시간 초과</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>파이프라인 오류</source>
+        <translation>Pipeline error</translation>
+    </message>
+</context>
+<context>
+    <name>pavo::video::RecordingBranch</name>
+    <message>
         <source>미리보기가 실행 중이 아닙니다</source>
         <translation>Preview is not running</translation>
     </message>
@@ -802,18 +817,6 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>%1 → fallback %2 실패: %3</source>
         <translation>%1 → fallback %2 failed: %3</translation>
-    </message>
-    <message>
-        <source>파이프라인 종료 중 녹화 저장 미완료</source>
-        <translation>Recording was not finalized while stopping the pipeline</translation>
-    </message>
-    <message>
-        <source>연결 시간 초과</source>
-        <translation>Connection timed out</translation>
-    </message>
-    <message>
-        <source>파이프라인 오류</source>
-        <translation>Pipeline error</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,12 @@
 
 #include "PlayTransition.h"
 #include "PreviewBus.h"
+#include "RecordingMetadata.h"
+#include "ReleaseTimer.h"
 #include "RtspTuning.h"
 #include "VideoImageProvider.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,6 +30,16 @@ CameraPreviewPlayer::CameraPreviewPlayer(VideoImageProvider *provider, const QSt
     : QObject(parent), m_shared(std::make_shared<PreviewSharedState>(provider, cameraId))
 {
     m_shared->attachPlayer(this);
+    RecordingHost &host = *this;
+    m_recording = std::make_unique<RecordingBranch>(m_shared, host);
+    RecordingBranch *branch = m_recording.get();
+    connect(branch, &RecordingBranch::recordingChanged, this, &CameraPreviewPlayer::recordingChanged);
+    connect(branch, &RecordingBranch::recordingStatusChanged, this, &CameraPreviewPlayer::recordingStatusChanged);
+    connect(branch, &RecordingBranch::recordingReady, this, &CameraPreviewPlayer::recordingReady);
+    connect(branch, &RecordingBranch::recordingFinished, this, &CameraPreviewPlayer::recordingFinished);
+    connect(branch, &RecordingBranch::recordingSegmentFinished, this, &CameraPreviewPlayer::recordingSegmentFinished);
+    connect(branch, &RecordingBranch::recordingBusyChanged, this, &CameraPreviewPlayer::recordingBusyChanged);
+    connect(branch, &RecordingBranch::recordingStopRequested, this, &CameraPreviewPlayer::recordingStopRequested);
 }
 
 CameraPreviewPlayer::~CameraPreviewPlayer()
@@ -40,6 +51,31 @@ CameraPreviewPlayer::~CameraPreviewPlayer()
 QString CameraPreviewPlayer::jitterProfileName() const
 {
     return pavo::video::jitterProfileName(m_rtspLatencyMs, m_dropOnLatency);
+}
+
+bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QString &outputProfileId,
+                                         const QString &qualityPreset, int, int)
+{
+    return m_recording->startRecording(outputPath, outputProfileId, qualityPreset);
+}
+
+QString CameraPreviewPlayer::recordingRtspProfile() const
+{
+    return PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp ? jitterProfileName()
+                                                                                    : QStringLiteral("n/a");
+}
+
+void CameraPreviewPlayer::describePreview(RecordingMetadataInput &in) const
+{
+    in.cameraType = m_sourceCameraType;
+    const auto kind = PreviewSourceKind(m_shared->sourceKind.load());
+    in.usbSource = kind == PreviewSourceKind::Usb;
+    if (kind == PreviewSourceKind::Rtsp) {
+        in.rtsp = RecordingMetadataInput::Rtsp{m_rtspLatencyMs,         m_dropOnLatency,         pipelineWarningCount(),
+                                               m_decoderName,           previewStallCount(),     previewDeliveredFrames(),
+                                               previewSkippedFrames()};
+    }
+    in.preview = {m_maxWidth, m_maxHeight, m_targetFps, m_preserveSourceSize, m_preserveSourceFps};
 }
 
 void CameraPreviewPlayer::beginStart(PreviewSourceKind kind)
@@ -127,42 +163,8 @@ void CameraPreviewPlayer::stop()
         PreviewBus::remove(*this);
     }
 
-    if (recordingActive() || recordingStopping()) {
-        // The file sink's end-of-stream must still arrive: the bus handler
-        // is detached, so pending messages are handed over every 10 ms.
-        QEventLoop loop;
-        QTimer cap;
-        cap.setSingleShot(true);
-        QTimer poll;
-        poll.setInterval(10);
-        connect(this, &CameraPreviewPlayer::recordingFinished, &loop, &QEventLoop::quit);
-        connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
-        // Reports queued before this wait began may not be delivered inside
-        // it (stop can run inside a queued call), so what the bus saw is
-        // also taken here.
-        connect(&poll, &QTimer::timeout, this, [this] {
-            drainBusMessages();
-            deliverNotedFileSinkEos();
-        });
-        poll.start();
-        if (!recordingStopping())
-            requestRecordingStop(QStringLiteral("pipeline_stop"));
-        deliverNotedFileSinkEos();
-        if (recordingActive() || recordingStopping()) {
-            cap.start(m_timings.recordingStopWaitMs);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        poll.stop();
-        if (recordingActive() || recordingStopping()) {
-            if (recordingSession() == m_rec.branchSession)
-                m_rec.closeTimedOut = true;
-            finalizeRecordingIfActive(QStringLiteral("pipeline_stop"), tr("파이프라인 종료 중 녹화 저장 미완료"));
-        }
-    } else {
-        cancelStopConfirmTimer();
-        cancelBranchClosePollTimer();
-        finalizeRecording(false, QString(), QString());
-    }
+    m_recording->closeForPipelineStop(m_timings.recordingStopWaitMs, [this] { drainBusMessages(); },
+                                      tr("파이프라인 종료 중 녹화 저장 미완료"));
 
     stopTimer(m_connectTimer);
     stopTimer(m_frameWatchdog);
@@ -197,13 +199,7 @@ void CameraPreviewPlayer::stop()
     clearElements();
     // The NULL worker has the pipeline with whatever a late branch close
     // left in it; without a pipeline those elements are no longer ours.
-    if (!m_rec.abandonedElements.empty() || !m_rec.branchElements.empty()) {
-        m_rec.abandonedElements.clear();
-        m_rec.branchElements.clear();
-        clearBranchMembers();
-        if (!isRecordingBusy())
-            emitRecordingBusy();
-    }
+    m_recording->releaseElementsWithPipeline();
     shared.rateInputFrames = 0;
     shared.deliveredFrames = 0;
     shared.recordingQueueOverruns = 0;
@@ -221,11 +217,7 @@ void CameraPreviewPlayer::stop()
 
 void CameraPreviewPlayer::stopTimer(QTimer *&timer)
 {
-    if (!timer)
-        return;
-    timer->stop();
-    timer->deleteLater();
-    timer = nullptr;
+    releaseTimer(timer);
 }
 
 void CameraPreviewPlayer::clearElements()

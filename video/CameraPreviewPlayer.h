@@ -4,6 +4,7 @@
 #include "PlayTransition.h"
 #include "PreviewError.h"
 #include "PreviewSharedState.h"
+#include "RecordingBranch.h"
 #include "RecordingState.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 
 #include <gst/app/gstappsink.h>
 
-#include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -32,8 +33,10 @@ struct PreviewPlayerTimings
 
 // The live preview of one active camera. GUI thread only; its pipelines run on
 // GStreamer streaming threads and its blocking state changes on the global
-// thread pool, which reach it only through PreviewSharedState.
-class CameraPreviewPlayer : public QObject
+// thread pool, which reach it only through PreviewSharedState. The
+// recording is a RecordingBranch the player owns, lends its pipeline and tees
+// to, and tells of its errors and its stop; the player re-emits its signals.
+class CameraPreviewPlayer : public QObject, private RecordingHost
 {
     Q_OBJECT
     Q_PROPERTY(QString cameraId READ cameraId CONSTANT)
@@ -76,9 +79,15 @@ public:
     // preview's tees that writes an MP4 through a ".part" staging file.
     bool startRecording(const QString &outputPath, const QString &outputProfileId, const QString &qualityPreset,
                         int activeCameraCount, int runningRecordingCount);
-    void requestRecordingStop(const QString &reason);
-    void finalizeRecordingIfActive(const QString &reason, const QString &message = QString());
-    void finalizeRecording(bool keep, const QString &reason, const QString &message);
+    void requestRecordingStop(const QString &reason) { m_recording->requestRecordingStop(reason); }
+    void finalizeRecordingIfActive(const QString &reason, const QString &message = QString())
+    {
+        m_recording->finalizeRecordingIfActive(reason, message);
+    }
+    void finalizeRecording(bool keep, const QString &reason, const QString &message)
+    {
+        m_recording->finalizeRecording(keep, reason, message);
+    }
 
     bool recordingActive() const { return m_shared->recordingRunning.load(); }
     bool recordingStopping() const { return m_shared->recordingBusy.load(); }
@@ -86,17 +95,17 @@ public:
     quint64 recordingSession() const { return m_shared->recordingSession.load(); }
     // Stopping, closing, or earlier elements not yet released: the value
     // recordingBusyChanged reports.
-    bool isRecordingBusy() const;
-    QString recordingStatus() const { return m_rec.status; }
-    const RecordingState &recordingState() const { return m_rec; }
-    QStringList recordingBranchElementNames() const;
+    bool isRecordingBusy() const { return m_recording->isRecordingBusy(); }
+    QString recordingStatus() const { return m_recording->state().status; }
+    const RecordingState &recordingState() const { return m_recording->state(); }
+    QStringList recordingBranchElementNames() const { return m_recording->recordingBranchElementNames(); }
     qint64 droppedRecordingFrames() const { return m_shared->recording.droppedRecordingFrames.load(); }
     int queueOverruns() const { return m_shared->recordingQueueOverruns.load(); }
     const RecordingSharedState &recordingCounters() const { return m_shared->recording; }
-    void setRecordingTimings(const RecordingTimings &timings) { m_recTimings = timings; }
+    void setRecordingTimings(const RecordingTimings &timings) { m_recording->setTimings(timings); }
     // Where the metadata folder "recording-meta" goes; the application data
     // folder unless set.
-    void setRecordingMetadataDir(const QString &folder) { m_recordingMetadataDir = folder; }
+    void setRecordingMetadataDir(const QString &folder) { m_recording->setMetadataDir(folder); }
 
     // Borrowed; the recording branch and tests look into the running pipeline.
     GstElement *pipeline() const { return m_pipeline.get(); }
@@ -124,8 +133,6 @@ signals:
 private:
     friend class PreviewBus;
     friend class PreviewFrames;
-    friend class RecordingProbes;
-    friend struct BranchCloseTask;
     friend void runPlayWorker(PreviewSharedPtr, GstPtr<GstElement>, quint64, int, int);
 
     bool finishAndPlay();
@@ -153,95 +160,16 @@ private:
     void connectPadAdded(GstElement *element, GstElement *target);
     void clearElements();
 
-    // Recording: start and status.
-    void setRecordingStatus(const QString &status);
-    void startReadinessTimer(quint64 session);
-    void cancelReadinessTimer();
-    void markRecordingReady(quint64 session);
-    void onReadinessTimeout(quint64 session);
-    void onRecordingQueueOverrun();
-    void logRecordingDropStats(const QString &phase);
-    bool reserveRecordingPaths(const QString &outputPath);
-    SourceFormatRecord negotiatedCaptureFormat() const;
-    bool failRecordingStart();
-    void cancelTimer(QTimer *&timer);
-    // Replaces timer by a started single-shot timer that runs onTimeout.
-    void startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout);
-    void cancelStarveWatchdog() { cancelTimer(m_starveWatchdogTimer); }
-    void cancelStopConfirmTimer()
-    {
-        cancelTimer(m_stopConfirmTimer);
-        cancelTimer(m_stopFlushTimer);
-    }
-    void cancelBranchClosePollTimer() { cancelTimer(m_branchClosePollTimer); }
-    void cancelDiskSpaceTimer() { cancelTimer(m_diskSpaceTimer); }
-    bool allBranchElementsNull() const;
-    QString rtspProfileForLog() const;
-
-    // Recording: the branch.
-    quint64 beginBranch();
-    bool addBranchElement(GstElement *element);
-    bool buildStreamCopyBranch(const QString &location);
-    bool buildWiredReencodeBranch(const QString &location, const QString &encoder);
-    bool buildWirelessReencodeBranch(const QString &location, const QString &encoder);
-    bool buildReencodeBranch(const QString &location, const QString &encoder, const char *queueLinkError,
-                             const char *chainLinkError);
-    bool buildRecordingBranch(const QString &location, const QString &encoder);
-    GstElement *addRecordingScaler(GstElement *upstream);
-    GstElement *addRecordingRate(GstElement *upstream);
-    bool buildRecordingBranchTail(GstElement *encoder, GstElement *parser, GstElement *mux, GstElement *sink,
-                                  const QString &location, GstElement **segment);
-    bool buildClockOverlay(GstElement *head, GstElement *encoder, GstElement *segment, GstElement *parser,
-                           GstElement *mux, GstElement *sink);
-    QString recordingCapsText() const;
-    void selectRecordingSourceTee();
-    bool linkRecordingBranchToTee();
-    bool updateRecordingFpsFromSource();
-    void applyRecordingRate();
-    void detachRecordingBranch();
-    void pruneClosedRecordingElements();
-    void clearBranchMembers();
-    void teardownBranchNow();
-    void connectOverrun(GstElement *queue);
-
-    // Recording: probes.
-    void installConvertOutProbe(GstElement *element);
-    void installEncoderBufferProbes(GstElement *element);
-    void installMuxFlowProbe(GstElement *element);
-    void installPtsRebaseProbe();
-    void removeConvertOutProbe();
-    void removeEncoderBufferProbes();
-    void removeMuxFlowProbe();
-    void removePtsRebaseProbe();
-    void removeAllRecordingProbes();
-    void logEncoderBufferCounts(const QString &phase);
-    void logMuxFlow(const QString &phase);
-
-    // Recording: stop, close and finalisation.
-    void requestRecordingStopFor(const QString &reason, const QString &message);
-    void isolateRecordingBranch();
-    bool endBranchFileAtTail();
-    void onRecordingFilesinkEos(quint64 session, quint64 generation);
-    void deliverNotedFileSinkEos();
-    void onStopConfirmTimeout(quint64 session, const QString &reason);
-    void armStopFlush(quint64 session);
-    void onStopFlushDeadline(quint64 session);
-    void beginRecordingBranchClose(quint64 session, const QString &reason);
-    void pollBranchClose(quint64 session, const QString &reason);
-    void onBranchCloseFinished(quint64 session, const QString &reason);
-    void finishBranchClose(quint64 session, const QString &reason);
-    void writeRecordingMetadata(const QString &reason, bool ok, const QString &message, const QString &keptStaging);
-    QString publishOrKeep(const QString &staging, const QString &output, bool *published, QString *kept);
-    void emitRecordingBusy();
-
-    // Recording: watchdogs, fallback and free space.
-    void armStarveWatchdog(quint64 session);
-    void onStarveWatchdog(quint64 session);
-    bool fallBackToNextEncoder(const QString &reason);
-    bool closeSegmentForFallback();
-    void onRecordingBusError(const QString &message, quint64 generation);
-    void startDiskSpaceWatch();
-    void checkDiskSpace();
+    // What the recording branch borrows.
+    GstElement *recordingPipeline() const override { return m_pipeline.get(); }
+    GstElement *recordingTee() const override { return m_tee; }
+    GstElement *recordingRawTee() const override { return m_rawTee; }
+    QVariantMap recordingSourceFormat() const override { return m_sourceFormat; }
+    QString recordingLastError() const override { return m_lastError; }
+    void setRecordingLastError(const QString &text) override { m_lastError = text; }
+    QString recordingRtspProfile() const override;
+    void logRecordingRtspStats(const QString &reason) override { logRtspStats(reason); }
+    void describePreview(RecordingMetadataInput &in) const override;
 
     const PreviewSharedPtr m_shared;
     PreviewPlayerTimings m_timings;
@@ -283,21 +211,8 @@ private:
     int m_rtspTimeoutMs = 0;
     QTimer *m_frameWatchdog = nullptr;
 
-    RecordingState m_rec;
-    RecordingTimings m_recTimings;
-    QString m_recordingMetadataDir;
-    QTimer *m_readinessTimer = nullptr;
-    QTimer *m_starveWatchdogTimer = nullptr;
-    QTimer *m_stopConfirmTimer = nullptr;
-    QTimer *m_stopFlushTimer = nullptr;
-    QTimer *m_branchClosePollTimer = nullptr;
-    QTimer *m_diskSpaceTimer = nullptr;
+    // Made in the constructor, after the shared state; never null.
+    std::unique_ptr<RecordingBranch> m_recording;
 };
-
-// The caps of a pad as log lines show them: current caps, else the result of
-// a caps query, cut to 160 characters.
-QString describePadCaps(GstPad *pad);
-// A refused, format-less or scheduling link result: worth another try.
-bool isRetryableTeeLinkResult(GstPadLinkReturn result);
 
 } // namespace pavo::video

@@ -2,7 +2,6 @@
 
 #include "CameraPreviewPlayer.h"
 #include "GstText.h"
-#include "RecordingFiles.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -97,8 +96,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
         if (const quint64 generation = branchGenerationOf(GST_MESSAGE_SRC(inner))) {
             const quint64 session = shared.recordingSession.load();
             shared.recording.noteFileSinkEos(session, generation);
-            shared.post([session, generation](CameraPreviewPlayer &player) {
-                player.onRecordingFilesinkEos(session, generation);
+            shared.postToRecording([session, generation](RecordingBranch &branch) {
+                branch.onRecordingFilesinkEos(session, generation);
             });
         }
         return;
@@ -130,7 +129,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                                                                                     : QStringLiteral("false"),
                                                  shared.recording.encoder(), text, parsed.debug);
             }
-            shared.post([text, generation](CameraPreviewPlayer &player) { player.onRecordingBusError(text, generation); });
+            shared.postToRecording(
+                [text, generation](RecordingBranch &branch) { branch.onRecordingBusError(text, generation); });
             return;
         }
 
@@ -249,18 +249,10 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message, const Prev
     }
     m_errorReportedThisSession = true;
     m_lastError = message;
-    if (!recordingActive() && !recordingStopping()) {
-        emit errorOccurred(cameraId(), message, code);
+    // While recording, the branch closes its file first; a full disk is
+    // the recording's to report.
+    if (m_recording->onPreviewError(message))
         return;
-    }
-    if (app::isDiskFullMessage(message) || recordingState().stopReason == QLatin1String("disk_full")) {
-        requestRecordingStop(QStringLiteral("disk_full"));
-        return;
-    }
-    // The branch still holds what was recorded: it is closed as a stop
-    // closes it (end-of-stream through the muxer) and then finalised, so
-    // the file keeps its index, instead of being cut off where it stands.
-    requestRecordingStopFor(QStringLiteral("pipeline_error"), message);
     emit errorOccurred(cameraId(), message, code);
 }
 

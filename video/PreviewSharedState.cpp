@@ -1,6 +1,7 @@
 #include "PreviewSharedState.h"
 
 #include "CameraPreviewPlayer.h"
+#include "RecordingBranch.h"
 
 #include <QMetaObject>
 
@@ -20,6 +21,14 @@ void PreviewSharedState::post(std::function<void(CameraPreviewPlayer &)> fn)
                 fn(*player);
         },
         Qt::QueuedConnection);
+}
+
+void PreviewSharedState::postToRecording(std::function<void(RecordingBranch &)> fn)
+{
+    post([self = shared_from_this(), fn = std::move(fn)](CameraPreviewPlayer &) {
+        if (RecordingBranch *branch = self->m_recordingBranch)
+            fn(*branch);
+    });
 }
 
 void PreviewSharedState::postInSession(std::function<void(CameraPreviewPlayer &)> fn)

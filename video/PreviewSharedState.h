@@ -13,13 +13,14 @@
 namespace pavo::video {
 
 class CameraPreviewPlayer;
+class RecordingBranch;
 class VideoImageProvider;
 
 enum class PreviewSourceKind { None = 0, Usb = 1, Rtsp = 2 };
 
 // What the player shares with its play worker, NULL workers, app-sink
 // callbacks, pad probes and bus handler. Those hold this object, never the
-// player, so the player may be deleted at any moment: afterwards they see
+// player or its recording branch, so the player may be deleted at any moment: afterwards they see
 // `player` cleared and reach nothing. Fields are atomics or under `mutex`.
 class PreviewSharedState : public std::enable_shared_from_this<PreviewSharedState>
 {
@@ -42,6 +43,11 @@ public:
     // GUI thread: the player that owns this state, null once detached.
     CameraPreviewPlayer *player() const { return m_player; }
     void attachPlayer(CameraPreviewPlayer *player) { m_player = player; }
+    // As post, for the player's recording branch: dropped when the branch or
+    // the player is gone by the time it runs.
+    void postToRecording(std::function<void(RecordingBranch &)> fn);
+    // GUI thread, from the branch's constructor and destructor.
+    void attachRecording(RecordingBranch *branch) { m_recordingBranch = branch; }
 
     // The provider outlives every player (it lives until shutdown).
     VideoImageProvider *const provider;
@@ -97,6 +103,8 @@ private:
     std::atomic<bool> m_alive{true};
     // Guarded by m_mutex for post(); written on the GUI thread only.
     CameraPreviewPlayer *m_player = nullptr;
+    // GUI thread only.
+    RecordingBranch *m_recordingBranch = nullptr;
     QString m_jitterProfile;
 };
 

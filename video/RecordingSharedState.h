@@ -12,9 +12,10 @@ namespace pavo::video {
 
 // The part of a player's recording that streaming threads (pad probes, the
 // recording queue's overrun handler, the bus sync handler) read or count.
-// Everything is atomic or under `mutex`; the GUI thread owns the rest of the
-// recording. The recording's active, stopping and session values are the
-// preview state's recordingRunning, recordingBusy and recordingSession.
+// Everything is atomic or under `mutex`; the rest of the recording is the
+// GUI-thread state of RecordingBranch. The recording's active, stopping and
+// session values are the preview state's recordingRunning, recordingBusy and
+// recordingSession.
 struct RecordingSharedState
 {
     // Readiness: the first muxed buffer of readinessSession hands over once.

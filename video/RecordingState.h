@@ -66,15 +66,10 @@ struct RecordingState
     gulong teeBlockProbe = 0;
     quint64 branchGeneration = 0;
 
-    PadProbeGuard convertOutProbe;
-    PadProbeGuard encSinkProbe;
-    PadProbeGuard encSrcProbe;
-    PadProbeGuard muxFlowProbe;
-    PadProbeGuard preMuxProbe;
+    // The flow probes are the branch's RecordingProbes.
     // Drops what the recording queue still holds once a stop has waited
     // stopFlushMs.
     PadProbeGuard stopFlushProbe;
-    quint64 frameDurationNs = 0;
 
     QString status = QStringLiteral("idle");
     QString stopReason;

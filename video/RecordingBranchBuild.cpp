@@ -1,5 +1,5 @@
 // The recording branch: building it behind a tee, linking it, taking it off.
-#include "CameraPreviewPlayer.h"
+#include "RecordingBranch.h"
 
 #include "GstText.h"
 #include "H264Encoders.h"
@@ -81,23 +81,23 @@ bool isRetryableTeeLinkResult(GstPadLinkReturn result)
     return result == GST_PAD_LINK_NOFORMAT || result == GST_PAD_LINK_REFUSED || result == GST_PAD_LINK_NOSCHED;
 }
 
-quint64 CameraPreviewPlayer::beginBranch()
+quint64 RecordingBranch::beginBranch()
 {
     m_rec.branchGeneration = ++m_shared->recording.branchGeneration;
     return m_rec.branchGeneration;
 }
 
-bool CameraPreviewPlayer::addBranchElement(GstElement *element)
+bool RecordingBranch::addBranchElement(GstElement *element)
 {
     tagBranchElement(element, m_rec.branchGeneration);
     m_rec.branchElements.push_back(ref(element));
-    return gst_bin_add(GST_BIN(m_pipeline.get()), element);
+    return gst_bin_add(GST_BIN(pipeline()), element);
 }
 
 // No "flush-on-eos": a stop's end-of-stream waits behind the frames still
 // queued, so they reach the file (the stop drops them only when they take
 // too long, see onStopFlushDeadline).
-void CameraPreviewPlayer::connectOverrun(GstElement *queue)
+void RecordingBranch::connectOverrun(GstElement *queue)
 {
     g_object_set(queue, "max-size-buffers", 120u, "max-size-bytes", 0u, "max-size-time", guint64(0), "flush-on-eos",
                  FALSE, nullptr);
@@ -106,20 +106,20 @@ void CameraPreviewPlayer::connectOverrun(GstElement *queue)
                           RecordingProbes::sharedData(m_shared), RecordingProbes::releaseSharedClosure, GConnectFlags(0));
 }
 
-QString CameraPreviewPlayer::recordingCapsText() const
+QString RecordingBranch::recordingCapsText() const
 {
     int w = m_rec.width;
     int h = m_rec.height;
     if (w <= 0)
-        w = m_sourceFormat.value(QStringLiteral("width")).toInt();
+        w = sourceFormat().value(QStringLiteral("width")).toInt();
     if (h <= 0)
-        h = m_sourceFormat.value(QStringLiteral("height")).toInt();
+        h = sourceFormat().value(QStringLiteral("height")).toInt();
     if (w > 0 && h > 0)
         return QStringLiteral("video/x-h264,stream-format=avc,alignment=au,width=%1,height=%2").arg(w).arg(h);
     return QStringLiteral("video/x-h264,stream-format=avc,alignment=au");
 }
 
-bool CameraPreviewPlayer::buildStreamCopyBranch(const QString &location)
+bool RecordingBranch::buildStreamCopyBranch(const QString &location)
 {
     beginBranch();
     m_rec.encoder = QStringLiteral("stream-copy");
@@ -130,9 +130,9 @@ bool CameraPreviewPlayer::buildStreamCopyBranch(const QString &location)
     qInfo().noquote() << QStringLiteral("recording timestamp overlay skipped camera=%1 reason=stream-copy").arg(cameraId());
 
     GstPtr<GstElement> queue, parse, caps, mux, sink;
-    if (!makeElement("queue", "q_rec", queue, &m_lastError) || !makeElement("h264parse", "rec_parse", parse, &m_lastError)
-        || !makeElement("capsfilter", "rec_h264_caps", caps, &m_lastError)
-        || !makeElement("mp4mux", "rec_mux", mux, &m_lastError) || !makeElement("filesink", "rec_sink", sink, &m_lastError))
+    if (!make("queue", "q_rec", queue) || !make("h264parse", "rec_parse", parse)
+        || !make("capsfilter", "rec_h264_caps", caps) || !make("mp4mux", "rec_mux", mux)
+        || !make("filesink", "rec_sink", sink))
         return false;
     connectOverrun(queue.get());
     g_object_set(parse.get(), "config-interval", -1, nullptr);
@@ -149,7 +149,7 @@ bool CameraPreviewPlayer::buildStreamCopyBranch(const QString &location)
     for (GstElement *element : {queue.get(), parse.get(), caps.get(), mux.get(), sink.get()})
         addBranchElement(element);
     if (!gst_element_link_many(queue.get(), parse.get(), caps.get(), mux.get(), sink.get(), nullptr)) {
-        m_lastError = QStringLiteral("Failed to link wireless stream-copy chain");
+        setLastError(QStringLiteral("Failed to link wireless stream-copy chain"));
         return false;
     }
     m_rec.branchHead = queue.get();
@@ -158,24 +158,24 @@ bool CameraPreviewPlayer::buildStreamCopyBranch(const QString &location)
     return true;
 }
 
-bool CameraPreviewPlayer::buildWiredReencodeBranch(const QString &location, const QString &encoder)
+bool RecordingBranch::buildWiredReencodeBranch(const QString &location, const QString &encoder)
 {
     return buildReencodeBranch(location, encoder, "Failed to link wired recording queue to convert",
                                "Failed to link wired recording chain");
 }
 
-bool CameraPreviewPlayer::buildWirelessReencodeBranch(const QString &location, const QString &encoder)
+bool RecordingBranch::buildWirelessReencodeBranch(const QString &location, const QString &encoder)
 {
     return buildReencodeBranch(location, encoder, "Failed to link wireless recording convert chain",
                                "Failed to link wireless re-encode recording chain");
 }
 
-bool CameraPreviewPlayer::buildReencodeBranch(const QString &location, const QString &encoder,
+bool RecordingBranch::buildReencodeBranch(const QString &location, const QString &encoder,
                                               const char *queueLinkError, const char *chainLinkError)
 {
     beginBranch();
     if (encoder.isEmpty()) {
-        m_lastError = tr("사용 가능한 H.264 인코더가 없습니다");
+        setLastError(tr("사용 가능한 H.264 인코더가 없습니다"));
         return false;
     }
     m_rec.encoder = encoder;
@@ -189,18 +189,18 @@ bool CameraPreviewPlayer::buildReencodeBranch(const QString &location, const QSt
 
     const QByteArray factory = encoder.toLatin1();
     GstPtr<GstElement> queue, convert, enc, parse, mux, sink;
-    if (!makeElement("queue", "q_rec", queue, &m_lastError)
-        || !makeElement("videoconvert", "rec_convert", convert, &m_lastError)
-        || !makeElement(factory.constData(), "rec_enc", enc, &m_lastError)
-        || !makeElement("h264parse", "rec_parse", parse, &m_lastError)
-        || !makeElement("mp4mux", "rec_mux", mux, &m_lastError) || !makeElement("filesink", "rec_sink", sink, &m_lastError))
+    if (!make("queue", "q_rec", queue)
+        || !make("videoconvert", "rec_convert", convert)
+        || !make(factory.constData(), "rec_enc", enc)
+        || !make("h264parse", "rec_parse", parse)
+        || !make("mp4mux", "rec_mux", mux) || !make("filesink", "rec_sink", sink))
         return false;
     connectOverrun(queue.get());
     m_rec.branchElements.clear();
     addBranchElement(queue.get());
     addBranchElement(convert.get());
     if (!gst_element_link(queue.get(), convert.get())) {
-        m_lastError = QLatin1String(queueLinkError);
+        setLastError(QLatin1String(queueLinkError));
         return false;
     }
     GstElement *head = convert.get();
@@ -217,7 +217,7 @@ bool CameraPreviewPlayer::buildReencodeBranch(const QString &location, const QSt
     if (!buildRecordingBranchTail(enc.get(), parse.get(), mux.get(), sink.get(), location, &segment))
         return false;
     if (!buildClockOverlay(head, enc.get(), segment, parse.get(), mux.get(), sink.get())) {
-        m_lastError = QLatin1String(chainLinkError);
+        setLastError(QLatin1String(chainLinkError));
         return false;
     }
     m_rec.converter = convert.get();
@@ -227,17 +227,17 @@ bool CameraPreviewPlayer::buildReencodeBranch(const QString &location, const QSt
     return true;
 }
 
-GstElement *CameraPreviewPlayer::addRecordingScaler(GstElement *upstream)
+GstElement *RecordingBranch::addRecordingScaler(GstElement *upstream)
 {
     if (!upstream)
         return nullptr;
     GstPtr<GstElement> scale;
-    if (!makeElement("videoscale", "rec_scale", scale, &m_lastError))
+    if (!make("videoscale", "rec_scale", scale))
         return nullptr;
     g_object_set(scale.get(), "add-borders", FALSE, nullptr);
     addBranchElement(scale.get());
     if (!gst_element_link(upstream, scale.get())) {
-        m_lastError = QStringLiteral("Failed to link recording scale chain");
+        setLastError(QStringLiteral("Failed to link recording scale chain"));
         return nullptr;
     }
     return scale.get();
@@ -245,11 +245,11 @@ GstElement *CameraPreviewPlayer::addRecordingScaler(GstElement *upstream)
 
 // The profile's size and rate are fixed on the raw video before the
 // encoder, so the file runs at the rate its metadata names.
-GstElement *CameraPreviewPlayer::addRecordingRate(GstElement *upstream)
+GstElement *RecordingBranch::addRecordingRate(GstElement *upstream)
 {
     GstPtr<GstElement> rate, caps;
-    if (!makeElement("videorate", "rec_rate", rate, &m_lastError)
-        || !makeElement("capsfilter", "rec_rate_caps", caps, &m_lastError))
+    if (!make("videorate", "rec_rate", rate)
+        || !make("capsfilter", "rec_rate_caps", caps))
         return nullptr;
     // The branch joins a running tee: its segment starts at 0 while its
     // first buffer carries the time the preview has run. Without
@@ -261,13 +261,13 @@ GstElement *CameraPreviewPlayer::addRecordingRate(GstElement *upstream)
     m_rec.rateFilter = caps.get();
     applyRecordingRate();
     if (!gst_element_link_many(upstream, rate.get(), caps.get(), nullptr)) {
-        m_lastError = QStringLiteral("Failed to link recording rate chain");
+        setLastError(QStringLiteral("Failed to link recording rate chain"));
         return nullptr;
     }
     return caps.get();
 }
 
-void CameraPreviewPlayer::applyRecordingRate()
+void RecordingBranch::applyRecordingRate()
 {
     if (!m_rec.rateFilter)
         return;
@@ -280,20 +280,20 @@ void CameraPreviewPlayer::applyRecordingRate()
     g_object_set(m_rec.rateFilter, "caps", caps.get(), nullptr);
 }
 
-bool CameraPreviewPlayer::buildRecordingBranchTail(GstElement *encoder, GstElement *parser, GstElement *mux,
+bool RecordingBranch::buildRecordingBranchTail(GstElement *encoder, GstElement *parser, GstElement *mux,
                                                    GstElement *sink, const QString &location, GstElement **segment)
 {
     if (!encoder || !parser || !mux || !sink)
         return false;
     GstPtr<GstElement> caps, identity;
-    if (!makeElement("capsfilter", "rec_h264_caps", caps, &m_lastError)
-        || !makeElement("identity", "rec_segment", identity, &m_lastError))
+    if (!make("capsfilter", "rec_h264_caps", caps)
+        || !make("identity", "rec_segment", identity))
         return false;
     g_object_set(identity.get(), "single-segment", TRUE, nullptr);
     g_object_set(parser, "config-interval", -1, nullptr);
     const GstPtr<GstCaps> recordingCaps = adopt(gst_caps_from_string(recordingCapsText().toUtf8().constData()));
     if (!recordingCaps) {
-        m_lastError = QStringLiteral("Failed to parse re-encode avc caps");
+        setLastError(QStringLiteral("Failed to parse re-encode avc caps"));
         return false;
     }
     g_object_set(caps.get(), "caps", recordingCaps.get(), nullptr);
@@ -308,7 +308,7 @@ bool CameraPreviewPlayer::buildRecordingBranchTail(GstElement *encoder, GstEleme
     return true;
 }
 
-bool CameraPreviewPlayer::buildClockOverlay(GstElement *head, GstElement *encoder, GstElement *segment,
+bool RecordingBranch::buildClockOverlay(GstElement *head, GstElement *encoder, GstElement *segment,
                                             GstElement *parser, GstElement *mux, GstElement *sink)
 {
     const auto linkPlain = [&] {
@@ -334,8 +334,8 @@ bool CameraPreviewPlayer::buildClockOverlay(GstElement *head, GstElement *encode
     gst_util_set_object_arg(G_OBJECT(clock.get()), "valignment", "top");
     tagBranchElement(clock.get(), m_rec.branchGeneration);
     tagBranchElement(convert.get(), m_rec.branchGeneration);
-    gst_bin_add(GST_BIN(m_pipeline.get()), clock.get());
-    gst_bin_add(GST_BIN(m_pipeline.get()), convert.get());
+    gst_bin_add(GST_BIN(pipeline()), clock.get());
+    gst_bin_add(GST_BIN(pipeline()), convert.get());
     if (gst_element_link_many(head, clock.get(), convert.get(), encoder, nullptr)
         && gst_element_link_many(encoder, segment, parser, m_rec.preMux, mux, sink, nullptr)) {
         m_rec.branchElements.push_back(ref(clock.get()));
@@ -349,21 +349,21 @@ bool CameraPreviewPlayer::buildClockOverlay(GstElement *head, GstElement *encode
     gst_element_unlink(convert.get(), encoder);
     for (GstElement *element : {clock.get(), convert.get()}) {
         gst_element_set_state(element, GST_STATE_NULL);
-        gst_bin_remove(GST_BIN(m_pipeline.get()), element);
+        gst_bin_remove(GST_BIN(pipeline()), element);
     }
     return linkPlain();
 }
 
-void CameraPreviewPlayer::selectRecordingSourceTee()
+void RecordingBranch::selectRecordingSourceTee()
 {
     const bool rtsp = PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp;
-    m_rec.sourceTee = rtsp && !m_rec.streamCopy ? m_rawTee : m_tee;
+    m_rec.sourceTee = rtsp && !m_rec.streamCopy ? rawTee() : tee();
 }
 
-bool CameraPreviewPlayer::linkRecordingBranchToTee()
+bool RecordingBranch::linkRecordingBranchToTee()
 {
     if (!m_rec.sourceTee || !m_rec.branchHead) {
-        m_lastError = QStringLiteral("Failed to get tee/recording pads");
+        setLastError(QStringLiteral("Failed to get tee/recording pads"));
         return false;
     }
     const GstPtr<GstPad> teeSink = staticPad(m_rec.sourceTee, "sink");
@@ -393,7 +393,7 @@ bool CameraPreviewPlayer::linkRecordingBranchToTee()
         if (m_rec.teePad)
             gst_element_release_request_pad(m_rec.sourceTee, m_rec.teePad.get());
         m_rec.teePad.reset();
-        m_lastError = QStringLiteral("Failed to get tee/recording pads");
+        setLastError(QStringLiteral("Failed to get tee/recording pads"));
         return false;
     }
     const gulong block =
@@ -427,7 +427,7 @@ bool CameraPreviewPlayer::linkRecordingBranchToTee()
             gst_element_set_state(element.get(), GST_STATE_NULL);
         gst_element_release_request_pad(m_rec.sourceTee, m_rec.teePad.get());
         m_rec.teePad.reset();
-        m_lastError = QStringLiteral("Failed to link tee -> recording queue");
+        setLastError(QStringLiteral("Failed to link tee -> recording queue"));
         return false;
     }
     if (attempt > 1)
@@ -445,9 +445,9 @@ bool CameraPreviewPlayer::linkRecordingBranchToTee()
     return true;
 }
 
-bool CameraPreviewPlayer::updateRecordingFpsFromSource()
+bool RecordingBranch::updateRecordingFpsFromSource()
 {
-    int found = m_sourceFormat.value(QStringLiteral("fps")).toInt();
+    int found = sourceFormat().value(QStringLiteral("fps")).toInt();
     if (const GstPtr<GstPad> sink = staticPad(m_rec.sourceTee, "sink")) {
         const GstPtr<GstCaps> caps = adopt(gst_pad_get_current_caps(sink.get()));
         int num = 0;
@@ -472,7 +472,7 @@ bool CameraPreviewPlayer::updateRecordingFpsFromSource()
     return true;
 }
 
-void CameraPreviewPlayer::detachRecordingBranch()
+void RecordingBranch::detachRecordingBranch()
 {
     removeMuxFlowProbe();
     removePtsRebaseProbe();
@@ -500,13 +500,13 @@ void CameraPreviewPlayer::detachRecordingBranch()
         m_rec.teeBlockProbe = 0;
     }
     m_rec.sourceTee = nullptr;
-    for (GstElement *tee : {m_tee, m_rawTee}) {
+    for (GstElement *tee : {tee(), rawTee()}) {
         if (tee)
             g_object_set(tee, "allow-not-linked", TRUE, nullptr);
     }
 }
 
-void CameraPreviewPlayer::pruneClosedRecordingElements()
+void RecordingBranch::pruneClosedRecordingElements()
 {
     const auto prune = [this](ElementList &list) {
         ElementList kept;
@@ -516,9 +516,9 @@ void CameraPreviewPlayer::pruneClosedRecordingElements()
             GstState state = GST_STATE_VOID_PENDING;
             const bool isNull = gst_element_get_state(element.get(), &state, nullptr, 0) != GST_STATE_CHANGE_FAILURE
                                 && state == GST_STATE_NULL;
-            if (isNull && m_pipeline) {
-                if (GST_OBJECT_PARENT(element.get()) == GST_OBJECT(m_pipeline.get()))
-                    gst_bin_remove(GST_BIN(m_pipeline.get()), element.get());
+            if (isNull && pipeline()) {
+                if (GST_OBJECT_PARENT(element.get()) == GST_OBJECT(pipeline()))
+                    gst_bin_remove(GST_BIN(pipeline()), element.get());
                 continue;
             }
             kept.push_back(std::move(element));
@@ -531,7 +531,7 @@ void CameraPreviewPlayer::pruneClosedRecordingElements()
         clearBranchMembers();
 }
 
-void CameraPreviewPlayer::clearBranchMembers()
+void RecordingBranch::clearBranchMembers()
 {
     m_rec.branchHead = nullptr;
     m_rec.preMux = nullptr;
@@ -544,14 +544,14 @@ void CameraPreviewPlayer::clearBranchMembers()
 
 // Sets the branch's elements to NULL on this thread and takes them out of
 // the pipeline.
-void CameraPreviewPlayer::teardownBranchNow()
+void RecordingBranch::teardownBranchNow()
 {
     for (const GstPtr<GstElement> &element : m_rec.branchElements) {
         if (!element)
             continue;
         gst_element_set_state(element.get(), GST_STATE_NULL);
-        if (m_pipeline && GST_OBJECT_PARENT(element.get()) == GST_OBJECT(m_pipeline.get()))
-            gst_bin_remove(GST_BIN(m_pipeline.get()), element.get());
+        if (pipeline() && GST_OBJECT_PARENT(element.get()) == GST_OBJECT(pipeline()))
+            gst_bin_remove(GST_BIN(pipeline()), element.get());
     }
     m_rec.branchElements.clear();
     clearBranchMembers();

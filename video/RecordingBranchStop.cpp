@@ -1,6 +1,6 @@
 // Ending a recording: stop request, end-of-stream, branch close on a worker,
 // publishing the staging file and the report.
-#include "CameraPreviewPlayer.h"
+#include "RecordingBranch.h"
 
 #include "RecordingDiskSpace.h"
 #include "RecordingFiles.h"
@@ -75,10 +75,9 @@ GstPadProbeReturn dropFrames(GstPad *, GstPadProbeInfo *, gpointer)
     return GST_PAD_PROBE_DROP;
 }
 
-} // namespace
-
-// What the branch-close worker holds: never the player, only its shared
-// state, and a reference of its own on every element it sets to NULL.
+// What the branch-close worker holds: never the branch or the player, only
+// the player's shared state, and a reference of its own on every element it
+// sets to NULL.
 struct BranchCloseTask
 {
     PreviewSharedPtr shared;
@@ -110,18 +109,20 @@ struct BranchCloseTask
                                      .arg(timer.elapsed());
             it->reset();
         }
-        shared->post([session = session, reason = reason](CameraPreviewPlayer &player) {
-            player.onBranchCloseFinished(session, reason);
+        shared->postToRecording([session = session, reason = reason](RecordingBranch &branch) {
+            branch.onBranchCloseFinished(session, reason);
         });
     }
 };
 
-void CameraPreviewPlayer::emitRecordingBusy()
+} // namespace
+
+void RecordingBranch::emitRecordingBusy()
 {
     emit recordingBusyChanged(cameraId(), isRecordingBusy());
 }
 
-void CameraPreviewPlayer::requestRecordingStop(const QString &reason)
+void RecordingBranch::requestRecordingStop(const QString &reason)
 {
     if (!recordingActive() || recordingStopping())
         return;
@@ -148,10 +149,10 @@ void CameraPreviewPlayer::requestRecordingStop(const QString &reason)
         logEncoderBufferCounts(QStringLiteral("stop-request"));
         logMuxFlow(QStringLiteral("stop-request"));
     }
-    if (m_rec.branchHead && m_pipeline) {
+    if (m_rec.branchHead && pipeline()) {
         isolateRecordingBranch();
         cancelStopConfirmTimer();
-        startSingleShot(m_stopConfirmTimer, m_recTimings.stopConfirmMs,
+        startSingleShot(m_stopConfirmTimer, m_timings.stopConfirmMs,
                         [this, session, reason] { onStopConfirmTimeout(session, reason); });
         armStopFlush(session);
         return;
@@ -159,7 +160,7 @@ void CameraPreviewPlayer::requestRecordingStop(const QString &reason)
     finalizeRecording(true, reason, tr("녹화 브랜치 없음"));
 }
 
-void CameraPreviewPlayer::requestRecordingStopFor(const QString &reason, const QString &message)
+void RecordingBranch::requestRecordingStopFor(const QString &reason, const QString &message)
 {
     if (!recordingActive() || recordingStopping())
         return;
@@ -167,7 +168,7 @@ void CameraPreviewPlayer::requestRecordingStopFor(const QString &reason, const Q
     requestRecordingStop(reason);
 }
 
-void CameraPreviewPlayer::isolateRecordingBranch()
+void RecordingBranch::isolateRecordingBranch()
 {
     RecordingSharedState &rec = m_shared->recording;
     if (m_rec.teePad && m_rec.teeBlockProbe)
@@ -189,7 +190,7 @@ void CameraPreviewPlayer::isolateRecordingBranch()
     sendBranchEos(rec, target.get());
 }
 
-void CameraPreviewPlayer::onRecordingFilesinkEos(quint64 session, quint64 generation)
+void RecordingBranch::onRecordingFilesinkEos(quint64 session, quint64 generation)
 {
     if (generation != m_rec.branchGeneration)
         return; // the file of an earlier branch, closed by its own steps
@@ -203,7 +204,7 @@ void CameraPreviewPlayer::onRecordingFilesinkEos(quint64 session, quint64 genera
     beginRecordingBranchClose(session, m_rec.stopReason.isEmpty() ? QStringLiteral("pipeline_stop") : m_rec.stopReason);
 }
 
-void CameraPreviewPlayer::deliverNotedFileSinkEos()
+void RecordingBranch::deliverNotedFileSinkEos()
 {
     quint64 session = 0;
     quint64 generation = 0;
@@ -211,7 +212,7 @@ void CameraPreviewPlayer::deliverNotedFileSinkEos()
         onRecordingFilesinkEos(session, generation);
 }
 
-void CameraPreviewPlayer::onStopConfirmTimeout(quint64 session, const QString &reason)
+void RecordingBranch::onStopConfirmTimeout(quint64 session, const QString &reason)
 {
     if (session != recordingSession() || (!recordingActive() && !recordingStopping()))
         return;
@@ -220,17 +221,17 @@ void CameraPreviewPlayer::onStopConfirmTimeout(quint64 session, const QString &r
     beginRecordingBranchClose(session, reason);
 }
 
-void CameraPreviewPlayer::armStopFlush(quint64 session)
+void RecordingBranch::armStopFlush(quint64 session)
 {
     cancelTimer(m_stopFlushTimer);
-    if (m_recTimings.stopFlushMs > 0 && m_recTimings.stopFlushMs < m_recTimings.stopConfirmMs)
-        startSingleShot(m_stopFlushTimer, m_recTimings.stopFlushMs, [this, session] { onStopFlushDeadline(session); });
+    if (m_timings.stopFlushMs > 0 && m_timings.stopFlushMs < m_timings.stopConfirmMs)
+        startSingleShot(m_stopFlushTimer, m_timings.stopFlushMs, [this, session] { onStopFlushDeadline(session); });
 }
 
 // The end-of-stream is still behind queued frames the encoder is slow to
 // take: the rest of them goes, so the muxer gets its end-of-stream and
 // writes its index before the stop-confirm time runs out.
-void CameraPreviewPlayer::onStopFlushDeadline(quint64 session)
+void RecordingBranch::onStopFlushDeadline(quint64 session)
 {
     if (session != recordingSession() || !recordingStopping() || m_rec.eosProcessed || m_rec.branchClosing
         || !m_rec.branchHead || m_rec.stopFlushProbe.isInstalled())
@@ -247,11 +248,11 @@ void CameraPreviewPlayer::onStopFlushDeadline(quint64 session)
     qWarning().noquote() << QStringLiteral("recording stop-flush camera=%1 session=%2 waitedMs=%3 queuedBuffers=%4")
                                 .arg(cameraId())
                                 .arg(session)
-                                .arg(m_recTimings.stopFlushMs)
+                                .arg(m_timings.stopFlushMs)
                                 .arg(queued);
 }
 
-void CameraPreviewPlayer::beginRecordingBranchClose(quint64 session, const QString &reason)
+void RecordingBranch::beginRecordingBranchClose(quint64 session, const QString &reason)
 {
     if (session != recordingSession() || (!recordingActive() && !recordingStopping()) || m_rec.branchClosing)
         return;
@@ -280,14 +281,14 @@ void CameraPreviewPlayer::beginRecordingBranchClose(quint64 session, const QStri
     m_rec.asyncNullPending = true;
     m_rec.branchCloseClock.start();
     m_branchClosePollTimer = new QTimer(this);
-    m_branchClosePollTimer->setInterval(m_recTimings.branchClosePollMs);
+    m_branchClosePollTimer->setInterval(m_timings.branchClosePollMs);
     connect(m_branchClosePollTimer, &QTimer::timeout, this, [this, session, reason] { pollBranchClose(session, reason); });
     m_branchClosePollTimer->start();
     (void)QtConcurrent::run([task] { task->run(); });
     pollBranchClose(session, reason);
 }
 
-void CameraPreviewPlayer::pollBranchClose(quint64 session, const QString &reason)
+void RecordingBranch::pollBranchClose(quint64 session, const QString &reason)
 {
     if (session != recordingSession() || (!recordingActive() && !recordingStopping())) {
         cancelBranchClosePollTimer();
@@ -298,7 +299,7 @@ void CameraPreviewPlayer::pollBranchClose(quint64 session, const QString &reason
         finishBranchClose(session, reason);
         return;
     }
-    if (m_rec.branchCloseClock.elapsed() >= m_recTimings.branchCloseCapMs) {
+    if (m_rec.branchCloseClock.elapsed() >= m_timings.branchCloseCapMs) {
         qWarning().noquote() << QStringLiteral("recording branch-close timeout camera=%1 session=%2 asyncPending=%3")
                                     .arg(cameraId())
                                     .arg(session)
@@ -310,7 +311,7 @@ void CameraPreviewPlayer::pollBranchClose(quint64 session, const QString &reason
     }
 }
 
-void CameraPreviewPlayer::onBranchCloseFinished(quint64 session, const QString &reason)
+void RecordingBranch::onBranchCloseFinished(quint64 session, const QString &reason)
 {
     m_rec.asyncNullPending = false;
     if (session == recordingSession() && (recordingActive() || recordingStopping())) {
@@ -322,7 +323,7 @@ void CameraPreviewPlayer::onBranchCloseFinished(quint64 session, const QString &
 }
 
 // The branch's elements are all in NULL: the file is closed.
-void CameraPreviewPlayer::finishBranchClose(quint64 session, const QString &reason)
+void RecordingBranch::finishBranchClose(quint64 session, const QString &reason)
 {
     cancelBranchClosePollTimer();
     if (session == m_rec.branchSession && !m_rec.closeTimedOut)
@@ -333,7 +334,7 @@ void CameraPreviewPlayer::finishBranchClose(quint64 session, const QString &reas
         finalizeRecordingIfActive(reason, tr("녹화 종료 확인 실패"));
 }
 
-void CameraPreviewPlayer::finalizeRecordingIfActive(const QString &reason, const QString &message)
+void RecordingBranch::finalizeRecordingIfActive(const QString &reason, const QString &message)
 {
     if (!recordingActive() && !recordingStopping())
         return;
@@ -342,7 +343,7 @@ void CameraPreviewPlayer::finalizeRecordingIfActive(const QString &reason, const
     finalizeRecording(true, reason, message);
 }
 
-QString CameraPreviewPlayer::publishOrKeep(const QString &staging, const QString &output, bool *published,
+QString RecordingBranch::publishOrKeep(const QString &staging, const QString &output, bool *published,
                                            QString *kept)
 {
     QString target = output;
@@ -352,7 +353,7 @@ QString CameraPreviewPlayer::publishOrKeep(const QString &staging, const QString
     return *published ? target : output;
 }
 
-void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, const QString &givenMessage)
+void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const QString &givenMessage)
 {
     if (!recordingActive() && !recordingStopping() && m_rec.branchElements.empty() && m_rec.outputPath.isEmpty()
         && m_rec.stagingPath.isEmpty())
@@ -375,7 +376,7 @@ void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, co
         m_rec.branchElements.clear();
         clearBranchMembers();
         pruneClosedRecordingElements();
-    } else if (!m_pipeline) {
+    } else if (!pipeline()) {
         m_rec.branchElements.clear();
         clearBranchMembers();
     } else {
@@ -452,7 +453,7 @@ void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, co
                                       zeroOne(published), zeroOne(ok), staging, output);
         logRecordingDropStats(QStringLiteral("finalize"));
         if (PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp)
-            logRtspStats(QStringLiteral("recording-finalize"));
+            m_host.logRecordingRtspStats(QStringLiteral("recording-finalize"));
     }
 
     if (!published && !staging.isEmpty() && QFileInfo::exists(staging)) {
@@ -510,7 +511,7 @@ void CameraPreviewPlayer::finalizeRecording(bool keep, const QString &reason, co
 // in behind the encoder (which may be the element that failed) and is
 // waited for at the file sink, so the muxer writes its index. GUI thread;
 // true when the end-of-stream reached the file sink in time.
-bool CameraPreviewPlayer::endBranchFileAtTail()
+bool RecordingBranch::endBranchFileAtTail()
 {
     if (!m_rec.fileSink)
         return false;
@@ -555,7 +556,7 @@ bool CameraPreviewPlayer::endBranchFileAtTail()
                                                 [](gpointer d) { delete static_cast<std::shared_ptr<Waiter> *>(d); }));
     gst_pad_send_event(entryPad.get(), gst_event_new_eos());
     std::unique_lock<std::mutex> lock(waiter->mutex);
-    return waiter->done.wait_for(lock, std::chrono::milliseconds(m_recTimings.segmentCloseWaitMs),
+    return waiter->done.wait_for(lock, std::chrono::milliseconds(m_timings.segmentCloseWaitMs),
                                  [&] { return waiter->eos; });
 }
 

@@ -1,12 +1,15 @@
-// Recording start, readiness and the recording status of the player.
-#include "CameraPreviewPlayer.h"
+// The recording branch: start, readiness and status, and what the player tells it.
+#include "RecordingBranch.h"
 
+#include "GstText.h"
 #include "H264Encoders.h"
 #include "PreviewFormat.h"
 #include "RecordingFiles.h"
+#include "ReleaseTimer.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -51,12 +54,32 @@ void tagBranchElement(GstElement *element, quint64 generation)
     g_object_set_qdata(G_OBJECT(element), branchQuark(), gpointer(quintptr(generation)));
 }
 
-bool CameraPreviewPlayer::isRecordingBusy() const
+RecordingBranch::RecordingBranch(PreviewSharedPtr shared, RecordingHost &host)
+    : m_shared(std::move(shared)), m_host(host), m_probes(m_shared)
+{
+    m_shared->attachRecording(this);
+}
+
+RecordingBranch::~RecordingBranch()
+{
+    m_shared->attachRecording(nullptr);
+}
+
+bool RecordingBranch::make(const char *factory, const char *name, GstPtr<GstElement> &element)
+{
+    QString error;
+    if (makeElement(factory, name, element, &error))
+        return true;
+    setLastError(error);
+    return false;
+}
+
+bool RecordingBranch::isRecordingBusy() const
 {
     return recordingStopping() || m_rec.branchClosing || m_rec.asyncNullPending || !m_rec.abandonedElements.empty();
 }
 
-QStringList CameraPreviewPlayer::recordingBranchElementNames() const
+QStringList RecordingBranch::recordingBranchElementNames() const
 {
     QStringList names;
     for (const GstPtr<GstElement> &element : m_rec.branchElements)
@@ -64,7 +87,7 @@ QStringList CameraPreviewPlayer::recordingBranchElementNames() const
     return names;
 }
 
-void CameraPreviewPlayer::setRecordingStatus(const QString &status)
+void RecordingBranch::setRecordingStatus(const QString &status)
 {
     if (m_rec.status == status)
         return;
@@ -72,12 +95,12 @@ void CameraPreviewPlayer::setRecordingStatus(const QString &status)
     emit recordingStatusChanged(cameraId(), status);
 }
 
-void CameraPreviewPlayer::cancelTimer(QTimer *&timer)
+void RecordingBranch::cancelTimer(QTimer *&timer)
 {
-    stopTimer(timer);
+    releaseTimer(timer);
 }
 
-void CameraPreviewPlayer::startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout)
+void RecordingBranch::startSingleShot(QTimer *&timer, int ms, std::function<void()> onTimeout)
 {
     cancelTimer(timer);
     timer = new QTimer(this);
@@ -87,14 +110,14 @@ void CameraPreviewPlayer::startSingleShot(QTimer *&timer, int ms, std::function<
     timer->start();
 }
 
-void CameraPreviewPlayer::cancelReadinessTimer()
+void RecordingBranch::cancelReadinessTimer()
 {
     cancelTimer(m_readinessTimer);
     m_shared->recording.readinessSession = 0;
     m_shared->recording.readinessSignalled = false;
 }
 
-bool CameraPreviewPlayer::allBranchElementsNull() const
+bool RecordingBranch::allBranchElementsNull() const
 {
     for (const GstPtr<GstElement> &element : m_rec.branchElements) {
         GstState state = GST_STATE_VOID_PENDING;
@@ -105,21 +128,15 @@ bool CameraPreviewPlayer::allBranchElementsNull() const
     return true;
 }
 
-QString CameraPreviewPlayer::rtspProfileForLog() const
-{
-    return PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp ? jitterProfileName()
-                                                                                    : QStringLiteral("n/a");
-}
-
 // A wired camera started without a stored mode has no caps filter to read
 // its format from: what its source negotiated is the capture mode. Only
 // the metadata uses it; the preview and the recording keep to
-// m_sourceFormat.
-CameraPreviewPlayer::SourceFormatRecord CameraPreviewPlayer::negotiatedCaptureFormat() const
+// the preview's source format.
+QVariantMap RecordingBranch::negotiatedCaptureFormat() const
 {
-    if (!m_pipeline || PreviewSourceKind(m_shared->sourceKind.load()) != PreviewSourceKind::Usb)
+    if (!pipeline() || PreviewSourceKind(m_shared->sourceKind.load()) != PreviewSourceKind::Usb)
         return {};
-    const GstPtr<GstElement> source = adopt(gst_bin_get_by_name(GST_BIN(m_pipeline.get()), "camsrc"));
+    const GstPtr<GstElement> source = adopt(gst_bin_get_by_name(GST_BIN(pipeline()), "camsrc"));
     const GstPtr<GstPad> pad = source ? adopt(gst_element_get_static_pad(source.get(), "src")) : GstPtr<GstPad>();
     const GstPtr<GstCaps> caps = pad ? adopt(gst_pad_get_current_caps(pad.get())) : GstPtr<GstCaps>();
     if (!caps || gst_caps_get_size(caps.get()) == 0)
@@ -127,7 +144,7 @@ CameraPreviewPlayer::SourceFormatRecord CameraPreviewPlayer::negotiatedCaptureFo
     return sourceFormatFromStructure(gst_caps_get_structure(caps.get(), 0));
 }
 
-bool CameraPreviewPlayer::reserveRecordingPaths(const QString &outputPath)
+bool RecordingBranch::reserveRecordingPaths(const QString &outputPath)
 {
     QDir().mkpath(QFileInfo(outputPath).absolutePath());
     // A name whose video or staging file exists is another recording's (a
@@ -152,18 +169,18 @@ bool CameraPreviewPlayer::reserveRecordingPaths(const QString &outputPath)
     return true;
 }
 
-bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QString &outputProfileId,
-                                         const QString &qualityPreset, int, int)
+bool RecordingBranch::startRecording(const QString &outputPath, const QString &outputProfileId,
+                                         const QString &qualityPreset)
 {
     const auto reject = [this](const QString &text, const QString &line, bool critical = false) {
-        m_lastError = text;
+        setLastError(text);
         if (critical)
             qCritical().noquote() << line;
         else
             qWarning().noquote() << line;
         return false;
     };
-    if (!m_pipeline || !m_tee)
+    if (!pipeline() || !tee())
         return reject(tr("미리보기가 실행 중이 아닙니다"),
                       QStringLiteral("recording start rejected camera=%1 reason=preview-not-running").arg(cameraId()));
     if (recordingActive())
@@ -215,14 +232,15 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
 
     m_rec.startedAt = QDateTime::currentDateTime();
     m_rec.fileStartedAt = m_rec.startedAt;
-    m_rec.captureSource = m_sourceFormat.isEmpty() ? negotiatedCaptureFormat() : m_sourceFormat;
+    const QVariantMap source = sourceFormat();
+    m_rec.captureSource = source.isEmpty() ? negotiatedCaptureFormat() : source;
     m_rec.requestedOutputProfileId = app::normalizeOutputProfileId(outputProfileId);
     m_rec.outputProfile = app::findRecordingOutputProfile(m_rec.requestedOutputProfileId);
     m_rec.outputProfileId = m_rec.outputProfile.id;
 
-    const int sourceWidth = m_sourceFormat.value(QStringLiteral("width")).toInt();
-    const int sourceHeight = m_sourceFormat.value(QStringLiteral("height")).toInt();
-    const int sourceFps = m_sourceFormat.value(QStringLiteral("fps")).toInt();
+    const int sourceWidth = source.value(QStringLiteral("width")).toInt();
+    const int sourceHeight = source.value(QStringLiteral("height")).toInt();
+    const int sourceFps = source.value(QStringLiteral("fps")).toInt();
     if (m_rec.outputProfile.preserveSource) {
         m_rec.width = sourceWidth;
         m_rec.height = sourceHeight;
@@ -251,17 +269,17 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
     bool built = false;
     if (kind == PreviewSourceKind::Usb || !m_rec.outputProfile.preserveSource) {
         const QStringList encoders = availableH264Encoders();
-        if (kind == PreviewSourceKind::Rtsp && (!m_rawTee || encoders.isEmpty())) {
-            m_lastError = tr("무선 재인코딩에 필요한 raw tee/인코더가 없습니다");
+        if (kind == PreviewSourceKind::Rtsp && (!rawTee() || encoders.isEmpty())) {
+            setLastError(tr("무선 재인코딩에 필요한 raw tee/인코더가 없습니다"));
             qCritical().noquote() << QStringLiteral("recording start rejected camera=%1 reason=no-reencode-codec "
                                                     "rawTee=%2 encoders=%3")
-                                         .arg(cameraId(), m_rawTee ? QStringLiteral("ok") : QStringLiteral("missing"),
+                                         .arg(cameraId(), rawTee() ? QStringLiteral("ok") : QStringLiteral("missing"),
                                               (encoders.isEmpty() ? h264EncoderProbeOrder() : encoders)
                                                   .join(QLatin1Char(',')));
             return failRecordingStart();
         }
         if (encoders.isEmpty()) {
-            m_lastError = tr("사용 가능한 H.264 인코더가 없습니다");
+            setLastError(tr("사용 가능한 H.264 인코더가 없습니다"));
             qCritical().noquote() << QStringLiteral("recording start rejected camera=%1 reason=no-h264-encoder tried=%2")
                                          .arg(cameraId(), h264EncoderProbeOrder().join(QLatin1Char(',')));
             return failRecordingStart();
@@ -275,7 +293,7 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
         m_rec.selectedEncoder = QStringLiteral("stream-copy");
         built = buildStreamCopyBranch(m_rec.stagingPath);
         const QStringList encoders = availableH264Encoders();
-        if (built && m_rawTee && !encoders.isEmpty()) {
+        if (built && rawTee() && !encoders.isEmpty()) {
             m_rec.encoderCandidates = QStringList{QStringLiteral("stream-copy")} + encoders;
             m_rec.encoderSettings.plan(m_rec.effectiveQualityPreset);
             m_rec.encoderFallbackQueue = encoders;
@@ -284,12 +302,12 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
 
     if (!built) {
         qWarning().noquote() << QStringLiteral("recording start rejected camera=%1 reason=branch-build-failed error=%2")
-                                    .arg(cameraId(), m_lastError);
+                                    .arg(cameraId(), lastError());
         return failRecordingStart();
     }
     selectRecordingSourceTee();
     if (!m_rec.sourceTee) {
-        m_lastError = tr("녹화 소스 tee를 선택할 수 없습니다");
+        setLastError(tr("녹화 소스 tee를 선택할 수 없습니다"));
         qWarning().noquote() << QStringLiteral("recording start rejected camera=%1 reason=recording-tee-missing "
                                                "streamCopy=%2")
                                     .arg(cameraId(), trueFalse(m_rec.streamCopy));
@@ -297,7 +315,7 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
     }
     if (!linkRecordingBranchToTee()) {
         qWarning().noquote() << QStringLiteral("recording start rejected camera=%1 reason=tee-link-failed error=%2")
-                                    .arg(cameraId(), m_lastError);
+                                    .arg(cameraId(), lastError());
         return failRecordingStart();
     }
 
@@ -313,30 +331,30 @@ bool CameraPreviewPlayer::startRecording(const QString &outputPath, const QStrin
     return true;
 }
 
-bool CameraPreviewPlayer::failRecordingStart()
+bool RecordingBranch::failRecordingStart()
 {
-    finalizeRecording(false, QStringLiteral("start_failed"), m_lastError);
+    finalizeRecording(false, QStringLiteral("start_failed"), lastError());
     setRecordingStatus(QStringLiteral("error"));
     return false;
 }
 
-bool CameraPreviewPlayer::buildRecordingBranch(const QString &location, const QString &encoder)
+bool RecordingBranch::buildRecordingBranch(const QString &location, const QString &encoder)
 {
     return PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Usb
                ? buildWiredReencodeBranch(location, encoder)
                : buildWirelessReencodeBranch(location, encoder);
 }
 
-void CameraPreviewPlayer::startReadinessTimer(quint64 session)
+void RecordingBranch::startReadinessTimer(quint64 session)
 {
     cancelReadinessTimer();
     m_shared->recording.readinessSession = session;
     m_shared->recording.readinessSignalled = false;
     setRecordingStatus(QStringLiteral("starting"));
-    startSingleShot(m_readinessTimer, m_recTimings.readinessMs, [this, session] { onReadinessTimeout(session); });
+    startSingleShot(m_readinessTimer, m_timings.readinessMs, [this, session] { onReadinessTimeout(session); });
 }
 
-void CameraPreviewPlayer::markRecordingReady(quint64 session)
+void RecordingBranch::markRecordingReady(quint64 session)
 {
     if (session != recordingSession() || !recordingActive() || recordingStopping())
         return;
@@ -346,19 +364,19 @@ void CameraPreviewPlayer::markRecordingReady(quint64 session)
     emit recordingReady(cameraId(), session);
 }
 
-void CameraPreviewPlayer::onReadinessTimeout(quint64 session)
+void RecordingBranch::onReadinessTimeout(quint64 session)
 {
     const RecordingSharedState &shared = m_shared->recording;
     if (session == 0 || session != shared.readinessSession.load() || session != recordingSession()
         || shared.readinessSignalled.load() || !recordingActive() || recordingStopping())
         return;
-    m_lastError = tr("녹화 준비 시간이 초과되었습니다");
+    setLastError(tr("녹화 준비 시간이 초과되었습니다"));
     qWarning().noquote() << QStringLiteral("recording readiness-timeout camera=%1 session=%2").arg(cameraId()).arg(session);
     cancelReadinessTimer();
     requestRecordingStop(QStringLiteral("readiness_timeout"));
 }
 
-void CameraPreviewPlayer::onRecordingQueueOverrun()
+void RecordingBranch::onRecordingQueueOverrun()
 {
     ++m_shared->recording.droppedRecordingFrames;
     ++m_shared->recordingQueueDropsTotal;
@@ -375,7 +393,7 @@ void CameraPreviewPlayer::onRecordingQueueOverrun()
         setRecordingStatus(QStringLiteral("warning"));
 }
 
-void CameraPreviewPlayer::logRecordingDropStats(const QString &phase)
+void RecordingBranch::logRecordingDropStats(const QString &phase)
 {
     const qint64 stagingBytes = m_rec.stagingPath.isEmpty() ? 0 : QFileInfo(m_rec.stagingPath).size();
     qInfo().noquote() << QStringLiteral("recording-drop-stats camera=%1 session=%2 phase=%3 droppedRecordingFrames=%4 "
@@ -383,12 +401,79 @@ void CameraPreviewPlayer::logRecordingDropStats(const QString &phase)
                              .arg(cameraId())
                              .arg(recordingSession())
                              .arg(phase)
-                             .arg(droppedRecordingFrames())
-                             .arg(queueOverruns())
+                             .arg(m_shared->recording.droppedRecordingFrames.load())
+                             .arg(m_shared->recordingQueueOverruns.load())
                              .arg(stagingBytes)
                              .arg(rtspProfileForLog())
-                             .arg(previewStallCount())
-                             .arg(previewSkippedFrames());
+                             .arg(m_shared->stallCount.load())
+                             .arg(m_shared->skippedFrames.load());
+}
+
+bool RecordingBranch::onPreviewError(const QString &message)
+{
+    if (!recordingActive() && !recordingStopping())
+        return false;
+    if (app::isDiskFullMessage(message) || m_rec.stopReason == QLatin1String("disk_full")) {
+        requestRecordingStop(QStringLiteral("disk_full"));
+        return true;
+    }
+    // The branch still holds what was recorded: it is closed as a stop
+    // closes it (end-of-stream through the muxer) and then finalised, so
+    // the file keeps its index, instead of being cut off where it stands.
+    requestRecordingStopFor(QStringLiteral("pipeline_error"), message);
+    return false;
+}
+
+void RecordingBranch::closeForPipelineStop(int waitMs, const std::function<void()> &drainBus,
+                                           const QString &unfinishedMessage)
+{
+    if (!recordingActive() && !recordingStopping()) {
+        cancelStopConfirmTimer();
+        cancelBranchClosePollTimer();
+        finalizeRecording(false, QString(), QString());
+        return;
+    }
+    // The file sink's end-of-stream must still arrive: the bus handler is
+    // detached, so pending messages are handed over every 10 ms.
+    QEventLoop loop;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QTimer poll;
+    poll.setInterval(10);
+    connect(this, &RecordingBranch::recordingFinished, &loop, &QEventLoop::quit);
+    connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Reports queued before this wait began may not be delivered inside it
+    // (stop can run inside a queued call), so what the bus saw is also
+    // taken here.
+    connect(&poll, &QTimer::timeout, this, [this, &drainBus] {
+        drainBus();
+        deliverNotedFileSinkEos();
+    });
+    poll.start();
+    if (!recordingStopping())
+        requestRecordingStop(QStringLiteral("pipeline_stop"));
+    deliverNotedFileSinkEos();
+    if (recordingActive() || recordingStopping()) {
+        cap.start(waitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    poll.stop();
+    if (recordingActive() || recordingStopping()) {
+        if (recordingSession() == m_rec.branchSession)
+            m_rec.closeTimedOut = true;
+        finalizeRecordingIfActive(QStringLiteral("pipeline_stop"), unfinishedMessage);
+    }
+}
+
+void RecordingBranch::releaseElementsWithPipeline()
+{
+    if (m_rec.abandonedElements.empty() && m_rec.branchElements.empty())
+        return;
+    m_rec.abandonedElements.clear();
+    m_rec.branchElements.clear();
+    clearBranchMembers();
+    if (!isRecordingBusy())
+        emitRecordingBusy();
 }
 
 } // namespace pavo::video

@@ -1,8 +1,8 @@
 // The recording branch's pad probes: buffer counters, the mux-flow probe and
 // the timestamp repair in front of the muxer.
-#include "CameraPreviewPlayer.h"
-
 #include "RecordingProbes.h"
+
+#include "RecordingBranch.h"
 #include "RecordingTimestampRepair.h"
 
 #include <QDebug>
@@ -38,8 +38,8 @@ QString ns(GstClockTime time)
 
 void RecordingProbes::onQueueOverrun(GstElement *, gpointer data)
 {
-    (*static_cast<PreviewSharedPtr *>(data))->post([](CameraPreviewPlayer &player) {
-        player.onRecordingQueueOverrun();
+    (*static_cast<PreviewSharedPtr *>(data))->postToRecording([](RecordingBranch &branch) {
+        branch.onRecordingQueueOverrun();
     });
 }
 
@@ -122,7 +122,7 @@ GstPadProbeReturn RecordingProbes::onPreMuxBuffer(GstPad *, GstPadProbeInfo *inf
     bool signalled = false;
     if (session != 0 && session == rec.readinessSession.load()
         && rec.readinessSignalled.compare_exchange_strong(signalled, true)) {
-        shared.post([session](CameraPreviewPlayer &player) { player.markRecordingReady(session); });
+        shared.postToRecording([session](RecordingBranch &branch) { branch.markRecordingReady(session); });
     }
     return GST_PAD_PROBE_OK;
 }
@@ -151,67 +151,69 @@ PadProbeGuard addSharedProbe(GstElement *element, const char *padName, GstPadPro
 
 } // namespace
 
-void CameraPreviewPlayer::installConvertOutProbe(GstElement *element)
+RecordingProbes::RecordingProbes(PreviewSharedPtr shared) : m_shared(std::move(shared)) {}
+
+QString RecordingProbes::cameraId() const
 {
-    removeConvertOutProbe();
+    return m_shared->cameraId;
+}
+
+void RecordingProbes::installConvertOut(GstElement *element)
+{
+    removeConvertOut();
     if (!element)
         return;
-    m_rec.converter = element;
     m_shared->recording.convertOut = 0;
     bool noPad = false;
-    m_rec.convertOutProbe = addSharedProbe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, RecordingProbes::countConvertOut,
-                                           m_shared, &noPad);
+    m_convertOut = addSharedProbe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, countConvertOut, m_shared, &noPad);
     if (noPad)
         qWarning().noquote() << QStringLiteral("recording convert-out probe skipped camera=%1 reason=no-src").arg(cameraId());
-    else if (!m_rec.convertOutProbe.isInstalled())
+    else if (!m_convertOut.isInstalled())
         qWarning().noquote() << QStringLiteral("recording convert-out probe install failed camera=%1").arg(cameraId());
 }
 
-void CameraPreviewPlayer::installEncoderBufferProbes(GstElement *element)
+void RecordingProbes::installEncoderBuffers(GstElement *element)
 {
-    removeEncoderBufferProbes();
+    removeEncoderBuffers();
     if (!element)
         return;
-    m_rec.encoderElement = element;
     m_shared->recording.encSink = 0;
     m_shared->recording.encSrc = 0;
-    m_rec.encSinkProbe =
-        addSharedProbe(element, "sink", GST_PAD_PROBE_TYPE_BUFFER, RecordingProbes::countEncSink, m_shared);
-    m_rec.encSrcProbe = addSharedProbe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, RecordingProbes::countEncSrc, m_shared);
-    if (!m_rec.encSinkProbe.isInstalled() || !m_rec.encSrcProbe.isInstalled()) {
+    m_encSink = addSharedProbe(element, "sink", GST_PAD_PROBE_TYPE_BUFFER, countEncSink, m_shared);
+    m_encSrc = addSharedProbe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, countEncSrc, m_shared);
+    if (!m_encSink.isInstalled() || !m_encSrc.isInstalled()) {
         qWarning().noquote() << QStringLiteral("recording enc-buffer probe partial camera=%1 sinkId=%2 srcId=%3")
                                     .arg(cameraId())
-                                    .arg(m_rec.encSinkProbe.id())
-                                    .arg(m_rec.encSrcProbe.id());
+                                    .arg(m_encSink.id())
+                                    .arg(m_encSrc.id());
     }
 }
 
-void CameraPreviewPlayer::installMuxFlowProbe(GstElement *element)
+void RecordingProbes::installMuxFlow(GstElement *element)
 {
-    removeMuxFlowProbe();
+    removeMuxFlow();
     if (!element)
         return;
-    m_rec.parser = element;
     bool noPad = false;
-    m_rec.muxFlowProbe =
+    m_muxFlow =
         addSharedProbe(element, "src", GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                       RecordingProbes::onMuxFlowEvent, m_shared, &noPad);
+                       onMuxFlowEvent, m_shared, &noPad);
     if (noPad)
         qWarning().noquote() << QStringLiteral("recording mux-flow probe install failed camera=%1 reason=no-parse-src")
                                     .arg(cameraId());
-    else if (!m_rec.muxFlowProbe.isInstalled())
+    else if (!m_muxFlow.isInstalled())
         qWarning().noquote() << QStringLiteral("recording mux-flow probe install failed camera=%1").arg(cameraId());
 }
 
-void CameraPreviewPlayer::installPtsRebaseProbe()
+void RecordingProbes::installPtsRebase(GstElement *preMux, int fps)
 {
-    removePtsRebaseProbe();
-    if (!m_rec.preMux) {
+    removePtsRebase();
+    if (!preMux) {
         qWarning().noquote() << QStringLiteral("recording pts-rebase probe skipped camera=%1 reason=no-pre-mux").arg(cameraId());
         return;
     }
-    m_rec.frameDurationNs = m_rec.fps >= 1 ? 1000000000ull / quint64(m_rec.fps) : 0;
-    GstPtr<GstPad> pad = adopt(gst_element_get_static_pad(m_rec.preMux, "src"));
+    const quint64 frameDurationNs = fps >= 1 ? 1000000000ull / quint64(fps) : 0;
+    GstPtr<GstPad> pad = adopt(gst_element_get_static_pad(preMux, "src"));
     if (!pad) {
         qWarning().noquote() << QStringLiteral("recording pts-rebase probe install failed camera=%1 reason=no-pre-mux-src")
                                     .arg(cameraId());
@@ -219,52 +221,119 @@ void CameraPreviewPlayer::installPtsRebaseProbe()
     }
     // The timestamp state lives with this probe: a later probe starts from
     // a state of its own while a call of this one may still be running.
-    auto *data = new PreMuxProbeData{m_shared, RecordingTimestampRepair(m_rec.frameDurationNs)};
-    const gulong id = gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, RecordingProbes::onPreMuxBuffer, data,
-                                        RecordingProbes::releasePreMux);
+    auto *data = new PreMuxProbeData{m_shared, RecordingTimestampRepair(frameDurationNs)};
+    const gulong id = gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, onPreMuxBuffer, data, releasePreMux);
     if (!id) {
         qWarning().noquote() << QStringLiteral("recording pts-rebase probe install failed camera=%1").arg(cameraId());
         return;
     }
-    const char *name = GST_OBJECT_NAME(m_rec.preMux);
+    const char *name = GST_OBJECT_NAME(preMux);
     qInfo().noquote() << QStringLiteral("recording-pts-rebase probe-installed camera=%1 pad=%2.src fps=%3 frameDurationNs=%4")
                              .arg(cameraId(), name ? QString::fromUtf8(name) : QStringLiteral("pre_mux"))
-                             .arg(m_rec.fps)
-                             .arg(m_rec.frameDurationNs);
-    m_rec.preMuxProbe = PadProbeGuard(std::move(pad), id);
+                             .arg(fps)
+                             .arg(frameDurationNs);
+    m_preMux = PadProbeGuard(std::move(pad), id);
 }
 
-void CameraPreviewPlayer::removeConvertOutProbe()
+void RecordingProbes::removeConvertOut()
 {
-    m_rec.convertOutProbe.reset();
+    m_convertOut.reset();
     m_shared->recording.convertOut = 0;
-    m_rec.converter = nullptr;
 }
 
-void CameraPreviewPlayer::removeEncoderBufferProbes()
+void RecordingProbes::removeEncoderBuffers()
 {
-    m_rec.encSinkProbe.reset();
-    m_rec.encSrcProbe.reset();
+    m_encSink.reset();
+    m_encSrc.reset();
     m_shared->recording.encSink = 0;
     m_shared->recording.encSrc = 0;
-    m_rec.encoderElement = nullptr;
 }
 
-void CameraPreviewPlayer::removeMuxFlowProbe()
+void RecordingProbes::removeMuxFlow()
 {
-    m_rec.muxFlowProbe.reset();
+    m_muxFlow.reset();
     m_shared->recording.parseSrc = 0;
     m_shared->recording.muxIngress = 0;
     m_shared->recording.muxBytes = 0;
+}
+
+void RecordingProbes::removePtsRebase()
+{
+    m_preMux.reset();
+}
+
+void RecordingProbes::logEncoderBufferCounts(const QString &phase, const QString &encoder) const
+{
+    const RecordingSharedState &rec = m_shared->recording;
+    qInfo().noquote() << QStringLiteral("recording enc-buffers phase=%1 camera=%2 encoder=%3 convertOut=%4 encSink=%5 "
+                                        "encSrc=%6")
+                             .arg(phase, cameraId(), encoder)
+                             .arg(rec.convertOut.load())
+                             .arg(rec.encSink.load())
+                             .arg(rec.encSrc.load());
+}
+
+void RecordingProbes::logMuxFlow(const QString &phase, const QString &encoder) const
+{
+    const RecordingSharedState &rec = m_shared->recording;
+    qInfo().noquote() << QStringLiteral("recording mux-flow phase=%1 camera=%2 encoder=%3 encSrc=%4 parseSrc=%5 "
+                                        "muxIngress=%6 muxBytes=%7")
+                             .arg(phase, cameraId(), encoder)
+                             .arg(rec.encSrc.load())
+                             .arg(rec.parseSrc.load())
+                             .arg(rec.muxIngress.load())
+                             .arg(rec.muxBytes.load());
+}
+
+// The branch's side: its element pointers follow its probes.
+
+void RecordingBranch::installConvertOutProbe(GstElement *element)
+{
+    m_rec.converter = element;
+    m_probes.installConvertOut(element);
+}
+
+void RecordingBranch::installEncoderBufferProbes(GstElement *element)
+{
+    m_rec.encoderElement = element;
+    m_probes.installEncoderBuffers(element);
+}
+
+void RecordingBranch::installMuxFlowProbe(GstElement *element)
+{
+    m_rec.parser = element;
+    m_probes.installMuxFlow(element);
+}
+
+void RecordingBranch::installPtsRebaseProbe()
+{
+    m_probes.installPtsRebase(m_rec.preMux, m_rec.fps);
+}
+
+void RecordingBranch::removeConvertOutProbe()
+{
+    m_probes.removeConvertOut();
+    m_rec.converter = nullptr;
+}
+
+void RecordingBranch::removeEncoderBufferProbes()
+{
+    m_probes.removeEncoderBuffers();
+    m_rec.encoderElement = nullptr;
+}
+
+void RecordingBranch::removeMuxFlowProbe()
+{
+    m_probes.removeMuxFlow();
     m_rec.parser = nullptr;
 }
 
-void CameraPreviewPlayer::removePtsRebaseProbe()
+void RecordingBranch::removePtsRebaseProbe()
 {
-    m_rec.preMuxProbe.reset();
+    m_probes.removePtsRebase();
 }
 
-void CameraPreviewPlayer::removeAllRecordingProbes()
+void RecordingBranch::removeAllRecordingProbes()
 {
     removeMuxFlowProbe();
     removePtsRebaseProbe();
@@ -272,29 +341,15 @@ void CameraPreviewPlayer::removeAllRecordingProbes()
     removeEncoderBufferProbes();
 }
 
-void CameraPreviewPlayer::logEncoderBufferCounts(const QString &phase)
+void RecordingBranch::logEncoderBufferCounts(const QString &phase)
 {
-    if (m_rec.streamCopy)
-        return;
-    const RecordingSharedState &rec = m_shared->recording;
-    qInfo().noquote() << QStringLiteral("recording enc-buffers phase=%1 camera=%2 encoder=%3 convertOut=%4 encSink=%5 "
-                                        "encSrc=%6")
-                             .arg(phase, cameraId(), m_rec.encoder)
-                             .arg(rec.convertOut.load())
-                             .arg(rec.encSink.load())
-                             .arg(rec.encSrc.load());
+    if (!m_rec.streamCopy)
+        m_probes.logEncoderBufferCounts(phase, m_rec.encoder);
 }
 
-void CameraPreviewPlayer::logMuxFlow(const QString &phase)
+void RecordingBranch::logMuxFlow(const QString &phase)
 {
-    const RecordingSharedState &rec = m_shared->recording;
-    qInfo().noquote() << QStringLiteral("recording mux-flow phase=%1 camera=%2 encoder=%3 encSrc=%4 parseSrc=%5 "
-                                        "muxIngress=%6 muxBytes=%7")
-                             .arg(phase, cameraId(), m_rec.encoder)
-                             .arg(rec.encSrc.load())
-                             .arg(rec.parseSrc.load())
-                             .arg(rec.muxIngress.load())
-                             .arg(rec.muxBytes.load());
+    m_probes.logMuxFlow(phase, m_rec.encoder);
 }
 
 } // namespace pavo::video

@@ -1,6 +1,6 @@
 // The watches of a running recording: encoder starvation and fallback,
 // errors of the branch's elements, free space; and the metadata file.
-#include "CameraPreviewPlayer.h"
+#include "RecordingBranch.h"
 
 #include "AppFolders.h"
 #include "RecordingDiskSpace.h"
@@ -24,19 +24,19 @@ QString trueFalse(bool value)
 
 } // namespace
 
-void CameraPreviewPlayer::armStarveWatchdog(quint64 session)
+void RecordingBranch::armStarveWatchdog(quint64 session)
 {
     if (m_rec.streamCopy || session == 0)
         return;
     cancelStarveWatchdog();
     m_starveWatchdogTimer = new QTimer(this);
     m_starveWatchdogTimer->setSingleShot(true);
-    m_starveWatchdogTimer->setInterval(m_recTimings.starveWatchdogMs);
+    m_starveWatchdogTimer->setInterval(m_timings.starveWatchdogMs);
     connect(m_starveWatchdogTimer, &QTimer::timeout, this, [this, session] { onStarveWatchdog(session); });
     m_starveWatchdogTimer->start();
 }
 
-void CameraPreviewPlayer::onStarveWatchdog(quint64 session)
+void RecordingBranch::onStarveWatchdog(quint64 session)
 {
     cancelStarveWatchdog();
     if (session != recordingSession() || !recordingActive() || recordingStopping() || m_rec.branchClosing
@@ -71,7 +71,7 @@ void CameraPreviewPlayer::onStarveWatchdog(quint64 session)
 // video: that recording is published with its own metadata (or, without its
 // index, kept as its staging file) and the next encoder goes on in a new
 // file.
-bool CameraPreviewPlayer::closeSegmentForFallback()
+bool RecordingBranch::closeSegmentForFallback()
 {
     const bool eosSeen = endBranchFileAtTail();
     teardownBranchNow();
@@ -96,10 +96,10 @@ bool CameraPreviewPlayer::closeSegmentForFallback()
     return published;
 }
 
-bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
+bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
 {
     if (recordingStopping() || m_rec.branchClosing || m_rec.encoderFallbackQueue.isEmpty() || m_rec.outputPath.isEmpty()
-        || m_rec.stagingPath.isEmpty() || !m_pipeline || !m_tee)
+        || m_rec.stagingPath.isEmpty() || !pipeline() || !tee())
         return false;
     const QString next = m_rec.encoderFallbackQueue.takeFirst();
     const QString from = m_rec.encoder;
@@ -123,7 +123,7 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
         if (m_rec.teePad) {
             if (const GstPtr<GstPad> queueSink = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink")))
                 gst_pad_unlink(m_rec.teePad.get(), queueSink.get());
-            gst_element_release_request_pad(m_rec.sourceTee ? m_rec.sourceTee : m_tee, m_rec.teePad.get());
+            gst_element_release_request_pad(m_rec.sourceTee ? m_rec.sourceTee : tee(), m_rec.teePad.get());
             m_rec.teePad.reset();
         }
         teardownBranchNow();
@@ -139,18 +139,18 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
     m_shared->recordingBusy = false;
     m_shared->recording.branchEosSent = false;
     m_rec.branchClosing = false;
-    for (GstElement *tee : {m_tee, m_rawTee}) {
+    for (GstElement *tee : {tee(), rawTee()}) {
         if (tee)
             g_object_set(tee, "allow-not-linked", TRUE, nullptr);
     }
     const QString staging = m_rec.stagingPath;
 
     if (m_rec.width <= 0)
-        m_rec.width = m_sourceFormat.value(QStringLiteral("width")).toInt();
+        m_rec.width = sourceFormat().value(QStringLiteral("width")).toInt();
     if (m_rec.height <= 0)
-        m_rec.height = m_sourceFormat.value(QStringLiteral("height")).toInt();
+        m_rec.height = sourceFormat().value(QStringLiteral("height")).toInt();
     if (m_rec.fps <= 0)
-        m_rec.fps = m_sourceFormat.value(QStringLiteral("fps")).toInt();
+        m_rec.fps = sourceFormat().value(QStringLiteral("fps")).toInt();
 
     bool linked = buildRecordingBranch(staging, next);
     if (linked) {
@@ -158,11 +158,11 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
         linked = m_rec.sourceTee && linkRecordingBranchToTee();
     }
     if (!linked) {
-        m_lastError = tr("%1 → fallback %2 실패: %3").arg(reason, next, m_lastError);
-        finalizeRecording(true, QStringLiteral("encoder_fallback_failed"), m_lastError);
+        setLastError(tr("%1 → fallback %2 실패: %3").arg(reason, next, lastError()));
+        finalizeRecording(true, QStringLiteral("encoder_fallback_failed"), lastError());
         return true;
     }
-    if (!m_rec.preMuxProbe.isInstalled())
+    if (!m_probes.ptsRebaseInstalled())
         installPtsRebaseProbe();
     m_rec.selectedEncoder = next;
     m_shared->recordingRunning = true;
@@ -175,7 +175,7 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
                              .arg(m_rec.width)
                              .arg(m_rec.height)
                              .arg(m_rec.fps)
-                             .arg(m_rec.preMuxProbe.isInstalled() ? QStringLiteral("on") : QStringLiteral("off"));
+                             .arg(m_probes.ptsRebaseInstalled() ? QStringLiteral("on") : QStringLiteral("off"));
     startReadinessTimer(session);
     startDiskSpaceWatch();
     emit recordingChanged(cameraId(), true);
@@ -184,7 +184,7 @@ bool CameraPreviewPlayer::fallBackToNextEncoder(const QString &reason)
     return true;
 }
 
-void CameraPreviewPlayer::onRecordingBusError(const QString &message, quint64 generation)
+void RecordingBranch::onRecordingBusError(const QString &message, quint64 generation)
 {
     if (m_shared->stopping.load())
         return;
@@ -194,7 +194,7 @@ void CameraPreviewPlayer::onRecordingBusError(const QString &message, quint64 ge
         return;
     if (!recordingActive() && !recordingStopping())
         return;
-    m_lastError = message;
+    setLastError(message);
     const quint64 session = recordingSession();
     if (recordingStopping() || m_rec.branchClosing) {
         qWarning().noquote() << QStringLiteral("recording-bus-error-during-stop camera=%1 session=%2 branchClosing=%3 msg=%4")
@@ -226,12 +226,12 @@ void CameraPreviewPlayer::onRecordingBusError(const QString &message, quint64 ge
     finalizeRecording(true, QStringLiteral("recording_error"), message);
 }
 
-void CameraPreviewPlayer::startDiskSpaceWatch()
+void RecordingBranch::startDiskSpaceWatch()
 {
     cancelDiskSpaceTimer();
     m_diskSpaceTimer = new QTimer(this);
-    m_diskSpaceTimer->setInterval(m_recTimings.diskCheckMs);
-    connect(m_diskSpaceTimer, &QTimer::timeout, this, &CameraPreviewPlayer::checkDiskSpace);
+    m_diskSpaceTimer->setInterval(m_timings.diskCheckMs);
+    connect(m_diskSpaceTimer, &QTimer::timeout, this, &RecordingBranch::checkDiskSpace);
     m_diskSpaceTimer->start();
     if (app::recordingDiskLowForced()) {
         qWarning().noquote() << (app::recordingDiskFullForcedFail()
@@ -241,31 +241,31 @@ void CameraPreviewPlayer::startDiskSpaceWatch()
     }
 }
 
-void CameraPreviewPlayer::checkDiskSpace()
+void RecordingBranch::checkDiskSpace()
 {
     if (!recordingActive() || recordingStopping()) {
         cancelDiskSpaceTimer();
         return;
     }
     const QString path = m_rec.stagingPath.isEmpty() ? m_rec.outputPath : m_rec.stagingPath;
-    if (app::isRecordingDiskLow(path, m_recTimings.minFreeBytes)) {
+    if (app::isRecordingDiskLow(path, m_timings.minFreeBytes)) {
         qWarning().noquote() << QStringLiteral("recording disk-low camera=%1 path=%2").arg(cameraId(), path);
         requestRecordingStop(QStringLiteral("disk_full"));
     }
 }
 
-void CameraPreviewPlayer::writeRecordingMetadata(const QString &reason, bool ok, const QString &message,
+void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, const QString &message,
                                                  const QString &keptStaging)
 {
     if (m_rec.outputPath.isEmpty())
         return;
-    const QString dataDir = m_recordingMetadataDir.isEmpty() ? app::appDataDir() : m_recordingMetadataDir;
+    const QString dataDir = m_metadataDir.isEmpty() ? app::appDataDir() : m_metadataDir;
     if (m_rec.metadataPath.isEmpty())
         m_rec.metadataPath = app::claimRecordingMetaPath(m_rec.outputPath, dataDir);
 
     RecordingMetadataInput in;
     in.cameraId = cameraId();
-    in.cameraType = m_sourceCameraType;
+    m_host.describePreview(in);
     in.startedAt = m_rec.fileStartedAt;
     in.endedAt = QDateTime::currentDateTime();
     in.filePath = keptStaging.isEmpty() ? m_rec.outputPath : keptStaging;
@@ -274,20 +274,12 @@ void CameraPreviewPlayer::writeRecordingMetadata(const QString &reason, bool ok,
     in.requestedPreset = m_rec.requestedQualityPreset;
     in.fallback = m_rec.encoderFallbackUsed;
     in.pixelFormat = m_rec.inputPixelFormat;
-    in.droppedRecordingFrames = droppedRecordingFrames();
-    const auto kind = PreviewSourceKind(m_shared->sourceKind.load());
-    in.usbSource = kind == PreviewSourceKind::Usb;
-    if (kind == PreviewSourceKind::Rtsp) {
-        in.rtsp = RecordingMetadataInput::Rtsp{m_rtspLatencyMs,         m_dropOnLatency,         pipelineWarningCount(),
-                                               m_decoderName,           previewStallCount(),     previewDeliveredFrames(),
-                                               previewSkippedFrames()};
-    }
+    in.droppedRecordingFrames = m_shared->recording.droppedRecordingFrames.load();
     in.ok = ok;
     in.stopReason = reason;
     in.message = message;
     in.keptStagingPath = keptStaging;
     in.sourceFormat = m_rec.captureSource;
-    in.preview = {m_maxWidth, m_maxHeight, m_targetFps, m_preserveSourceSize, m_preserveSourceFps};
     in.requestedOutputProfileId = m_rec.requestedOutputProfileId;
     in.outputProfileId = m_rec.outputProfileId;
     in.streamCopy = m_rec.streamCopy;
