@@ -1,5 +1,7 @@
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
@@ -25,6 +27,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 {
     m_monotonic.start();
 
+    m_active = new ActiveCameras(this);
     m_players = new PreviewPlayerPool(this);
     connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);
     m_frames = new FrameCounters(provider, this);
@@ -49,7 +52,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     RecordingControl::Links recordingLinks;
     recordingLinks.player = [this](const QString &id) { return player(id); };
     recordingLinks.players = [this]() { return m_players->players(); };
-    recordingLinks.activeRecords = [this]() { return m_activeCameras; };
+    recordingLinks.activeRecords = [this]() { return m_active->records(); };
     recordingLinks.activeRecord = [this](const QString &id) {
         const ActiveCameraRecord *record = activeRecord(id);
         return record ? std::optional<ActiveCameraRecord>(*record) : std::nullopt;
@@ -208,6 +211,16 @@ video::CameraPreviewPlayer *CameraManager::player(const QString &cameraId) const
 int CameraManager::retiredPlayerCount() const
 {
     return m_players->retiredCount();
+}
+
+int CameraManager::activeCount() const
+{
+    return m_active->count();
+}
+
+QString CameraManager::selectedCameraId() const
+{
+    return m_active->selectedId();
 }
 
 QVariantMap CameraManager::frameTicks() const

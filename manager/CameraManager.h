@@ -29,6 +29,7 @@ class VideoImageProvider;
 
 namespace pavo::app {
 
+class ActiveCameras;
 class CameraRegistry;
 class CameraSettingsService;
 class CaptureFormatControl;
@@ -128,8 +129,8 @@ public:
 
     QVariantList devices() const;
     QVariantList activeCameras() const;
-    int activeCount() const { return int(m_activeCameras.size()); }
-    QString selectedCameraId() const { return m_selectedCameraId; }
+    int activeCount() const;
+    QString selectedCameraId() const;
     QVariantMap frameTicks() const;
     QVariantMap frameSizes() const;
     QString statusMessage() const { return m_statusMessage; }
@@ -397,19 +398,15 @@ private:
     // Discovery and the device list (a child object).
     DeviceDiscovery *m_discovery = nullptr;
 
-    // Active cameras.
-    QList<ActiveCameraRecord> m_activeCameras;
+    // The active records, the selection, play starts and start retries (a
+    // child object).
+    ActiveCameras *m_active = nullptr;
     bool m_wirelessNamesResolved = false;
 
-    // Activation.
-    QString m_selectedCameraId;
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
     // The frame counters the tiles follow (a child object).
     FrameCounters *m_frames = nullptr;
-    QHash<QString, qint64> m_playStartedAtMs;
-    QHash<QString, int> m_previewStartAttempts;
-    QSet<QString> m_previewStartRetryPending;
 
     // Slot preview sync passes (a child object).
     SlotPreviewSync *m_slotSync = nullptr;
