@@ -27,7 +27,18 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 {
     m_monotonic.start();
 
-    m_active = new ActiveCameras(this);
+    ActiveCameras::Links activeLinks;
+    activeLinks.startRetryDelaysMs = [this]() { return m_timings.startRetryDelaysMs; };
+    activeLinks.deviceAvailable = [this](const QString &id) { return deviceHandle(id) != nullptr; };
+    activeLinks.slotRegistrationOf = [this](const QString &id) { return slotRegistrationOfDevice(id); };
+    activeLinks.slotUnassigned = [this](const QString &regId) {
+        return m_layout && !registeredIdsInLayoutSlots().contains(regId);
+    };
+    activeLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
+    activeLinks.activate = [this](const QString &id, const QString &regId, const QString &name) {
+        activateWiredCamera(id, regId, name);
+    };
+    m_active = new ActiveCameras(std::move(activeLinks), this);
     m_players = new PreviewPlayerPool(this);
     connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);
     m_frames = new FrameCounters(provider, this);

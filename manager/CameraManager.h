@@ -316,7 +316,8 @@ private:
 
     // Start retries and capture-format restarts.
     bool schedulePreviewStartRetry(const QString &cameraId, const QString &errorText);
-    void runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
+    // The registration (id, display name) of the slot showing the device.
+    QPair<QString, QString> slotRegistrationOfDevice(const QString &cameraId) const;
     void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                              const QVariantMap &format, bool confirmWithoutVerification);
 

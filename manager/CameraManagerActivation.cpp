@@ -316,61 +316,22 @@ bool CameraManager::schedulePreviewStartRetry(const QString &cameraId, const QSt
     const QString reason = classifyWiredPreviewError(errorText);
     if (reason != QLatin1String("v4l2-buffer-pool-failed"))
         return false;
-    if (m_active->startRetryPending(cameraId))
-        return true;
-    const QList<int> &delays = m_timings.startRetryDelaysMs;
-    const ActiveCameras::RetryStep step = m_active->beginStartRetry(cameraId, int(delays.size()));
-    const int attempt = step.attempt;
-    const int delay = delays.value(step.delayIndex, 3000);
-
-    QString registeredCameraId;
-    QString displayName;
-    if (m_registry) {
-        for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
-            QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
-            if (deviceId.isEmpty())
-                deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
-            if (deviceId == cameraId) {
-                registeredCameraId = regId;
-                displayName = m_registry->displayNameForUiOf(regId);
-                break;
-            }
-        }
-    }
-
-    if (attempt <= 3) {
-        qCWarning(lcCameraManager).noquote() << "preview-start-retry cameraId=" << cameraId << "reason=" << reason
-                                             << "attempt=" << attempt << "max=" << 3 << "backoffMs=" << delay
-                                             << "message=" << errorText;
-    } else {
-        qCWarning(lcCameraManager).noquote() << "wired-reconnect cameraId=" << cameraId << "reason=" << reason
-                                             << "attempt=" << attempt << "backoffMs=" << delay
-                                             << "message=" << errorText;
-    }
-    QTimer::singleShot(delay, this, [this, cameraId, registeredCameraId, displayName]() {
-        runPreviewStartRetry(cameraId, registeredCameraId, displayName);
-    });
+    m_active->scheduleStartRetry(cameraId, reason, errorText);
     return true;
 }
 
-void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId,
-                                         const QString &displayName)
+QPair<QString, QString> CameraManager::slotRegistrationOfDevice(const QString &cameraId) const
 {
-    m_active->endStartRetryWait(cameraId);
-    if (!deviceHandle(cameraId)) {
-        qCWarning(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
-                                             << "reason=device-gone";
-        m_active->forgetStartAttempts(cameraId);
-        return;
+    if (!m_registry)
+        return {};
+    for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
+        QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
+        if (deviceId.isEmpty())
+            deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
+        if (deviceId == cameraId)
+            return {regId, m_registry->displayNameForUiOf(regId)};
     }
-    if (!registeredCameraId.isEmpty() && m_layout && !registeredIdsInLayoutSlots().contains(registeredCameraId)) {
-        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
-                                          << "reason=slot-unassigned";
-        m_active->forgetStartAttempts(cameraId);
-        return;
-    }
-    if (!m_players->contains(cameraId))
-        activateWiredCamera(cameraId, registeredCameraId, displayName);
+    return {};
 }
 
 void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,

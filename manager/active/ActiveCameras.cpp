@@ -1,11 +1,15 @@
 #include "ActiveCameras.h"
 
+#include "CameraManagerLog.h"
+
+#include <QTimer>
+
 #include <algorithm>
 
 namespace pavo::app {
 
-ActiveCameras::ActiveCameras(QObject *parent)
-    : QObject(parent)
+ActiveCameras::ActiveCameras(Links links, QObject *parent)
+    : QObject(parent), m_links(std::move(links))
 {
 }
 
@@ -118,6 +122,50 @@ ActiveCameras::RetryStep ActiveCameras::beginStartRetry(const QString &cameraId,
     m_startAttempts.insert(cameraId, step.attempt);
     m_startRetryPending.insert(cameraId);
     return step;
+}
+
+void ActiveCameras::scheduleStartRetry(const QString &cameraId, const QString &reason, const QString &errorText)
+{
+    if (startRetryPending(cameraId))
+        return;
+    const QList<int> delays = m_links.startRetryDelaysMs();
+    const RetryStep step = beginStartRetry(cameraId, int(delays.size()));
+    const int attempt = step.attempt;
+    const int delay = delays.value(step.delayIndex, 3000);
+    const auto [registeredCameraId, displayName] = m_links.slotRegistrationOf(cameraId);
+
+    if (attempt <= 3) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "max=" << 3 << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    } else {
+        qCWarning(lcCameraManager).noquote() << "wired-reconnect cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    }
+    QTimer::singleShot(delay, this, [this, cameraId, registeredCameraId, displayName]() {
+        runStartRetry(cameraId, registeredCameraId, displayName);
+    });
+}
+
+void ActiveCameras::runStartRetry(const QString &cameraId, const QString &registeredCameraId,
+                                  const QString &displayName)
+{
+    endStartRetryWait(cameraId);
+    if (!m_links.deviceAvailable(cameraId)) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                             << "reason=device-gone";
+        forgetStartAttempts(cameraId);
+        return;
+    }
+    if (!registeredCameraId.isEmpty() && m_links.slotUnassigned(registeredCameraId)) {
+        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                          << "reason=slot-unassigned";
+        forgetStartAttempts(cameraId);
+        return;
+    }
+    if (!m_links.hasPlayer(cameraId))
+        m_links.activate(cameraId, registeredCameraId, displayName);
 }
 
 QSet<QString> ActiveCameras::retryingIds() const

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,9 @@ namespace pavo::app {
 // The active cameras (at most two) as the manager keeps them: their typed
 // records in the order they became active, the selected camera, when each
 // one's play began, and each wired camera's start retries (the attempts
-// made and whether one waits for its back-off). It owns that state and
-// nothing else; the players, the frame counters and what an activation
+// made, whether one waits for its back-off, and the back-off itself, after
+// which the camera is activated again through `Links`). It owns that state
+// and nothing else; the players, the frame counters and what an activation
 // does with them are the manager's. The caller reports each change to the
 // interface. GUI thread only.
 class ActiveCameras : public QObject
@@ -28,7 +30,23 @@ class ActiveCameras : public QObject
 public:
     static constexpr int kMaxActive = 2;
 
-    explicit ActiveCameras(QObject *parent = nullptr);
+    struct Links
+    {
+        // The back-off before each start retry; the last one repeats.
+        std::function<QList<int>()> startRetryDelaysMs;
+        // The video device of the camera is still there.
+        std::function<bool(const QString &cameraId)> deviceAvailable;
+        // The registration (id, display name) of the slot showing that
+        // device; empty when none does.
+        std::function<QPair<QString, QString>(const QString &cameraId)> slotRegistrationOf;
+        // The registration is no longer assigned to a slot.
+        std::function<bool(const QString &registeredCameraId)> slotUnassigned;
+        std::function<bool(const QString &cameraId)> hasPlayer;
+        std::function<void(const QString &cameraId, const QString &registeredCameraId, const QString &displayName)>
+            activate;
+    };
+
+    explicit ActiveCameras(Links links, QObject *parent = nullptr);
 
     // The records.
     const QList<ActiveCameraRecord> &records() const { return m_records; }
@@ -73,6 +91,10 @@ public:
         int delayIndex = 0;
     };
     RetryStep beginStartRetry(const QString &cameraId, int delayCount);
+    // Counts a start retry of a wired camera whose start failed for
+    // `reason` and activates it again after its back-off, unless one is
+    // already waited for.
+    void scheduleStartRetry(const QString &cameraId, const QString &reason, const QString &errorText);
     bool startRetryPending(const QString &cameraId) const { return m_startRetryPending.contains(cameraId); }
     // The back-off is over (or abandoned); true when one was waited for.
     bool endStartRetryWait(const QString &cameraId) { return m_startRetryPending.remove(cameraId); }
@@ -83,6 +105,9 @@ public:
     void forgetStart(const QString &cameraId);
 
 private:
+    void runStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
+
+    Links m_links;
     QList<ActiveCameraRecord> m_records;
     QString m_selectedId;
     QHash<QString, qint64> m_playStartedAtMs;
