@@ -188,11 +188,8 @@ void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QStrin
 
 void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record || name.isEmpty() || record->name == name)
-        return;
-    record->name = name;
-    emit activeCamerasChanged();
+    if (m_active->setName(cameraId, name))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::refreshActiveNameFromRegistry(const QString &registeredCameraId)
@@ -266,23 +263,9 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     if (previewId.isEmpty() || m_players->contains(previewId))
         return;
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
-    int index = indexOfActiveCamera(previewId);
-    if (index < 0)
-        index = m_active->indexOfRegistered(registeredCameraId);
-    if (index >= 0) {
-        ActiveCameraRecord &record = m_active->at(index);
-        bool changed = false;
-        const auto put = [&](QString &field, const QString &value) {
-            if (field != value) {
-                field = value;
-                changed = true;
-            }
-        };
-        put(record.id, previewId);
-        put(record.status, QStringLiteral("connecting"));
-        if (!name.isEmpty())
-            put(record.name, name);
-        if (changed)
+    const int marked = m_active->markConnecting(previewId, registeredCameraId, name);
+    if (marked >= 0) {
+        if (marked > 0)
             emit activeCamerasChanged();
         updateWirelessReconnectTimer();
         return;
@@ -296,12 +279,6 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
 
 void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
-        return;
-    const ActiveCameraRecord &current = m_active->records().at(index);
-    if (current.recordingStatus == status && current.recording == recording)
-        return;
     qint64 startedAtMs = 0;
     if (recording) {
         if (const PlayerPtr player = m_players->player(cameraId)) {
@@ -309,20 +286,14 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
             startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
         }
     }
-    ActiveCameraRecord &record = m_active->at(index);
-    record.recording = recording;
-    record.recordingStatus = status;
-    record.recordingStartedAtMs = startedAtMs;
-    emit activeCamerasChanged();
+    if (m_active->setRecordingState(cameraId, recording, status, startedAtMs))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record || record->recordingPending == pending)
-        return;
-    record->recordingPending = pending;
-    emit activeCamerasChanged();
+    if (m_active->setRecordingPending(cameraId, pending))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::removeActiveRecord(const QString &cameraId)

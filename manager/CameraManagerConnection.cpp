@@ -160,11 +160,9 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
 
 void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record)
+    if (!m_active->setStatus(cameraId, status))
         return;
-    record->status = status;
-    const bool wireless = record->isWireless();
+    const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
     emit activeCamerasChanged();
     if (wireless)
         updateWirelessReconnectTimer();

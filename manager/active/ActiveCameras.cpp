@@ -88,6 +88,67 @@ bool ActiveCameras::remove(const QString &cameraId)
     return true;
 }
 
+bool ActiveCameras::setName(const QString &cameraId, const QString &name)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || name.isEmpty() || record->name == name)
+        return false;
+    record->name = name;
+    return true;
+}
+
+bool ActiveCameras::setStatus(const QString &cameraId, const QString &status)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record)
+        return false;
+    record->status = status;
+    return true;
+}
+
+bool ActiveCameras::setRecordingState(const QString &cameraId, bool recording, const QString &status,
+                                      qint64 startedAtMs)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || (record->recordingStatus == status && record->recording == recording))
+        return false;
+    record->recording = recording;
+    record->recordingStatus = status;
+    record->recordingStartedAtMs = startedAtMs;
+    return true;
+}
+
+bool ActiveCameras::setRecordingPending(const QString &cameraId, bool pending)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || record->recordingPending == pending)
+        return false;
+    record->recordingPending = pending;
+    return true;
+}
+
+int ActiveCameras::markConnecting(const QString &previewId, const QString &registeredCameraId, const QString &name)
+{
+    int index = indexOf(previewId);
+    if (index < 0)
+        index = indexOfRegistered(registeredCameraId);
+    if (index < 0)
+        return -1;
+    ActiveCameraRecord &record = m_records[index];
+    bool changed = false;
+    const auto put = [&](QString &field, const QString &value) {
+        if (field != value) {
+            field = value;
+            changed = true;
+        }
+    };
+    put(record.id, previewId);
+    put(record.status, QStringLiteral("connecting"));
+    if (!name.isEmpty())
+        put(record.name, name);
+    return changed ? 1 : 0;
+}
+
 bool ActiveCameras::updateEach(const std::function<bool(ActiveCameraRecord &)> &update)
 {
     bool changed = false;

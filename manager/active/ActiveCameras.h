@@ -69,6 +69,17 @@ public:
     // True when a record was removed.
     bool remove(const QString &cameraId);
     void removeAt(int index) { m_records.removeAt(index); }
+    // Record changes; each returns true when the interface is to hear of
+    // it.
+    bool setName(const QString &cameraId, const QString &name);
+    // True whenever the camera is active, changed or not.
+    bool setStatus(const QString &cameraId, const QString &status);
+    bool setRecordingState(const QString &cameraId, bool recording, const QString &status, qint64 startedAtMs);
+    bool setRecordingPending(const QString &cameraId, bool pending);
+    // The record of that preview, or else of that registration, takes the
+    // preview id, "connecting" and the name (when not empty). -1 when no
+    // record is either; else whether one of its fields changed.
+    int markConnecting(const QString &previewId, const QString &registeredCameraId, const QString &name);
     // Runs `update` on each record; true when one of them says it changed.
     bool updateEach(const std::function<bool(ActiveCameraRecord &)> &update);
 
