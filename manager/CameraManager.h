@@ -73,11 +73,13 @@ struct CameraManagerTimings
 // (capture modes, their verification and rollback, preview outputs),
 // RecordingControl (recording commands, counts, folders, the disk-full stop),
 // ConnectionControl (first-connect grace, reconnect tick, suppression),
-// PreviewPlayerPool (the players and the retired ones winding down) and
-// FrameCounters (frame ticks and sizes). The façade keeps the properties,
-// invokables and signals, the status message, the active records (typed,
-// ActiveCameraRecord) with activation, start retries and the reactions to
-// player reports (CameraManagerActive, CameraManagerActivation,
+// ActiveCameras (the active records, typed as ActiveCameraRecord, the
+// selected camera, play start times and the start retries with their
+// back-off), PreviewPlayerPool (the players and the retired ones winding
+// down) and FrameCounters (frame ticks and sizes). The façade keeps the
+// properties, invokables and signals, the status message, activation and
+// teardown of a camera's player and the reactions to player reports
+// (CameraManagerActive, CameraManagerActivation,
 // CameraManagerPlayerEvents), and decides what a new device list or a
 // layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
 // CameraManagerConnection). The parts reach each other only through the
