@@ -455,8 +455,7 @@ void CameraManager::abortRetriesForGoneDevices()
         if (m_discovery->hasDevice(id) || cameraTypeOf(id) == QLatin1String("wireless"))
             continue;
         clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
-        m_active->forgetStartAttempts(id);
-        m_active->endStartRetryWait(id);
+        m_active->forgetStartRetries(id);
         qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << id << "reason=device-gone";
     }
 }

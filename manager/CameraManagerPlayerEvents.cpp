@@ -136,9 +136,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     m_active->forgetPlayStart(cameraId);
     flushDeferredDeviceRefresh();
 
-    const bool hadAttempts = m_active->forgetStartAttempts(cameraId);
-    const bool hadPending = m_active->endStartRetryWait(cameraId);
-    if (hadAttempts || hadPending)
+    if (m_active->forgetStartRetries(cameraId))
         qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
 
     m_connection->clearAssociationLatch(cameraId);

@@ -234,11 +234,17 @@ QSet<QString> ActiveCameras::retryingIds() const
     return QSet<QString>(m_startAttempts.keyBegin(), m_startAttempts.keyEnd()) + m_startRetryPending;
 }
 
+bool ActiveCameras::forgetStartRetries(const QString &cameraId)
+{
+    const bool hadAttempts = forgetStartAttempts(cameraId);
+    const bool hadPending = endStartRetryWait(cameraId);
+    return hadAttempts || hadPending;
+}
+
 void ActiveCameras::forgetStart(const QString &cameraId)
 {
-    m_startAttempts.remove(cameraId);
-    m_startRetryPending.remove(cameraId);
-    m_playStartedAtMs.remove(cameraId);
+    forgetStartRetries(cameraId);
+    forgetPlayStart(cameraId);
 }
 
 } // namespace pavo::app

@@ -110,6 +110,8 @@ public:
     // The back-off is over (or abandoned); true when one was waited for.
     bool endStartRetryWait(const QString &cameraId) { return m_startRetryPending.remove(cameraId); }
     bool forgetStartAttempts(const QString &cameraId) { return m_startAttempts.remove(cameraId) > 0; }
+    // Forgets the attempts and the back-off; true when there was either.
+    bool forgetStartRetries(const QString &cameraId);
     // The cameras with attempts counted or a back-off waited for.
     QSet<QString> retryingIds() const;
     // The camera left: its play start and retries are forgotten.
