@@ -1,5 +1,7 @@
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
@@ -25,6 +27,18 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
 {
     m_monotonic.start();
 
+    ActiveCameras::Links activeLinks;
+    activeLinks.startRetryDelaysMs = [this]() { return m_timings.startRetryDelaysMs; };
+    activeLinks.deviceAvailable = [this](const QString &id) { return deviceHandle(id) != nullptr; };
+    activeLinks.slotRegistrationOf = [this](const QString &id) { return slotRegistrationOfDevice(id); };
+    activeLinks.slotUnassigned = [this](const QString &regId) {
+        return m_layout && !registeredIdsInLayoutSlots().contains(regId);
+    };
+    activeLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
+    activeLinks.activate = [this](const QString &id, const QString &regId, const QString &name) {
+        activateWiredCamera(id, regId, name);
+    };
+    m_active = new ActiveCameras(std::move(activeLinks), this);
     m_players = new PreviewPlayerPool(this);
     connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);
     m_frames = new FrameCounters(provider, this);
@@ -49,7 +63,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     RecordingControl::Links recordingLinks;
     recordingLinks.player = [this](const QString &id) { return player(id); };
     recordingLinks.players = [this]() { return m_players->players(); };
-    recordingLinks.activeRecords = [this]() { return m_activeCameras; };
+    recordingLinks.activeRecords = [this]() { return m_active->records(); };
     recordingLinks.activeRecord = [this](const QString &id) {
         const ActiveCameraRecord *record = activeRecord(id);
         return record ? std::optional<ActiveCameraRecord>(*record) : std::nullopt;
@@ -208,6 +222,16 @@ video::CameraPreviewPlayer *CameraManager::player(const QString &cameraId) const
 int CameraManager::retiredPlayerCount() const
 {
     return m_players->retiredCount();
+}
+
+int CameraManager::activeCount() const
+{
+    return m_active->count();
+}
+
+QString CameraManager::selectedCameraId() const
+{
+    return m_active->selectedId();
 }
 
 QVariantMap CameraManager::frameTicks() const

@@ -29,6 +29,7 @@ class VideoImageProvider;
 
 namespace pavo::app {
 
+class ActiveCameras;
 class CameraRegistry;
 class CameraSettingsService;
 class CaptureFormatControl;
@@ -72,11 +73,13 @@ struct CameraManagerTimings
 // (capture modes, their verification and rollback, preview outputs),
 // RecordingControl (recording commands, counts, folders, the disk-full stop),
 // ConnectionControl (first-connect grace, reconnect tick, suppression),
-// PreviewPlayerPool (the players and the retired ones winding down) and
-// FrameCounters (frame ticks and sizes). The façade keeps the properties,
-// invokables and signals, the status message, the active records (typed,
-// ActiveCameraRecord) with activation, start retries and the reactions to
-// player reports (CameraManagerActive, CameraManagerActivation,
+// ActiveCameras (the active records, typed as ActiveCameraRecord, the
+// selected camera, play start times and the start retries with their
+// back-off), PreviewPlayerPool (the players and the retired ones winding
+// down) and FrameCounters (frame ticks and sizes). The façade keeps the
+// properties, invokables and signals, the status message, activation and
+// teardown of a camera's player and the reactions to player reports
+// (CameraManagerActive, CameraManagerActivation,
 // CameraManagerPlayerEvents), and decides what a new device list or a
 // layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
 // CameraManagerConnection). The parts reach each other only through the
@@ -128,8 +131,8 @@ public:
 
     QVariantList devices() const;
     QVariantList activeCameras() const;
-    int activeCount() const { return int(m_activeCameras.size()); }
-    QString selectedCameraId() const { return m_selectedCameraId; }
+    int activeCount() const;
+    QString selectedCameraId() const;
     QVariantMap frameTicks() const;
     QVariantMap frameSizes() const;
     QString statusMessage() const { return m_statusMessage; }
@@ -315,7 +318,8 @@ private:
 
     // Start retries and capture-format restarts.
     bool schedulePreviewStartRetry(const QString &cameraId, const QString &errorText);
-    void runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
+    // The registration (id, display name) of the slot showing the device.
+    QPair<QString, QString> slotRegistrationOfDevice(const QString &cameraId) const;
     void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                              const QVariantMap &format, bool confirmWithoutVerification);
 
@@ -397,19 +401,15 @@ private:
     // Discovery and the device list (a child object).
     DeviceDiscovery *m_discovery = nullptr;
 
-    // Active cameras.
-    QList<ActiveCameraRecord> m_activeCameras;
+    // The active records, the selection, play starts and start retries (a
+    // child object).
+    ActiveCameras *m_active = nullptr;
     bool m_wirelessNamesResolved = false;
 
-    // Activation.
-    QString m_selectedCameraId;
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
     // The frame counters the tiles follow (a child object).
     FrameCounters *m_frames = nullptr;
-    QHash<QString, qint64> m_playStartedAtMs;
-    QHash<QString, int> m_previewStartAttempts;
-    QSet<QString> m_previewStartRetryPending;
 
     // Slot preview sync passes (a child object).
     SlotPreviewSync *m_slotSync = nullptr;

@@ -2,6 +2,8 @@
 // maintenance pass over connecting tiles, and the start retries.
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
@@ -96,7 +98,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
         info(QStringLiteral("wired-activate-skip %1 reason=shutting-down").arg(ids));
         return;
     }
-    if (m_previewStartRetryPending.contains(cameraId)) {
+    if (m_active->startRetryPending(cameraId)) {
         info(QStringLiteral("wired-activate-skip %1 reason=retry-pending").arg(ids));
         return;
     }
@@ -121,7 +123,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
     if (!displayName.isEmpty())
         name = displayName;
 
-    if (indexOfActiveCamera(cameraId) < 0 && m_activeCameras.size() > 1) {
+    if (indexOfActiveCamera(cameraId) < 0 && m_active->isFull()) {
         info(QStringLiteral("wired-activate-skip %1 reason=max-active").arg(ids));
         setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "최대 %1대까지 표시할 수 있습니다"),
                             {QStringLiteral("2")});
@@ -129,16 +131,16 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
     }
 
     PlayerPtr player = createPlayer(cameraId);
-    m_playStartedAtMs.insert(cameraId, nowMs());
+    m_active->notePlayStarted(cameraId, nowMs());
     QTimer::singleShot(m_timings.connectingPruneMs, this, &CameraManager::pruneConnectingCameras);
 
     int index = indexOfActiveCamera(cameraId);
     if (index < 0) {
         makeActiveCameraRecord(cameraId, name, QStringLiteral("wired"), QStringLiteral("connecting"),
                                registeredCameraId);
-        index = int(m_activeCameras.size()) - 1;
+        index = m_active->count() - 1;
     }
-    ActiveCameraRecord &record = m_activeCameras[index];
+    ActiveCameraRecord &record = m_active->at(index);
     record.status = QStringLiteral("connecting");
     record.name = name;
     if (!registeredCameraId.isEmpty())
@@ -154,8 +156,8 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
         }
     }
 
-    if (m_selectedCameraId.isEmpty()) {
-        m_selectedCameraId = cameraId;
+    if (m_active->selectedId().isEmpty()) {
+        m_active->select(cameraId);
         emit selectedChanged();
     }
 
@@ -184,7 +186,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
     }
     const int failed = indexOfActiveCamera(cameraId);
     if (failed >= 0)
-        m_activeCameras.removeAt(failed);
+        m_active->removeAt(failed);
     emit activeCamerasChanged();
     if (!registeredCameraId.isEmpty() && shouldDeferFirstConnectError(registeredCameraId)) {
         warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed-grace").arg(ids));
@@ -208,10 +210,8 @@ void CameraManager::toggleCamera(const QString &cameraId)
 
 void CameraManager::selectCamera(const QString &cameraId)
 {
-    if (cameraId == m_selectedCameraId)
-        return;
-    m_selectedCameraId = cameraId;
-    emit selectedChanged();
+    if (m_active->select(cameraId))
+        emit selectedChanged();
 }
 
 void CameraManager::deactivateCamera(const QString &cameraId)
@@ -221,17 +221,13 @@ void CameraManager::deactivateCamera(const QString &cameraId)
         cancelWirelessWifiQuery();
     destroyPreviewPlayer(cameraId);
     releaseSlotSyncWait(cameraId);
-    m_previewStartAttempts.remove(cameraId);
-    m_previewStartRetryPending.remove(cameraId);
-    m_playStartedAtMs.remove(cameraId);
+    m_active->forgetStart(cameraId);
     // Looked up again: the player's stop may have run a nested event loop.
     removeActiveRecord(cameraId);
     updateWirelessReconnectTimer();
     m_frames->forget(cameraId);
-    if (cameraId == m_selectedCameraId) {
-        m_selectedCameraId = m_activeCameras.isEmpty() ? QString() : m_activeCameras.first().id;
+    if (m_active->selectFirstIfGone(cameraId))
         emit selectedChanged();
-    }
 }
 
 void CameraManager::destroyPreviewPlayer(const QString &cameraId)
@@ -275,10 +271,10 @@ void CameraManager::pruneConnectingCameras()
     bool changed = m_connection->expireFirstConnectGraces();
     const qint64 now = nowMs();
 
-    for (int i = int(m_activeCameras.size()) - 1; i >= 0; --i) {
-        if (i >= m_activeCameras.size())
+    for (int i = m_active->count() - 1; i >= 0; --i) {
+        if (i >= m_active->count())
             continue;
-        const ActiveCameraRecord record = m_activeCameras.at(i);
+        const ActiveCameraRecord record = m_active->records().at(i);
         if (record.status != QLatin1String("connecting") || record.isWireless())
             continue;
         const QString previewId = record.id;
@@ -292,9 +288,9 @@ void CameraManager::pruneConnectingCameras()
             continue;
         }
         if (m_players->contains(previewId) && deviceHandle(previewId)) {
-            const qint64 started = m_playStartedAtMs.value(previewId);
+            const qint64 started = m_active->playStartedAtMs(previewId);
             const bool young = started > 0 && now - started < m_timings.connectingProtectMs;
-            if (young || m_previewStartRetryPending.contains(previewId))
+            if (young || m_active->startRetryPending(previewId))
                 continue;
         }
         qCInfo(lcCameraManager).noquote() << "wired-connecting-prune previewId=" << previewId << "regId=" << regId
@@ -302,7 +298,7 @@ void CameraManager::pruneConnectingCameras()
                                           << "suppress=" << boolLogText(wiredAutoActivateSuppressed(regId));
         const QString deviceId = previewIdForRegisteredCamera(regId);
         deactivateCamera(previewId);
-        if (!deviceId.isEmpty() && !regId.isEmpty() && !m_previewStartRetryPending.contains(deviceId)) {
+        if (!deviceId.isEmpty() && !regId.isEmpty() && !m_active->startRetryPending(deviceId)) {
             m_connection->suppressWiredAutoActivate(regId);
             qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress regId=" << regId
                                               << "deviceId=" << deviceId;
@@ -320,65 +316,22 @@ bool CameraManager::schedulePreviewStartRetry(const QString &cameraId, const QSt
     const QString reason = classifyWiredPreviewError(errorText);
     if (reason != QLatin1String("v4l2-buffer-pool-failed"))
         return false;
-    if (m_previewStartRetryPending.contains(cameraId))
-        return true;
-    const bool known = m_previewStartAttempts.contains(cameraId);
-    const int previous = m_previewStartAttempts.value(cameraId);
-    const int attempt = known ? previous + 1 : 1;
-    m_previewStartAttempts.insert(cameraId, attempt);
-    m_previewStartRetryPending.insert(cameraId);
-    const QList<int> &delays = m_timings.startRetryDelaysMs;
-    const int step = (!known || previous < 0) ? 0 : std::min<int>(previous, int(delays.size()) - 1);
-    const int delay = delays.value(step, 3000);
-
-    QString registeredCameraId;
-    QString displayName;
-    if (m_registry) {
-        for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
-            QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
-            if (deviceId.isEmpty())
-                deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
-            if (deviceId == cameraId) {
-                registeredCameraId = regId;
-                displayName = m_registry->displayNameForUiOf(regId);
-                break;
-            }
-        }
-    }
-
-    if (attempt <= 3) {
-        qCWarning(lcCameraManager).noquote() << "preview-start-retry cameraId=" << cameraId << "reason=" << reason
-                                             << "attempt=" << attempt << "max=" << 3 << "backoffMs=" << delay
-                                             << "message=" << errorText;
-    } else {
-        qCWarning(lcCameraManager).noquote() << "wired-reconnect cameraId=" << cameraId << "reason=" << reason
-                                             << "attempt=" << attempt << "backoffMs=" << delay
-                                             << "message=" << errorText;
-    }
-    QTimer::singleShot(delay, this, [this, cameraId, registeredCameraId, displayName]() {
-        runPreviewStartRetry(cameraId, registeredCameraId, displayName);
-    });
+    m_active->scheduleStartRetry(cameraId, reason, errorText);
     return true;
 }
 
-void CameraManager::runPreviewStartRetry(const QString &cameraId, const QString &registeredCameraId,
-                                         const QString &displayName)
+QPair<QString, QString> CameraManager::slotRegistrationOfDevice(const QString &cameraId) const
 {
-    m_previewStartRetryPending.remove(cameraId);
-    if (!deviceHandle(cameraId)) {
-        qCWarning(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
-                                             << "reason=device-gone";
-        m_previewStartAttempts.remove(cameraId);
-        return;
+    if (!m_registry)
+        return {};
+    for (const auto &[regId, registration] : wiredRegistrationsInSlots()) {
+        QString deviceId = registration.value(QStringLiteral("deviceId")).toString();
+        if (deviceId.isEmpty())
+            deviceId = m_discovery->deviceIdForStableKey(registration.value(QStringLiteral("stableKey")).toString());
+        if (deviceId == cameraId)
+            return {regId, m_registry->displayNameForUiOf(regId)};
     }
-    if (!registeredCameraId.isEmpty() && m_layout && !registeredIdsInLayoutSlots().contains(registeredCameraId)) {
-        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
-                                          << "reason=slot-unassigned";
-        m_previewStartAttempts.remove(cameraId);
-        return;
-    }
-    if (!m_players->contains(cameraId))
-        activateWiredCamera(cameraId, registeredCameraId, displayName);
+    return {};
 }
 
 void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,

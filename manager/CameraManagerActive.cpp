@@ -1,6 +1,8 @@
 // The active-camera records, their lookups and names, and the frame counters.
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
 #include "CameraModels.h"
@@ -42,40 +44,27 @@ int layoutSlotNumber(const QString &slotId)
 
 int CameraManager::indexOfActiveCamera(const QString &cameraId) const
 {
-    for (int i = 0; i < m_activeCameras.size(); ++i) {
-        if (m_activeCameras.at(i).id == cameraId)
-            return i;
-    }
-    return -1;
+    return m_active->indexOf(cameraId);
 }
 
 const ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId) const
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? nullptr : &m_activeCameras.at(index);
+    return std::as_const(*m_active).find(cameraId);
 }
 
 ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    return index < 0 ? nullptr : &m_activeCameras[index];
+    return m_active->find(cameraId);
 }
 
 QVariantList CameraManager::activeCameras() const
 {
-    QVariantList rows;
-    rows.reserve(m_activeCameras.size());
-    for (const ActiveCameraRecord &record : m_activeCameras)
-        rows.append(record.toMap());
-    return rows;
+    return m_active->toMaps();
 }
 
 QStringList CameraManager::activeCameraIds() const
 {
-    QStringList ids;
-    for (const ActiveCameraRecord &record : m_activeCameras)
-        ids << record.id;
-    return ids;
+    return m_active->ids();
 }
 
 QString CameraManager::registeredCameraIdOf(const QString &cameraId) const
@@ -113,7 +102,7 @@ QString CameraManager::activeCameraForRegisteredId(const QString &registeredCame
     const QString id = registeredCameraId.trimmed();
     if (id.isEmpty())
         return QString();
-    for (const ActiveCameraRecord &record : m_activeCameras) {
+    for (const ActiveCameraRecord &record : m_active->records()) {
         if (record.registeredCameraId.trimmed() == id)
             return record.id;
     }
@@ -194,16 +183,13 @@ void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QStrin
                 record.cameraModel = model;
         }
     }
-    m_activeCameras.append(record);
+    m_active->append(record);
 }
 
 void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record || name.isEmpty() || record->name == name)
-        return;
-    record->name = name;
-    emit activeCamerasChanged();
+    if (m_active->setName(cameraId, name))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::refreshActiveNameFromRegistry(const QString &registeredCameraId)
@@ -220,18 +206,17 @@ void CameraManager::refreshActiveNameFromRegistry(const QString &registeredCamer
 
 void CameraManager::refreshActiveNames()
 {
-    if (!m_registry || m_activeCameras.isEmpty())
+    if (!m_registry || m_active->isEmpty())
         return;
-    bool changed = false;
-    for (ActiveCameraRecord &record : m_activeCameras) {
+    const bool changed = m_active->updateEach([this](ActiveCameraRecord &record) {
         if (record.registeredCameraId.isEmpty())
-            continue;
+            return false;
         const QString name = m_registry->displayNameForUiOf(record.registeredCameraId);
         if (name.isEmpty() || name == record.name)
-            continue;
+            return false;
         record.name = name;
-        changed = true;
-    }
+        return true;
+    });
     if (changed)
         emit activeCamerasChanged();
 }
@@ -278,32 +263,14 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
     if (previewId.isEmpty() || m_players->contains(previewId))
         return;
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
-    int index = indexOfActiveCamera(previewId);
-    if (index < 0) {
-        for (int i = 0; i < m_activeCameras.size() && index < 0; ++i) {
-            if (m_activeCameras.at(i).registeredCameraId == registeredCameraId)
-                index = i;
-        }
-    }
-    if (index >= 0) {
-        ActiveCameraRecord &record = m_activeCameras[index];
-        bool changed = false;
-        const auto put = [&](QString &field, const QString &value) {
-            if (field != value) {
-                field = value;
-                changed = true;
-            }
-        };
-        put(record.id, previewId);
-        put(record.status, QStringLiteral("connecting"));
-        if (!name.isEmpty())
-            put(record.name, name);
-        if (changed)
+    const int marked = m_active->markConnecting(previewId, registeredCameraId, name);
+    if (marked >= 0) {
+        if (marked > 0)
             emit activeCamerasChanged();
         updateWirelessReconnectTimer();
         return;
     }
-    if (m_activeCameras.size() >= 2)
+    if (m_active->isFull())
         return;
     makeActiveCameraRecord(previewId, name, QStringLiteral("wired"), QStringLiteral("connecting"), registeredCameraId);
     emit activeCamerasChanged();
@@ -312,12 +279,6 @@ void CameraManager::markWiredTileConnecting(const QString &registeredCameraId)
 
 void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool recording, const QString &status)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
-        return;
-    const ActiveCameraRecord &current = m_activeCameras.at(index);
-    if (current.recordingStatus == status && current.recording == recording)
-        return;
     qint64 startedAtMs = 0;
     if (recording) {
         if (const PlayerPtr player = m_players->player(cameraId)) {
@@ -325,29 +286,20 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
             startedAtMs = startedAt.isValid() ? startedAt.toMSecsSinceEpoch() : 0;
         }
     }
-    ActiveCameraRecord &record = m_activeCameras[index];
-    record.recording = recording;
-    record.recordingStatus = status;
-    record.recordingStartedAtMs = startedAtMs;
-    emit activeCamerasChanged();
+    if (m_active->setRecordingState(cameraId, recording, status, startedAtMs))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record || record->recordingPending == pending)
-        return;
-    record->recordingPending = pending;
-    emit activeCamerasChanged();
+    if (m_active->setRecordingPending(cameraId, pending))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::removeActiveRecord(const QString &cameraId)
 {
-    const int index = indexOfActiveCamera(cameraId);
-    if (index < 0)
-        return;
-    m_activeCameras.removeAt(index);
-    emit activeCamerasChanged();
+    if (m_active->remove(cameraId))
+        emit activeCamerasChanged();
 }
 
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
@@ -361,20 +313,12 @@ void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong mon
 
 bool CameraManager::wirelessActive() const
 {
-    for (const ActiveCameraRecord &record : m_activeCameras) {
-        if (record.isWireless())
-            return true;
-    }
-    return false;
+    return m_active->anyWireless();
 }
 
 bool CameraManager::wirelessConnectFailed() const
 {
-    for (const ActiveCameraRecord &record : m_activeCameras) {
-        if (record.isWireless() && record.status == QLatin1String("error"))
-            return true;
-    }
-    return false;
+    return m_active->anyWirelessFailed();
 }
 
 } // namespace pavo::app

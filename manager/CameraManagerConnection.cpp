@@ -8,6 +8,8 @@
 // preview is started straight from its RTSP address, and a wired device is
 // bound again to the registration whose stable key it carries.
 #include "CameraManager.h"
+
+#include "ActiveCameras.h"
 #include "CameraSettingsService.h"
 
 #include "CameraManagerLog.h"
@@ -62,19 +64,19 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     }
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
-        if (m_activeCameras.size() >= 2)
+        if (m_active->isFull())
             return;
         makeActiveCameraRecord(previewId, shownName, QStringLiteral("wireless"), QStringLiteral("connecting"),
                                registeredCameraId);
     } else {
-        m_activeCameras[index].status = QStringLiteral("connecting");
+        m_active->at(index).status = QStringLiteral("connecting");
     }
-    if (m_selectedCameraId.isEmpty()) {
-        m_selectedCameraId = previewId;
+    if (m_active->selectedId().isEmpty()) {
+        m_active->select(previewId);
         emit selectedChanged();
     }
     PlayerPtr player = createPlayer(previewId);
-    m_playStartedAtMs.insert(previewId, nowMs());
+    m_active->notePlayStarted(previewId, nowMs());
     emit activeCamerasChanged();
     if (player->startRtspPreview(url, m_timings.rtspTimeoutMs)) {
         m_formats->applyPreviewOutputToPlayer(previewId);
@@ -103,13 +105,13 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
     destroyPreviewPlayer(previewId);
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
-        if (m_activeCameras.size() >= 2)
+        if (m_active->isFull())
             return;
         makeActiveCameraRecord(previewId, QString(), QStringLiteral("wireless"), QStringLiteral("error"),
                                registeredCameraId);
-        index = int(m_activeCameras.size()) - 1;
+        index = m_active->count() - 1;
     }
-    ActiveCameraRecord &record = m_activeCameras[index];
+    ActiveCameraRecord &record = m_active->at(index);
     record.status = QStringLiteral("error");
     record.name = m_registry->displayNameForUiOf(registeredCameraId);
     emit activeCamerasChanged();
@@ -139,30 +141,28 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
         return;
     int index = indexOfActiveCamera(previewId);
     if (index < 0) {
-        if (m_activeCameras.size() >= 2)
+        if (m_active->isFull())
             return;
         makeActiveCameraRecord(previewId, m_registry->displayNameForUiOf(registeredCameraId),
                                QStringLiteral("wireless"), QStringLiteral("connecting"), registeredCameraId);
         emit activeCamerasChanged();
         return;
     }
-    ActiveCameraRecord record = m_activeCameras.at(index);
+    ActiveCameraRecord record = m_active->records().at(index);
     record.status = QStringLiteral("connecting");
     record.expectedSsid = expectedWirelessSsid(registeredCameraId);
     record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-    if (record != m_activeCameras.at(index)) {
-        m_activeCameras[index] = record;
+    if (record != m_active->records().at(index)) {
+        m_active->at(index) = record;
         emit activeCamerasChanged();
     }
 }
 
 void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)
 {
-    ActiveCameraRecord *record = activeRecord(cameraId);
-    if (!record)
+    if (!m_active->setStatus(cameraId, status))
         return;
-    record->status = status;
-    const bool wireless = record->isWireless();
+    const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
     emit activeCamerasChanged();
     if (wireless)
         updateWirelessReconnectTimer();
@@ -179,7 +179,7 @@ void CameraManager::updateWirelessLinkStatus()
         const int index = indexOfActiveCamera(m_registry->previewCameraId(regId));
         if (index < 0)
             continue;
-        ActiveCameraRecord &record = m_activeCameras[index];
+        ActiveCameraRecord &record = m_active->at(index);
         const bool linkOk = wirelessSystemLinkOk(regId);
         const QString ssid = expectedWirelessSsid(regId);
         if (record.wifiLinkOk.value_or(false) == linkOk && record.expectedSsid.value_or(QString()) == ssid)
@@ -314,9 +314,9 @@ bool CameraManager::shouldDeferFirstConnectError(const QString &registeredCamera
     const QString previewId = previewIdForRegisteredCamera(registeredCameraId);
     if (m_slotSync->isQueued(registeredCameraId))
         return true;
-    if (!previewId.isEmpty() && m_previewStartRetryPending.contains(previewId))
+    if (!previewId.isEmpty() && m_active->startRetryPending(previewId))
         return true;
-    const qint64 started = m_playStartedAtMs.value(previewId);
+    const qint64 started = m_active->playStartedAtMs(previewId);
     return started > 0 && nowMs() - started < m_timings.connectingProtectMs;
 }
 
@@ -410,16 +410,15 @@ void CameraManager::rebindWiredBeforeDevicesEmit() {}
 void CameraManager::bindActiveWiredToRegistry()
 {
     m_discovery->bindToRegistry();
-    bool changed = false;
-    for (ActiveCameraRecord &record : m_activeCameras) {
+    const bool changed = m_active->updateEach([this](ActiveCameraRecord &record) {
         if (record.isWireless() || !record.registeredCameraId.isEmpty())
-            continue;
+            return false;
         const QString regId = deviceRecord(record.id).value(kRegisteredCameraId).toString();
         if (regId.isEmpty())
-            continue;
+            return false;
         record.registeredCameraId = regId;
-        changed = true;
-    }
+        return true;
+    });
     if (changed)
         emit activeCamerasChanged();
 }
@@ -451,14 +450,12 @@ void CameraManager::clearWiredAutoActivateSuppression(const QString &registeredC
 
 void CameraManager::abortRetriesForGoneDevices()
 {
-    const QSet<QString> retrying = QSet<QString>(m_previewStartAttempts.keyBegin(), m_previewStartAttempts.keyEnd())
-                                   + m_previewStartRetryPending;
+    const QSet<QString> retrying = m_active->retryingIds();
     for (const QString &id : retrying) {
         if (m_discovery->hasDevice(id) || cameraTypeOf(id) == QLatin1String("wireless"))
             continue;
         clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
-        m_previewStartAttempts.remove(id);
-        m_previewStartRetryPending.remove(id);
+        m_active->forgetStartRetries(id);
         qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << id << "reason=device-gone";
     }
 }

@@ -2,6 +2,8 @@
 // frame, frames and the end of a play transition.
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
@@ -71,7 +73,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
         return;
 
     const QString regId = registeredCameraIdOf(cameraId);
-    const qint64 started = m_playStartedAtMs.value(cameraId);
+    const qint64 started = m_active->playStartedAtMs(cameraId);
     const qint64 elapsedMs = started > 0 ? nowMs() - started : -1;
     const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-begin cameraId=" << cameraId << "regId=" << regId
@@ -125,18 +127,16 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     const QString regId = registeredCameraIdOf(cameraId);
     const bool wireless = cameraTypeOf(cameraId) == QLatin1String("wireless");
     if (!wireless) {
-        const qint64 started = m_playStartedAtMs.value(cameraId);
+        const qint64 started = m_active->playStartedAtMs(cameraId);
         const qint64 elapsedMs = started > 0 ? nowMs() - started : -1;
         qCInfo(lcCameraManager).noquote()
             << QStringLiteral("wired-preview-streaming cameraId=%1 regId=%2 elapsedMs=%3").arg(cameraId, regId).arg(elapsedMs);
     }
     setActiveCameraStatus(cameraId, QStringLiteral("streaming"));
-    m_playStartedAtMs.remove(cameraId);
+    m_active->forgetPlayStart(cameraId);
     flushDeferredDeviceRefresh();
 
-    const bool hadAttempts = m_previewStartAttempts.remove(cameraId) > 0;
-    const bool hadPending = m_previewStartRetryPending.remove(cameraId);
-    if (hadAttempts || hadPending)
+    if (m_active->forgetStartRetries(cameraId))
         qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
 
     m_connection->clearAssociationLatch(cameraId);

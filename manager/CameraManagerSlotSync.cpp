@@ -2,6 +2,8 @@
 // starting the assigned cameras one at a time.
 #include "CameraManager.h"
 
+#include "ActiveCameras.h"
+
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
@@ -120,7 +122,7 @@ void CameraManager::syncSlotPreviews()
         if (isAssigned(id))
             continue;
         const QString regId = registeredCameraIdOf(id);
-        if (!regId.isEmpty() && m_activeCameras.size() < 2) {
+        if (!regId.isEmpty() && !m_active->isFull()) {
             for (const auto &entry : std::as_const(assigned)) {
                 if (entry.second == regId && entry.first != id && indexOfActiveCamera(entry.first) < 0) {
                     makeActiveCameraRecord(entry.first, m_registry ? m_registry->displayNameForUiOf(regId) : QString(),
@@ -170,7 +172,7 @@ void CameraManager::syncSlotPreviews()
     }
     m_slotSync->logQueue();
 
-    if ((m_selectedCameraId.isEmpty() || indexOfActiveCamera(m_selectedCameraId) < 0) && !assigned.isEmpty()) {
+    if ((m_active->selectedId().isEmpty() || indexOfActiveCamera(m_active->selectedId()) < 0) && !assigned.isEmpty()) {
         const QString selectedReg = m_layout->registeredCameraIdInSlot(m_layout->selectedSlotId());
         QString selected;
         for (const auto &entry : std::as_const(assigned)) {
@@ -179,7 +181,7 @@ void CameraManager::syncSlotPreviews()
         }
         if (selected.isEmpty())
             selected = assigned.first().first;
-        m_selectedCameraId = selected;
+        m_active->select(selected);
         emit selectedChanged();
     }
 

@@ -1,0 +1,250 @@
+#include "ActiveCameras.h"
+
+#include "CameraManagerLog.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace pavo::app {
+
+ActiveCameras::ActiveCameras(Links links, QObject *parent)
+    : QObject(parent), m_links(std::move(links))
+{
+}
+
+int ActiveCameras::indexOf(const QString &cameraId) const
+{
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (m_records.at(i).id == cameraId)
+            return i;
+    }
+    return -1;
+}
+
+int ActiveCameras::indexOfRegistered(const QString &registeredCameraId) const
+{
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (m_records.at(i).registeredCameraId == registeredCameraId)
+            return i;
+    }
+    return -1;
+}
+
+const ActiveCameraRecord *ActiveCameras::find(const QString &cameraId) const
+{
+    const int index = indexOf(cameraId);
+    return index < 0 ? nullptr : &m_records.at(index);
+}
+
+ActiveCameraRecord *ActiveCameras::find(const QString &cameraId)
+{
+    const int index = indexOf(cameraId);
+    return index < 0 ? nullptr : &m_records[index];
+}
+
+QStringList ActiveCameras::ids() const
+{
+    QStringList ids;
+    for (const ActiveCameraRecord &record : m_records)
+        ids << record.id;
+    return ids;
+}
+
+QVariantList ActiveCameras::toMaps() const
+{
+    QVariantList rows;
+    rows.reserve(m_records.size());
+    for (const ActiveCameraRecord &record : m_records)
+        rows.append(record.toMap());
+    return rows;
+}
+
+bool ActiveCameras::anyWireless() const
+{
+    return std::any_of(m_records.cbegin(), m_records.cend(),
+                       [](const ActiveCameraRecord &record) { return record.isWireless(); });
+}
+
+bool ActiveCameras::anyWirelessFailed() const
+{
+    return std::any_of(m_records.cbegin(), m_records.cend(), [](const ActiveCameraRecord &record) {
+        return record.isWireless() && record.status == QLatin1String("error");
+    });
+}
+
+int ActiveCameras::append(const ActiveCameraRecord &record)
+{
+    m_records.append(record);
+    return int(m_records.size()) - 1;
+}
+
+bool ActiveCameras::remove(const QString &cameraId)
+{
+    const int index = indexOf(cameraId);
+    if (index < 0)
+        return false;
+    m_records.removeAt(index);
+    return true;
+}
+
+bool ActiveCameras::setName(const QString &cameraId, const QString &name)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || name.isEmpty() || record->name == name)
+        return false;
+    record->name = name;
+    return true;
+}
+
+bool ActiveCameras::setStatus(const QString &cameraId, const QString &status)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record)
+        return false;
+    record->status = status;
+    return true;
+}
+
+bool ActiveCameras::setRecordingState(const QString &cameraId, bool recording, const QString &status,
+                                      qint64 startedAtMs)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || (record->recordingStatus == status && record->recording == recording))
+        return false;
+    record->recording = recording;
+    record->recordingStatus = status;
+    record->recordingStartedAtMs = startedAtMs;
+    return true;
+}
+
+bool ActiveCameras::setRecordingPending(const QString &cameraId, bool pending)
+{
+    ActiveCameraRecord *record = find(cameraId);
+    if (!record || record->recordingPending == pending)
+        return false;
+    record->recordingPending = pending;
+    return true;
+}
+
+int ActiveCameras::markConnecting(const QString &previewId, const QString &registeredCameraId, const QString &name)
+{
+    int index = indexOf(previewId);
+    if (index < 0)
+        index = indexOfRegistered(registeredCameraId);
+    if (index < 0)
+        return -1;
+    ActiveCameraRecord &record = m_records[index];
+    bool changed = false;
+    const auto put = [&](QString &field, const QString &value) {
+        if (field != value) {
+            field = value;
+            changed = true;
+        }
+    };
+    put(record.id, previewId);
+    put(record.status, QStringLiteral("connecting"));
+    if (!name.isEmpty())
+        put(record.name, name);
+    return changed ? 1 : 0;
+}
+
+bool ActiveCameras::updateEach(const std::function<bool(ActiveCameraRecord &)> &update)
+{
+    bool changed = false;
+    for (ActiveCameraRecord &record : m_records)
+        changed = update(record) || changed;
+    return changed;
+}
+
+bool ActiveCameras::select(const QString &cameraId)
+{
+    if (cameraId == m_selectedId)
+        return false;
+    m_selectedId = cameraId;
+    return true;
+}
+
+bool ActiveCameras::selectFirstIfGone(const QString &goneCameraId)
+{
+    if (goneCameraId != m_selectedId)
+        return false;
+    m_selectedId = m_records.isEmpty() ? QString() : m_records.first().id;
+    return true;
+}
+
+ActiveCameras::RetryStep ActiveCameras::beginStartRetry(const QString &cameraId, int delayCount)
+{
+    const bool known = m_startAttempts.contains(cameraId);
+    const int previous = m_startAttempts.value(cameraId);
+    RetryStep step;
+    step.attempt = known ? previous + 1 : 1;
+    step.delayIndex = (!known || previous < 0) ? 0 : std::min(previous, delayCount - 1);
+    m_startAttempts.insert(cameraId, step.attempt);
+    m_startRetryPending.insert(cameraId);
+    return step;
+}
+
+void ActiveCameras::scheduleStartRetry(const QString &cameraId, const QString &reason, const QString &errorText)
+{
+    if (startRetryPending(cameraId))
+        return;
+    const QList<int> delays = m_links.startRetryDelaysMs();
+    const RetryStep step = beginStartRetry(cameraId, int(delays.size()));
+    const int attempt = step.attempt;
+    const int delay = delays.value(step.delayIndex, 3000);
+    const auto [registeredCameraId, displayName] = m_links.slotRegistrationOf(cameraId);
+
+    if (attempt <= 3) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "max=" << 3 << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    } else {
+        qCWarning(lcCameraManager).noquote() << "wired-reconnect cameraId=" << cameraId << "reason=" << reason
+                                             << "attempt=" << attempt << "backoffMs=" << delay
+                                             << "message=" << errorText;
+    }
+    QTimer::singleShot(delay, this, [this, cameraId, registeredCameraId, displayName]() {
+        runStartRetry(cameraId, registeredCameraId, displayName);
+    });
+}
+
+void ActiveCameras::runStartRetry(const QString &cameraId, const QString &registeredCameraId,
+                                  const QString &displayName)
+{
+    endStartRetryWait(cameraId);
+    if (!m_links.deviceAvailable(cameraId)) {
+        qCWarning(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                             << "reason=device-gone";
+        forgetStartAttempts(cameraId);
+        return;
+    }
+    if (!registeredCameraId.isEmpty() && m_links.slotUnassigned(registeredCameraId)) {
+        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << cameraId
+                                          << "reason=slot-unassigned";
+        forgetStartAttempts(cameraId);
+        return;
+    }
+    if (!m_links.hasPlayer(cameraId))
+        m_links.activate(cameraId, registeredCameraId, displayName);
+}
+
+QSet<QString> ActiveCameras::retryingIds() const
+{
+    return QSet<QString>(m_startAttempts.keyBegin(), m_startAttempts.keyEnd()) + m_startRetryPending;
+}
+
+bool ActiveCameras::forgetStartRetries(const QString &cameraId)
+{
+    const bool hadAttempts = forgetStartAttempts(cameraId);
+    const bool hadPending = endStartRetryWait(cameraId);
+    return hadAttempts || hadPending;
+}
+
+void ActiveCameras::forgetStart(const QString &cameraId)
+{
+    forgetStartRetries(cameraId);
+    forgetPlayStart(cameraId);
+}
+
+} // namespace pavo::app
