@@ -3,6 +3,7 @@
 #include "ActiveCameras.h"
 
 #include "CameraManagerLog.h"
+#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "CameraSettingsService.h"
@@ -38,6 +39,12 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     activeLinks.activate = [this](const QString &id, const QString &regId, const QString &name) {
         activateWiredCamera(id, regId, name);
     };
+    activeLinks.registeredModelOf = [this](const QString &regId) {
+        return m_registry ? models::normalize(m_registry->cameraById(regId).value(QStringLiteral("cameraModel")).toString())
+                          : QString();
+    };
+    activeLinks.expectedSsidOf = [this](const QString &regId) { return expectedWirelessSsid(regId); };
+    activeLinks.wifiLinkOkOf = [this](const QString &regId) { return wirelessSystemLinkOk(regId); };
     m_active = new ActiveCameras(std::move(activeLinks), this);
     m_players = new PreviewPlayerPool(this);
     connect(m_players, &PreviewPlayerPool::retiredReaped, this, &CameraManager::onRetiredPlayersReaped);

@@ -5,7 +5,6 @@
 #include "ActiveCameras.h"
 
 #include "CameraManagerLog.h"
-#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "ConnectionControl.h"
@@ -134,32 +133,9 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
     m_active->notePlayStarted(cameraId, nowMs());
     QTimer::singleShot(m_timings.connectingPruneMs, this, &CameraManager::pruneConnectingCameras);
 
-    int index = indexOfActiveCamera(cameraId);
-    if (index < 0) {
-        makeActiveCameraRecord(cameraId, name, QStringLiteral("wired"), QStringLiteral("connecting"),
-                               registeredCameraId);
-        index = m_active->count() - 1;
-    }
-    ActiveCameraRecord &record = m_active->at(index);
-    record.status = QStringLiteral("connecting");
-    record.name = name;
-    if (!registeredCameraId.isEmpty())
-        record.registeredCameraId = registeredCameraId;
-    record.copyIdentityFrom(device_);
-    if (m_registry && !registeredCameraId.isEmpty()) {
-        const QString model = models::normalize(
-            m_registry->cameraById(registeredCameraId).value(QStringLiteral("cameraModel")).toString());
-        if (!model.isEmpty()) {
-            record.cameraModel = model;
-            record.modelConfidence = QStringLiteral("user-selected");
-            record.modelSource = QStringLiteral("user");
-        }
-    }
-
-    if (m_active->selectedId().isEmpty()) {
-        m_active->select(cameraId);
+    m_active->fillWiredActivation(cameraId, name, registeredCameraId, device_);
+    if (m_active->selectIfNone(cameraId))
         emit selectedChanged();
-    }
 
     const QString caps = m_formats->storedFormatSourceCaps(cameraId, registeredCameraId);
     if (player->startUsbPreview(device, caps)) {

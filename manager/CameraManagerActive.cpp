@@ -5,7 +5,6 @@
 
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
-#include "CameraModels.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
 #include "DeviceDiscovery.h"
@@ -167,23 +166,7 @@ bool CameraManager::wirelessNameNeedsNetworkQuery(const QString &registeredCamer
 void CameraManager::makeActiveCameraRecord(const QString &cameraId, const QString &name, const QString &type,
                                            const QString &status, const QString &registeredCameraId)
 {
-    ActiveCameraRecord record;
-    record.id = cameraId;
-    record.name = name;
-    record.type = type;
-    record.status = status;
-    record.registeredCameraId = registeredCameraId;
-    if (record.isWireless()) {
-        record.expectedSsid = expectedWirelessSsid(registeredCameraId);
-        record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-        if (m_registry && !registeredCameraId.isEmpty()) {
-            const QString model = models::normalize(
-                textOf(m_registry->cameraById(registeredCameraId), QStringLiteral("cameraModel")));
-            if (!model.isEmpty())
-                record.cameraModel = model;
-        }
-    }
-    m_active->append(record);
+    m_active->appendNew(cameraId, name, type, status, registeredCameraId);
 }
 
 void CameraManager::setActiveCameraName(const QString &cameraId, const QString &name)

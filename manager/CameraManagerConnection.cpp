@@ -71,10 +71,8 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     } else {
         m_active->at(index).status = QStringLiteral("connecting");
     }
-    if (m_active->selectedId().isEmpty()) {
-        m_active->select(previewId);
+    if (m_active->selectIfNone(previewId))
         emit selectedChanged();
-    }
     PlayerPtr player = createPlayer(previewId);
     m_active->notePlayStarted(previewId, nowMs());
     emit activeCamerasChanged();
@@ -148,14 +146,8 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
         emit activeCamerasChanged();
         return;
     }
-    ActiveCameraRecord record = m_active->records().at(index);
-    record.status = QStringLiteral("connecting");
-    record.expectedSsid = expectedWirelessSsid(registeredCameraId);
-    record.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-    if (record != m_active->records().at(index)) {
-        m_active->at(index) = record;
+    if (m_active->markWirelessConnecting(index, registeredCameraId))
         emit activeCamerasChanged();
-    }
 }
 
 void CameraManager::setActiveCameraStatus(const QString &cameraId, const QString &status)

@@ -79,6 +79,57 @@ int ActiveCameras::append(const ActiveCameraRecord &record)
     return int(m_records.size()) - 1;
 }
 
+int ActiveCameras::appendNew(const QString &cameraId, const QString &name, const QString &type,
+                             const QString &status, const QString &registeredCameraId)
+{
+    ActiveCameraRecord record;
+    record.id = cameraId;
+    record.name = name;
+    record.type = type;
+    record.status = status;
+    record.registeredCameraId = registeredCameraId;
+    if (record.isWireless()) {
+        record.expectedSsid = m_links.expectedSsidOf(registeredCameraId);
+        record.wifiLinkOk = m_links.wifiLinkOkOf(registeredCameraId);
+        const QString model = registeredCameraId.isEmpty() ? QString() : m_links.registeredModelOf(registeredCameraId);
+        if (!model.isEmpty())
+            record.cameraModel = model;
+    }
+    return append(record);
+}
+
+void ActiveCameras::fillWiredActivation(const QString &cameraId, const QString &name,
+                                        const QString &registeredCameraId, const QVariantMap &device)
+{
+    int index = indexOf(cameraId);
+    if (index < 0)
+        index = appendNew(cameraId, name, QStringLiteral("wired"), QStringLiteral("connecting"), registeredCameraId);
+    ActiveCameraRecord &record = m_records[index];
+    record.status = QStringLiteral("connecting");
+    record.name = name;
+    if (!registeredCameraId.isEmpty())
+        record.registeredCameraId = registeredCameraId;
+    record.copyIdentityFrom(device);
+    const QString model = registeredCameraId.isEmpty() ? QString() : m_links.registeredModelOf(registeredCameraId);
+    if (!model.isEmpty()) {
+        record.cameraModel = model;
+        record.modelConfidence = QStringLiteral("user-selected");
+        record.modelSource = QStringLiteral("user");
+    }
+}
+
+bool ActiveCameras::markWirelessConnecting(int index, const QString &registeredCameraId)
+{
+    ActiveCameraRecord record = m_records.at(index);
+    record.status = QStringLiteral("connecting");
+    record.expectedSsid = m_links.expectedSsidOf(registeredCameraId);
+    record.wifiLinkOk = m_links.wifiLinkOkOf(registeredCameraId);
+    if (record == m_records.at(index))
+        return false;
+    m_records[index] = record;
+    return true;
+}
+
 bool ActiveCameras::remove(const QString &cameraId)
 {
     const int index = indexOf(cameraId);
@@ -160,6 +211,14 @@ bool ActiveCameras::updateEach(const std::function<bool(ActiveCameraRecord &)> &
 bool ActiveCameras::select(const QString &cameraId)
 {
     if (cameraId == m_selectedId)
+        return false;
+    m_selectedId = cameraId;
+    return true;
+}
+
+bool ActiveCameras::selectIfNone(const QString &cameraId)
+{
+    if (!m_selectedId.isEmpty())
         return false;
     m_selectedId = cameraId;
     return true;

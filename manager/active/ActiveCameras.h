@@ -22,7 +22,8 @@ namespace pavo::app {
 // which the camera is activated again through `Links`). It owns that state
 // and nothing else; the players, the frame counters and what an activation
 // does with them are the manager's. The caller reports each change to the
-// interface. GUI thread only.
+// interface. It fills a new record from what `Links` tells of the
+// registration and the device. GUI thread only.
 class ActiveCameras : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,12 @@ public:
         std::function<bool(const QString &cameraId)> hasPlayer;
         std::function<void(const QString &cameraId, const QString &registeredCameraId, const QString &displayName)>
             activate;
+        // What a new record of that registration shows: its camera model
+        // (normalised, empty when none is known), the Wi-Fi name a wireless
+        // camera is expected on, and whether the system's link is up.
+        std::function<QString(const QString &registeredCameraId)> registeredModelOf;
+        std::function<QString(const QString &registeredCameraId)> expectedSsidOf;
+        std::function<bool(const QString &registeredCameraId)> wifiLinkOkOf;
     };
 
     explicit ActiveCameras(Links links, QObject *parent = nullptr);
@@ -66,6 +73,20 @@ public:
     bool anyWirelessFailed() const;
     // Appends and returns the new record's index.
     int append(const ActiveCameraRecord &record);
+    // Appends a new record of the camera; a wireless one also takes the
+    // Wi-Fi name it is expected on, the link state and the registration's
+    // model. Returns its index.
+    int appendNew(const QString &cameraId, const QString &name, const QString &type, const QString &status,
+                  const QString &registeredCameraId);
+    // The wired camera whose player has just been made: its record (a new
+    // one when it has none) is "connecting" under that name and
+    // registration, with the device's identity and the model the operator
+    // chose for the registration.
+    void fillWiredActivation(const QString &cameraId, const QString &name, const QString &registeredCameraId,
+                             const QVariantMap &device);
+    // The wireless record at `index` is "connecting" with the Wi-Fi name it
+    // is expected on and the link state; true when one of them changed.
+    bool markWirelessConnecting(int index, const QString &registeredCameraId);
     // True when a record was removed.
     bool remove(const QString &cameraId);
     void removeAt(int index) { m_records.removeAt(index); }
@@ -86,6 +107,8 @@ public:
     // The selected camera; true when it changed.
     QString selectedId() const { return m_selectedId; }
     bool select(const QString &cameraId);
+    // Selects the camera when none is selected; true when none was.
+    bool selectIfNone(const QString &cameraId);
     // After the selected camera left: the first active one, or none.
     bool selectFirstIfGone(const QString &goneCameraId);
 
