@@ -122,7 +122,7 @@ void CameraManager::activateWiredCamera(const QString &cameraId, const QString &
     if (!displayName.isEmpty())
         name = displayName;
 
-    if (indexOfActiveCamera(cameraId) < 0 && m_active->isFull()) {
+    if (!m_active->admits(cameraId)) {
         info(QStringLiteral("wired-activate-skip %1 reason=max-active").arg(ids));
         setTranslatedStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "최대 %1대까지 표시할 수 있습니다"),
                             {QStringLiteral("2")});
@@ -209,10 +209,7 @@ void CameraManager::deactivateCamera(const QString &cameraId)
 void CameraManager::destroyPreviewPlayer(const QString &cameraId)
 {
     m_formats->dropPendingChange(cameraId);
-    if (PlayerPtr player = m_players->take(cameraId)) {
-        m_players->stopForTeardown(player);
-        m_players->retireOrDelete(player);
-    }
+    m_players->tearDownPlayerOf(cameraId);
     m_formats->dropModes(cameraId);
 }
 
@@ -315,10 +312,7 @@ void CameraManager::restartWiredPreview(const QString &cameraId, GstDevice *devi
 {
     m_formats->beginRestart(cameraId, confirmWithoutVerification);
 
-    if (PlayerPtr old = m_players->take(cameraId)) {
-        old->stop();
-        m_players->retireOrDelete(old);
-    }
+    m_players->retirePlayerOf(cameraId);
     if (indexOfActiveCamera(cameraId) >= 0) {
         setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
         setActiveCameraRecordingState(cameraId, false, QStringLiteral("idle"));

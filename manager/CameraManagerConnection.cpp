@@ -58,19 +58,12 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     const QString shownName = name.isEmpty() ? m_registry->displayNameForUiOf(registeredCameraId) : name;
 
     m_wirelessNamesResolved = false;
-    if (PlayerPtr old = m_players->take(previewId)) {
-        old->stop();
-        m_players->retireOrDelete(old);
-    }
-    int index = indexOfActiveCamera(previewId);
-    if (index < 0) {
-        if (m_active->isFull())
-            return;
-        makeActiveCameraRecord(previewId, shownName, QStringLiteral("wireless"), QStringLiteral("connecting"),
-                               registeredCameraId);
-    } else {
-        m_active->at(index).status = QStringLiteral("connecting");
-    }
+    m_players->retirePlayerOf(previewId);
+    const int index = m_active->findOrAppend(previewId, shownName, QStringLiteral("wireless"),
+                                             QStringLiteral("connecting"), registeredCameraId);
+    if (index < 0)
+        return;
+    m_active->at(index).status = QStringLiteral("connecting");
     if (m_active->selectIfNone(previewId))
         emit selectedChanged();
     PlayerPtr player = createPlayer(previewId);
@@ -101,14 +94,10 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
         return;
     }
     destroyPreviewPlayer(previewId);
-    int index = indexOfActiveCamera(previewId);
-    if (index < 0) {
-        if (m_active->isFull())
-            return;
-        makeActiveCameraRecord(previewId, QString(), QStringLiteral("wireless"), QStringLiteral("error"),
-                               registeredCameraId);
-        index = m_active->count() - 1;
-    }
+    const int index = m_active->findOrAppend(previewId, QString(), QStringLiteral("wireless"),
+                                             QStringLiteral("error"), registeredCameraId);
+    if (index < 0)
+        return;
     ActiveCameraRecord &record = m_active->at(index);
     record.status = QStringLiteral("error");
     record.name = m_registry->displayNameForUiOf(registeredCameraId);

@@ -98,6 +98,15 @@ int ActiveCameras::appendNew(const QString &cameraId, const QString &name, const
     return append(record);
 }
 
+int ActiveCameras::findOrAppend(const QString &cameraId, const QString &name, const QString &type,
+                                const QString &status, const QString &registeredCameraId)
+{
+    const int index = indexOf(cameraId);
+    if (index >= 0)
+        return index;
+    return isFull() ? -1 : appendNew(cameraId, name, type, status, registeredCameraId);
+}
+
 void ActiveCameras::fillWiredActivation(const QString &cameraId, const QString &name,
                                         const QString &registeredCameraId, const QVariantMap &device)
 {

@@ -78,6 +78,12 @@ public:
     // model. Returns its index.
     int appendNew(const QString &cameraId, const QString &name, const QString &type, const QString &status,
                   const QString &registeredCameraId);
+    // The camera may be active: it already is, or fewer than two are.
+    bool admits(const QString &cameraId) const { return indexOf(cameraId) >= 0 || !isFull(); }
+    // Index of the camera's record; when it has none, a new one as
+    // `appendNew` makes it, or -1 when the limit is reached.
+    int findOrAppend(const QString &cameraId, const QString &name, const QString &type, const QString &status,
+                     const QString &registeredCameraId);
     // The wired camera whose player has just been made: its record (a new
     // one when it has none) is "connecting" under that name and
     // registration, with the device's identity and the model the operator

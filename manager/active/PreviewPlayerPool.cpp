@@ -23,6 +23,19 @@ void PreviewPlayerPool::stopForTeardown(Player *player)
     m_teardownActive = previous;
 }
 
+bool PreviewPlayerPool::takeStopAndRetire(const QString &cameraId, bool asTeardown)
+{
+    Player *player = m_players.take(cameraId);
+    if (!player)
+        return false;
+    if (asTeardown)
+        stopForTeardown(player);
+    else
+        player->stop();
+    retireOrDelete(player);
+    return true;
+}
+
 // The worker may already have sent its last report (or have one that the
 // stop made stale), so the reap is armed here rather than left to a later
 // report.

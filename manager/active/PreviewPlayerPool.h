@@ -49,6 +49,11 @@ public:
     // Deletes a stopped player, or keeps it among the retired until its
     // play worker has ended.
     void retireOrDelete(Player *player);
+    // Takes the camera's player out of the table, stops it, and retires or
+    // deletes it; true when it had one. `tearDownPlayerOf` stops it as
+    // `stopForTeardown` does.
+    bool retirePlayerOf(const QString &cameraId) { return takeStopAndRetire(cameraId, false); }
+    bool tearDownPlayerOf(const QString &cameraId) { return takeStopAndRetire(cameraId, true); }
     void disconnectPlayer(Player *player);
     // Deletes the retired players whose worker has ended; true when one was.
     bool reapRetired();
@@ -67,6 +72,7 @@ signals:
     void retiredReaped();
 
 private:
+    bool takeStopAndRetire(const QString &cameraId, bool asTeardown);
     void armReap();
     void onReapTimer();
 
