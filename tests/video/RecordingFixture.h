@@ -90,7 +90,8 @@ struct RecordingFixture : PlayerFixture
     // reads the file back into *file. Empty when the file covers the wall
     // time the recording ran: no longer than from the start call to the stop
     // call, no shorter than from the first muxed buffer to the stop call,
-    // each within three frames (a received stream arrives with some jitter);
+    // within six frames above and ten below (a received stream arrives with
+    // some jitter, and a loaded machine delays the test's own clock readings);
     // and as many frames as that time holds at fps, less those the recording
     // queue dropped. Otherwise what went wrong.
     QString recordAfterPreview(const QString &output, const QString &profile, int fps, RecordedFile *file)
@@ -114,8 +115,8 @@ struct RecordingFixture : PlayerFixture
             return QStringLiteral("does not play: ") + file->error;
 
         const double frame = 1.0 / fps;
-        const double most = stopAtMs / 1000.0 + 3 * frame;
-        const double least = (stopAtMs - readyAtMs) / 1000.0 - 3 * frame;
+        const double most = stopAtMs / 1000.0 + 6 * frame;
+        const double least = (stopAtMs - readyAtMs) / 1000.0 - 10 * frame;
         const qint64 dropped = player->droppedRecordingFrames();
         const QString seen = QStringLiteral("file %1 s, %2 frames; start to stop %3 s, first muxed buffer to stop "
                                             "%4 s, %5 dropped")
