@@ -251,7 +251,8 @@ private slots:
         QTemporaryDir log;
         qputenv("FAKE_PKEXEC_LOG", log.path().toLocal8Bit());
         CameraSettingsService::Options options;
-        options.udevSetup.pkexecPath = fakePkexec();
+        // The wrapper's copy: this user may not reach the checkout's own.
+        options.udevSetup.pkexecPath = qEnvironmentVariable("PAVO_TEST_FAKE_PKEXEC", fakePkexec());
         options.serialPorts = [path] { return QList<SerialPortFacts>{usbPort(path)}; };
         CameraSettingsService installing(options);
         installing.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
