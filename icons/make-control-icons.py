@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the shared controls' glyphs (chevron-up.png, chevron-down.png,
-wire.png, wifi.png, language.png) as white on transparent with nothing but the standard
+wire.png, wifi.png, language.png, eye.png, eye-off.png) as white on transparent with nothing but the standard
 library, so they are reproducible from source. close.svg is kept by hand.
 Run from anywhere: python3 icons/make-control-icons.py"""
 import math
@@ -122,9 +122,32 @@ def language():
     return inside
 
 
+def eye(struck):
+    # 48 x 48: an almond outline of two arcs with a filled pupil; the
+    # struck-through form adds a diagonal stroke from corner to corner.
+    cx, cy, stroke = 24.0, 24.0, 1.6
+    # Each lid is an arc of a circle through both corners (4, 24) and (44, 24).
+    half_span, bulge = 20.0, 11.0
+    radius = (half_span ** 2 + bulge ** 2) / (2 * bulge)
+
+    def lid(x, y, centre_y):
+        return abs(math.hypot(x - cx, y - centre_y) - radius) <= stroke and abs(x - cx) <= half_span
+
+    def inside(x, y):
+        upper = lid(x, y, cy - bulge + radius) and y <= cy
+        lower = lid(x, y, cy + bulge - radius) and y >= cy
+        pupil = math.hypot(x - cx, y - cy) <= 6.0
+        return upper or lower or pupil
+    if not struck:
+        return inside
+    return union(inside, polyline([(8.0, 40.0), (40.0, 8.0)], 2.2))
+
+
 if __name__ == "__main__":
     write_png("chevron-up.png", 48, 48, render(48, 48, chevron(True)))
     write_png("chevron-down.png", 48, 48, render(48, 48, chevron(False)))
     write_png("wire.png", 66, 66, render(66, 66, wire()))
     write_png("wifi.png", 72, 57, render(72, 57, wifi()))
     write_png("language.png", 27, 27, render(27, 27, language()))
+    write_png("eye.png", 48, 48, render(48, 48, eye(False)))
+    write_png("eye-off.png", 48, 48, render(48, 48, eye(True)))
