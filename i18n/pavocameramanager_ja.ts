@@ -441,7 +441,7 @@
     </message>
     <message>
         <source>신규 카메라로 등록</source>
-        <translation>新しいカメラとして登録</translation>
+        <translation>新規カメラ登録</translation>
     </message>
     <message>
         <source>연결 (%1)</source>

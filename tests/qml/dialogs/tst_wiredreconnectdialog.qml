@@ -363,23 +363,55 @@ Item {
             wizard.close()
         }
 
-        function test_errorSlotAndHeight() {
+        function test_errorSlotAndHeight_data() {
+            return [{ tag: "ko" }, { tag: "en" }, { tag: "ja" }]
+        }
+
+        // A long refusal shows two whole lines and an ellipsis, whatever the
+        // language's line spacing; the dialog grows by the slot and stays
+        // centred.
+        function test_errorSlotAndHeight(data) {
+            verify(dialogTest.setLanguage(data.tag))
+            fixture.settingsStore.language = data.tag
             openWith([candidate("d1", "A", ["reg_a"])])
             compare(dialog.width, 420)
-            compare(dialog.reconnectFooterHeight, 68)
             compare(dialog.reconnectErrorSlotHeight, 16)
             const plain = dialog.height
-            compare(plain, 52 + dialog.reconnectBodyHeight + 68)
+            compare(plain, 52 + dialog.reconnectBodyHeight + dialog.reconnectFooterHeight)
             dialog.claimError = "A refusal long enough to need more than the two lines that the slot holds, "
-                + "so that its end is cut off with an ellipsis at the right end of the last line of the slot"
-            compare(dialog.reconnectErrorSlotHeight, 44)
-            tryCompare(dialog, "height", plain + 28)
+                + "so that its end is cut off with an ellipsis at the right end of the last line of the slot, "
+                + "and longer still so that no font of the test machine sets it in two lines."
+            verify(dialog.reconnectErrorSlotHeight > 16)
+            tryCompare(dialog, "height", plain + dialog.reconnectErrorSlotHeight - 16)
             const label = findChild(dialog.contentItem, "wiredReconnectErrorLabel")
             tryCompare(label, "lineCount", 2)
             verify(label.truncated)
+            verify(label.contentHeight <= label.height, "both lines fit the slot")
             compare(dialog.y, Math.round((dialog.parent.height - dialog.height) / 2))
-            compare(findChild(dialog.footer, "wiredReconnectCancelButton").width, 88)
-            compare(okButton().width, 110)
+            dialog.acceptClaim()
+            compare(dialog.claimError, "")
+            tryCompare(dialog, "height", plain)
+        }
+
+        // However long a translation of "신규 카메라로 등록", the buttons stay
+        // inside the dialog.
+        function test_footerKeepsItsButtonsInside_data() {
+            return [{ tag: "ko" }, { tag: "en" }, { tag: "ja" }]
+        }
+
+        function test_footerKeepsItsButtonsInside(data) {
+            verify(dialogTest.setLanguage(data.tag))
+            fixture.settingsStore.language = data.tag
+            openWith([candidate("d1", "A", ["reg_a"])])
+            choose("reg_a", 1)
+            waitForRendering(dialog.footer)
+            const ok = okButton()
+            const right = ok.mapToItem(dialog.footer, ok.width, 0).x
+            verify(right <= dialog.width - Theme.spacingLg + 0.5, "the last button ends at " + right)
+            const register = findChild(dialog.footer, "wiredReconnectRegisterInsteadButton")
+            verify(register.mapToItem(dialog.footer, register.width, 0).x
+                   <= findChild(dialog.footer, "wiredReconnectCancelButton").mapToItem(dialog.footer, 0, 0).x)
+            compare(findChild(dialog.footer, "wiredReconnectCancelButton").height, 36)
         }
 
         function test_translations_data() {
@@ -389,7 +421,7 @@ Item {
                   intro: "Choose a USB device for each camera. The same device can connect to only one camera.",
                   wait: "Wait until device identification finishes, then register again." },
                 { tag: "ja", title: "カメラの再接続", none: "選択しない", inUse: "デバイス [1] — 使用中",
-                  connect: "接続 (1)", register: "新しいカメラとして登録",
+                  connect: "接続 (1)", register: "新規カメラ登録",
                   intro: "カメラごとにUSBデバイスを選んでください。同じデバイスは1台のカメラにのみ接続されます。",
                   wait: "デバイスの識別が完了するまでお待ちいただき、もう一度登録してください。" }
             ]

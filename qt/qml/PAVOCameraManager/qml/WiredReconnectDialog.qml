@@ -54,8 +54,11 @@ ThemedDialog {
     property bool claimInProgress: false
 
     readonly property real reconnectHeaderHeight: headerHeight
+    // Room for two caption lines as the language's font sets them (its
+    // line spacing is more than the pixel size, and more in Japanese than
+    // in Korean), below a small gap from the note.
     readonly property real reconnectErrorSlotHeight: claimError !== ""
-        ? Theme.spacingSm + 2 * Theme.fontSizeCaption + 8 : Theme.spacingMd
+        ? Theme.spacingXs + 2 * Math.ceil(captionMetrics.lineSpacing) : Theme.spacingMd
     readonly property real reconnectBodyHeight: wiredReconnectBodyColumn.implicitHeight + Theme.spacingMd
                                                 + reconnectErrorSlotHeight
     readonly property real reconnectFooterHeight: footerHeight
@@ -310,21 +313,44 @@ ThemedDialog {
             objectName: "wiredReconnectRegisterInsteadButton"
             kind: "flat"
             text: qsTranslate("Main", "신규 카메라로 등록")
+            readonly property bool wiredReconnectRegisterInsteadHover: hovered
+            // What the footer leaves beside the two buttons and the row's
+            // gaps. A longer translation wraps rather than push the buttons
+            // out of the dialog.
+            readonly property real roomBesideButtons: wiredReconnectDialog.width - 2 * Theme.spacingLg
+                - 3 * Theme.spacingSm - wiredReconnectCancelButton.width - wiredReconnectOkButton.width
+            width: Math.min(Math.ceil(implicitWidth), Math.floor(roomBesideButtons))
             Accessible.role: Accessible.Button
             Accessible.name: text
-            readonly property bool wiredReconnectRegisterInsteadHover: hovered
+
+            contentItem: Text {
+                text: wiredReconnectRegisterInsteadButton.text
+                textFormat: Text.PlainText
+                font.family: wiredReconnectRegisterInsteadButton.font.family
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                color: (wiredReconnectRegisterInsteadButton.pressed || wiredReconnectRegisterInsteadButton.hovered)
+                       ? Theme.primaryHover : Theme.primary
+            }
+
             onClicked: wiredReconnectDialog.openRegisterWizardInstead()
         }
     ]
 
     footerButtons: [
         DialogButton {
+            id: wiredReconnectCancelButton
             objectName: "wiredReconnectCancelButton"
             kind: "secondary"
             text: qsTranslate("Main", "취소")
             onClicked: wiredReconnectDialog.rejectDialog()
         },
         DialogButton {
+            id: wiredReconnectOkButton
             objectName: "wiredReconnectOkButton"
             kind: "primary"
             minimumWidth: 110
@@ -470,6 +496,12 @@ ThemedDialog {
         }
     }
 
+    FontMetrics {
+        id: captionMetrics
+        font.family: wiredReconnectDialog.font.family
+        font.pixelSize: Theme.fontSizeCaption
+    }
+
     Item {
         id: wiredReconnectErrorSlot
         objectName: "wiredReconnectErrorSlot"
@@ -483,6 +515,7 @@ ThemedDialog {
         Label {
             objectName: "wiredReconnectErrorLabel"
             anchors.fill: parent
+            anchors.topMargin: Theme.spacingXs
             visible: wiredReconnectDialog.claimError !== ""
             text: wiredReconnectDialog.claimError
             textFormat: Text.PlainText
