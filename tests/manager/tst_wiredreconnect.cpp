@@ -1,3 +1,4 @@
+#include "DeviceDiscovery.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "RegistryFixture.h"
@@ -87,6 +88,42 @@ class WiredReconnectCandidatesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // A device is bound without its exact key only to the one online
+    // registration on its device id that names the same video node.
+    void aDeviceBindsToItsOneLiveRegistration_data()
+    {
+        QTest::addColumn<QVariantList>("registrations");
+        QTest::addColumn<QString>("bound");
+
+        const auto live = [](const QString &id, const QString &key, const QString &deviceId, bool online = true) {
+            QVariantMap record = wiredRecord(id, key, QStringLiteral("1001"), id);
+            record.insert(QStringLiteral("online"), online);
+            record.insert(QStringLiteral("deviceId"), deviceId);
+            return QVariant(record);
+        };
+        QTest::newRow("same key") << QVariantList{live("reg_a", "/dev/video7", "cam_1")} << QStringLiteral("reg_a");
+        QTest::newRow("the node with the prefix")
+            << QVariantList{live("reg_a", "v4l2:/dev/video7", "cam_1")} << QStringLiteral("reg_a");
+        QTest::newRow("offline") << QVariantList{live("reg_a", "v4l2:/dev/video7", "cam_1", false)} << QString();
+        QTest::newRow("bound to another device")
+            << QVariantList{live("reg_a", "v4l2:/dev/video7", "cam_2")} << QString();
+        QTest::newRow("another node") << QVariantList{live("reg_a", "v4l2:/dev/video8", "cam_1")} << QString();
+        QTest::newRow("two qualify")
+            << QVariantList{live("reg_a", "v4l2:/dev/video7", "cam_1"), live("reg_b", "/dev/video7", "cam_1")}
+            << QString();
+        QTest::newRow("placeholder key")
+            << QVariantList{live("reg_a", "unbound-wired:reg_a", "cam_1")} << QString();
+    }
+
+    void aDeviceBindsToItsOneLiveRegistration()
+    {
+        QFETCH(QVariantList, registrations);
+        QFETCH(QString, bound);
+        const QVariantMap shown = device(QStringLiteral("cam_1"), QStringLiteral("/dev/video7"), QStringLiteral("Cam"));
+        QCOMPARE(uniqueLiveWiredRegistration(registrations, shown).value(QStringLiteral("registeredCameraId")).toString(),
+                 bound);
+    }
+
     void devicesAreOfferedWithTheRegistrationsTheyMayBe_data()
     {
         QTest::addColumn<QVariantMap>("shown");
