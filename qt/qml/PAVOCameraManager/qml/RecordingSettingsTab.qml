@@ -193,11 +193,13 @@ SettingsTabPage {
                         function onSelectionChanged() { outputProfileCombo.syncProfile() }
                     }
 
+                    // These change inside the drawer's binding updates: the
+                    // sync, which may write the store, waits for them to end.
                     Connections {
                         target: drawer
-                        function onSelectedCameraIdChanged() { outputProfileCombo.syncProfile() }
-                        function onRecordingPrefsSlotIndexChanged() { outputProfileCombo.syncProfile() }
-                        function onFormatsRevChanged() { outputProfileCombo.syncProfile() }
+                        function onSelectedCameraIdChanged() { Qt.callLater(outputProfileCombo.syncProfile) }
+                        function onRecordingPrefsSlotIndexChanged() { Qt.callLater(outputProfileCombo.syncProfile) }
+                        function onFormatsRevChanged() { Qt.callLater(outputProfileCombo.syncProfile) }
                     }
                 }
             }
@@ -285,8 +287,8 @@ SettingsTabPage {
 
                     Connections {
                         target: drawer
-                        function onSelectedCameraIdChanged() { encodingQualityCombo.syncPreset() }
-                        function onRecordingPrefsSlotIndexChanged() { encodingQualityCombo.syncPreset() }
+                        function onSelectedCameraIdChanged() { Qt.callLater(encodingQualityCombo.syncPreset) }
+                        function onRecordingPrefsSlotIndexChanged() { Qt.callLater(encodingQualityCombo.syncPreset) }
                     }
                 }
             }
@@ -556,14 +558,12 @@ SettingsTabPage {
                 ? drawer.recInfo.preset : "—"
             readonly property bool autoResolved: requested === "auto" && applied !== "auto"
 
+            // The quality rows' own labels; "auto" is the legacy id of the
+            // standard quality.
             function presetLabel(value) {
-                if (value === "auto" || value === "standard")
-                    return qsTr("표준")
-                if (value === "lossless")
-                    return qsTr("고품질 (고용량)")
-                if (value === "high_performance")
-                    return qsTr("절약")
-                return value
+                const key = value === "auto" ? "standard" : value
+                const row = drawer.encodingQualityModel.find(entry => entry.key === key)
+                return row ? row.label : value
             }
 
             width: parent.width
