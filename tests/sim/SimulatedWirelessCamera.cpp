@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kPollIntervalMs = 100;
 constexpr char kWifiPath[] = "/httpapi/wifi";
+constexpr char kDisplayPath[] = "/httpapi/disp";
+// Image settings the camera answers, each one a value of its own so that a
+// reader can tell them apart.
+constexpr char kDisplaySettings[] = R"({"flip":0,"mirror":1,"showgrid":0,"shading":5,"sense":4})";
 
 // Up or down as "ip link set" would: the PC's end of a veth loses its
 // carrier while this end is down, and what it sends is dropped.
@@ -65,6 +69,7 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
         const QJsonObject body{{QStringLiteral("ssid"), m_control.ssid}};
         return CameraHttpApi::Reply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
     });
+    m_http.setReply(QLatin1String(kDisplayPath), CameraHttpApi::Reply::json(kDisplaySettings));
 }
 
 SimulatedWirelessCamera::~SimulatedWirelessCamera() = default;

@@ -5,7 +5,8 @@
 //   pavo-camera-sim --control FILE [--address 192.168.10.1] [--http-port 80]
 //                   [--rtsp-port 554] [--link IFNAME] [--nmcli-dir DIR]
 //
-// It serves the HTTP API ("/httpapi/system", "/httpapi/wifi") and the RTSP
+// It serves the HTTP API ("/httpapi/system", "/httpapi/wifi", and fixed
+// image settings on "/httpapi/disp") and the RTSP
 // stream "/live" on the address, and reads the control file again whenever
 // it changes (write it whole and rename it into place). The control file
 // holds key=value lines, '#' starts a comment; a missing key takes its
