@@ -10,7 +10,12 @@
 class QmlTestLanguage
 {
 public:
-    ~QmlTestLanguage() { QCoreApplication::removeTranslator(&m_translator); }
+    // The setup object, and this with it, may outlive the application.
+    ~QmlTestLanguage()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(&m_translator);
+    }
 
     bool switchTo(QQmlEngine *engine, const QString &code)
     {

@@ -471,6 +471,27 @@ Item {
             }
         }
 
+        // Created with the drawer, before any camera: the stored values of
+        // the selected slot; then each store change re-selects.
+        function test_combosFollowTheStore() {
+            settingsStore.recordingOutputProfile = "540p30"
+            settingsStore.recordingQualityPreset = "high_performance"
+            fixture.destroyDrawer()
+            wait(0)
+            drawer = fixture.create()
+            profileCombo = part("outputProfileCombo")
+            qualityCombo = part("encodingQualityCombo")
+            compare([shownKey(profileCombo), shownKey(qualityCombo)], ["540p30", "high_performance"])
+
+            camera.activeCameras = [fixture.wired("cam_a")]
+            openOnRecordingTab("cam_a")
+            settingsStore.setRecordingOutputProfileForCamera("reg_cam_a", "240p30")
+            compare(shownKey(profileCombo), "240p30")
+            settingsStore.setRecordingEncodingQualityForCamera("reg_cam_a", "lossless")
+            compare(shownKey(qualityCombo), "lossless")
+            compare(qualityCombo.displayText, "고품질 (고용량)")
+        }
+
         function test_selectedSlotChangeResyncs() {
             settingsStore.setRecordingOutputProfileForSlot(2, "480p30")
             settingsStore.setRecordingEncodingQualityForSlot(2, "lossless")
