@@ -37,6 +37,8 @@ WIDE = ("/dev/video7", "PAVO KRT310", sim.CAPS_720P)
 NARROW = ("/dev/video8", "PAVO KRT510", sim.CAPS_VGA)
 CAMERAS = [sim.wired_registration("reg_wired007", "Line <i>A</i>", WIDE[0], "KRT310"),
            sim.wired_registration("reg_wired008", "Line B", NARROW[0], "KRT510")]
+# Registered cameras come back only when the operator pairs them.
+PAIRS = {"reg_wired007": WIDE[0], "reg_wired008": NARROW[0]}
 LANGUAGE = os.environ.get("E2E_DRAWER_LANGUAGE", "en")
 
 PANEL_X = sim.WINDOW_W - 360
@@ -63,6 +65,7 @@ class DrawerTestCase(sim.CameraTestCase):
         for path, name, caps in (WIDE, NARROW):
             self.cameras.plug(path, name, caps)
         app, window = self.launch_with_cameras()
+        self.pair_wired_cameras(app, PAIRS)
         for path in (WIDE[0], NARROW[0]):
             app.wait_for_log(sim.streaming(path), sim.STREAMING_TIMEOUT)
         self.wait_picture(app, sim.cell_box(1, "dual"), "16:9", "slot 1")

@@ -15,6 +15,8 @@ QtObject {
     property var cameraQualities: ({})
     property var slotQualities: ({})
 
+    property string defaultWifiPassword: "90817263"
+
     signal selectionChanged()
     signal recordingSlotPrefsChanged()
 
@@ -29,6 +31,7 @@ QtObject {
         slotProfiles = {}
         cameraQualities = {}
         slotQualities = {}
+        defaultWifiPassword = "90817263"
     }
 
     function hasRecordingOutputProfileForCamera(id) {
