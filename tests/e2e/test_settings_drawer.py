@@ -33,12 +33,10 @@ import test_connection as conn  # noqa: E402
 import test_dialogs as dialogs  # noqa: E402
 import test_video_grid as grid  # noqa: E402
 
-WIDE = ("/dev/video7", "PAVO KRT310", sim.CAPS_720P)
-NARROW = ("/dev/video8", "PAVO KRT510", sim.CAPS_VGA)
-CAMERAS = [sim.wired_registration("reg_wired007", "Line <i>A</i>", WIDE[0], "KRT310"),
-           sim.wired_registration("reg_wired008", "Line B", NARROW[0], "KRT510")]
-# Registered cameras come back only when the operator pairs them.
-PAIRS = {"reg_wired007": WIDE[0], "reg_wired008": NARROW[0]}
+# The grid cases' two cameras and their pairing; the first one's name
+# carries markup, which must show as typed.
+WIDE, NARROW, PAIRS = grid.WIDE, grid.NARROW, grid.PAIRS
+CAMERAS = [sim.wired_registration("reg_wired007", "Line <i>A</i>", WIDE[0], "KRT310"), grid.CAMERAS[1]]
 LANGUAGE = os.environ.get("E2E_DRAWER_LANGUAGE", "en")
 
 PANEL_X = sim.WINDOW_W - 360
