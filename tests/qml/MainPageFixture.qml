@@ -12,6 +12,7 @@ Item {
     readonly property alias registry: registry
     readonly property alias layout: layout
     readonly property alias camera: camera
+    readonly property alias cameraSettings: cameraSettings
     readonly property alias wifiConnect: wifiConnect
     property var pageWindow: null
     readonly property var page: pageWindow ? pageWindow.page : null
@@ -20,6 +21,7 @@ Item {
     StandInRegistry { id: registry }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    StandInCameraSettings { id: cameraSettings }
     StandInWifiConnect { id: wifiConnect }
 
     // Fresh services; the test may change them before create().
@@ -29,6 +31,7 @@ Item {
         registry.reset()
         layout.reset()
         camera.reset()
+        cameraSettings.reset()
         wifiConnect.reset()
     }
 

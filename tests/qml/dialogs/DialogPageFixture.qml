@@ -15,12 +15,14 @@ Item {
     readonly property alias settingsStore: settingsStore
     readonly property alias layout: layout
     readonly property alias camera: camera
+    readonly property alias cameraSettings: cameraSettings
     readonly property alias wifiConnect: wifiConnect
     property var page: null
 
     StandInSettingsStore { id: settingsStore }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    StandInCameraSettings { id: cameraSettings }
     StandInWifiConnect { id: wifiConnect }
 
     // Fresh services and the registry's records; the registry refuses
@@ -31,6 +33,7 @@ Item {
         settingsStore.reset()
         layout.reset()
         camera.reset()
+        cameraSettings.reset()
         wifiConnect.reset()
         dialogTest.recordingCheck = (registeredCameraId) => camera.isRegisteredCameraRecording(registeredCameraId)
         dialogTest.resetRegistry(records ? records : [])
