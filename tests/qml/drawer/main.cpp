@@ -1,12 +1,14 @@
 #include "AppFolders.h"
+#include "BundledFonts.h"
 #include "CameraHttpApi.h"
 #include "CameraSettingsService.h"
 #include "LocalSettingsStore.h"
-#include "QmlTestFonts.h"
+#include "FontPolicy.h"
 #include "RegisterPtyPeer.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,6 +150,10 @@ public:
         const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
         if (loaded)
             QCoreApplication::installTranslator(&m_translator);
+        // What the window's font is to the application's controls, for the
+        // items created from now on.
+        if (m_fontPolicy)
+            QGuiApplication::setFont(m_fontPolicy->fontForLanguage(code, 16));
         if (m_service)
             m_service->retranslateUi();
         if (m_engine)
@@ -168,7 +174,12 @@ public slots:
         m_engine = engine;
         engine->addImportPath(QStringLiteral(":/styles"));
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        registerTestAppFonts();
+        // The application's own fonts, so the pictures the tests save show
+        // every language's glyphs.
+        if (!m_fontPolicy) {
+            m_fontPolicy = std::make_unique<pavo::app::FontPolicy>(pavo::app::loadBundledFonts({}));
+            qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", m_fontPolicy.get());
+        }
         if (!m_service)
             createService();
         engine->rootContext()->setContextProperty(QStringLiteral("cameraSettings"), m_service.get());
@@ -226,6 +237,7 @@ private:
     }
 
     pavo::test::TestHome m_home;
+    std::unique_ptr<pavo::app::FontPolicy> m_fontPolicy;
     QTranslator m_translator;
     QQmlEngine *m_engine = nullptr;
     std::shared_ptr<QList<pavo::app::SerialPortFacts>> m_ports = std::make_shared<QList<pavo::app::SerialPortFacts>>();

@@ -520,5 +520,237 @@ TestCase {
         compare(readout.mapToItem(block, readout.width, 0).x, right)
         verify(readout.contentWidth <= readout.width + 0.5)
     }
+
+    // ------------------------------------------------------------ ports
+
+    function comboRowIds() {
+        const combo = child("comCombo")
+        const ids = []
+        for (let i = 0; i < combo.count; ++i)
+            ids.push(combo.valueAt(i))
+        return ids
+    }
+
+    // Each re-scan that leaves a port listed ends with the combo and the
+    // service naming the same port; no port leaves the placeholder.
+    function test_portSynchronisation_data() {
+        return [
+            { tag: "one port, nothing selected", ports: ["a"], select: "", rescan: ["a"], shown: "a" },
+            { tag: "the selection stays while listed", ports: ["a", "b"], select: "b", rescan: ["a", "b"], shown: "b" },
+            { tag: "the selection disappears, others remain", ports: ["a", "b"], select: "b", rescan: ["a"], shown: "a" },
+            { tag: "another list of the same length", ports: ["a", "b"], select: "b", rescan: ["a", "c"], shown: "a" },
+            { tag: "all ports disappear", ports: ["a"], select: "a", rescan: [], shown: "" },
+        ]
+    }
+
+    function test_portSynchronisation(data) {
+        const paths = {}
+        for (const name of ["a", "b", "c"])
+            paths[name] = drawerTest.startPortPeer()
+        drawerTest.setPorts(data.ports.map((name) => portEntry(paths[name], "Port " + name)))
+        const d = openOn([wiredCam()])
+        const combo = child("comCombo")
+        if (data.select !== "")
+            cameraSettings.selectedSerialPort = paths[data.select]
+        compare(combo.currentValue, cameraSettings.selectedSerialPort)
+        drawerTest.setPorts(data.rescan.map((name) => portEntry(paths[name], "Port " + name)))
+        // A re-scan of the row before may still show its indicator.
+        tryVerify(() => child("refreshComButton").enabled, 5000)
+        mouseClick(child("refreshComButton"))
+        wait(0)
+        const wanted = data.shown === "" ? "" : paths[data.shown]
+        tryCompare(cameraSettings, "selectedSerialPort", wanted)
+        compare(combo.visible, wanted !== "")
+        compare(child("emptyPortPicker").visible, wanted === "")
+        compare(child("settingsPortCableHint").visible, wanted === "")
+        if (wanted !== "") {
+            compare(combo.currentValue, wanted)
+            compare(combo.displayText, "Port " + data.shown + " (" + wanted + ")")
+        }
+        compare(child("settingsPortHolder").height, 34)
+    }
+
+    // Picking a port changes the service's selection and reads nothing;
+    // picking the current row changes nothing.
+    function test_pickPort() {
+        const a = drawerTest.startPortPeer()
+        const b = drawerTest.startPortPeer()
+        drawerTest.setPorts([portEntry(a, "Port a"), portEntry(b, "Port b")])
+        const d = openOn([wiredCam()])
+        pickAll(1, 1, 0)
+        drawerTest.clearPeerFrames()
+        const combo = child("comCombo")
+        compare(combo.currentIndex, 0)
+        const statusBefore = cameraSettings.statusMessage
+        combo.currentIndex = 0
+        combo.activated(0)
+        compare(cameraSettings.selectedSerialPort, a)
+        compare(cameraSettings.statusMessage, statusBefore)
+        combo.currentIndex = 1
+        combo.activated(1)
+        compare(cameraSettings.selectedSerialPort, b)
+        compare(cameraSettings.statusTrSource, "설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다")
+        compare([d.draftFlip, d.draftMirror, d.draftFocus], [1, 1, 0])
+        wait(50)
+        compare(drawerTest.peerFrameCount(a) + drawerTest.peerFrameCount(b), 0)
+    }
+
+    // The re-scan shows "새로고침 중…" and stays disabled for at least 500 ms.
+    function test_refreshIndicator() {
+        drawerTest.setPorts([portEntry(drawerTest.startPortPeer())])
+        openOn([wiredCam()])
+        const refresh = child("refreshComButton")
+        tryVerify(() => refresh.enabled, 5000)
+        compare(refresh.text, "포트 새로고침")
+        const started = Date.now()
+        mouseClick(refresh)
+        compare(refresh.text, "새로고침 중…")
+        verify(!refresh.enabled)
+        compare(refresh.Accessible.name, "포트 새로고침")
+        tryVerify(() => refresh.enabled, 5000)
+        verify(Date.now() - started >= 480)
+        compare(refresh.text, "포트 새로고침")
+    }
+
+    // A port the process may not open: the permission guidance replaces the
+    // description and the image controls; on another system the driver
+    // note stands instead of the access-rule button.
+    function test_portDenied_data() {
+        return [
+            { tag: "Linux", linux: true },
+            { tag: "other system", linux: false },
+        ]
+    }
+
+    function test_portDenied(data) {
+        const missing = drawerTest.missingPortPath("ttyACM" + serial)
+        drawerTest.setPorts([portEntry(missing)])
+        const d = openOn([wiredCam()])
+        child("settingsPortSection").isLinux = data.linux
+        verify(cameraSettings.serialAccessDenied)
+        verify(!child("settingsPortDescription").visible)
+        compare(child("settingsPortPermissionWarning").visible, data.linux)
+        compare(child("serialUdevSetupButton").visible, data.linux)
+        compare(child("settingsPortDriverNote").visible, !data.linux)
+        verify(!child("flipSegments").visible)
+        verify(!child("shadingBlock").visible)
+        verify(!child("imageSectionFooter").visible)
+        verify(child("comCombo").visible)
+    }
+
+    // The access rule installed through the fake privilege prompt: the
+    // port is probed again and the guidance gives way to the controls,
+    // the combo untouched.
+    function test_installAccessRule() {
+        const missing = drawerTest.missingPortPath("ttyUSB" + serial)
+        drawerTest.setPorts([portEntry(missing)])
+        const d = openOn([wiredCam()])
+        const install = child("serialUdevSetupButton")
+        verify(install.visible && install.enabled)
+        verify(drawerTest.linkPort(missing, drawerTest.startPortPeer()))
+        mouseClick(install)
+        waitIdle()
+        compare(cameraSettings.lastError, "")
+        verify(!cameraSettings.serialAccessDenied)
+        verify(!install.visible)
+        verify(!child("settingsPortPermissionWarning").visible)
+        verify(child("settingsPortDescription").visible)
+        verify(child("flipSegments").visible)
+        verify(child("wiredApplyButton").visible)
+        compare(cameraSettings.selectedSerialPort, missing)
+    }
+
+    // ------------------------------------------------------------ page
+
+    // A mouse drag does not scroll the page; the wheel does, and stops at
+    // both ends. A disabled page takes no wheel either.
+    function test_scrolling() {
+        drawerTest.setPorts([portEntry(drawerTest.startPortPeer())])
+        const d = openOn([wiredCam()], 300)
+        const page = child("deviceSettingsTab")
+        verify(page.contentHeight > page.height)
+        compare(page.contentY, 0)
+        mouseDrag(page, page.width / 2, page.height - 20, 0, -150)
+        compare(page.contentY, 0)
+        mouseWheel(page, page.width / 2, page.height / 2, 0, -120 * 50)
+        compare(page.contentY, page.contentHeight - page.height)
+        mouseWheel(page, page.width / 2, page.height / 2, 0, 120)
+        compare(page.contentY, page.contentHeight - page.height - page.wheelStep)
+        mouseWheel(page, page.width / 2, page.height / 2, 0, 120 * 50)
+        compare(page.contentY, 0)
+        d.networkChangeBusy = true
+        compare(page.opacity, 0.55)
+        verify(!page.enabled)
+        mouseWheel(page, page.width / 2, page.height / 2, 0, -120 * 5)
+        compare(page.contentY, 0)
+    }
+
+    function collectTexts(item, out) {
+        if (item.hasOwnProperty("textFormat") && item.hasOwnProperty("text"))
+            out.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            collectTexts(item.children[i], out)
+        return out
+    }
+
+    // Texts from outside (port descriptions) and every other text of the
+    // page are plain text.
+    function test_plainText() {
+        const path = drawerTest.startPortPeer()
+        drawerTest.setPorts([portEntry(path, "<b>Serial</b> & <i>co</i>")])
+        openOn([wiredCam()])
+        const combo = child("comCombo")
+        compare(combo.displayText, "<b>Serial</b> & <i>co</i> (" + path + ")")
+        const texts = collectTexts(child("deviceSettingsTab"), [])
+        verify(texts.length > 10)
+        for (const text of texts)
+            compare(text.textFormat, Text.PlainText, "rich text: " + text.text)
+    }
+
+    // ------------------------------------------------------------ screenshots
+
+    function shoot(name) {
+        tryVerify(() => !drawer.syncingDraft)
+        wait(50)
+        const image = grabImage(drawer)
+        image.save(drawerTest.screenshotFolder() + "/" + name + ".png")
+    }
+
+    // The tab for a wired camera in each port state and for a wireless
+    // camera, in each language; the pictures land in the test's folder.
+    function test_screenshots_data() {
+        return [{ tag: "ko", lang: "ko", refresh: "포트 새로고침", on: "켬" },
+                { tag: "en", lang: "en", refresh: "Refresh ports", on: "On" },
+                { tag: "ja", lang: "ja", refresh: "ポートを更新", on: "オン" }]
+    }
+
+    function test_screenshots(data) {
+        verify(drawerTest.setLanguage(data.lang))
+        const peer = drawerTest.startPortPeer()
+        drawerTest.setPorts([portEntry(peer, "PAVO KRT310 settings")])
+        let d = openOn([wiredCam()], 760)
+        d.i18nRev += 1
+        compare(child("refreshComButton").text, data.refresh)
+        compare(child("flipSegments").control.options[1].label, data.on)
+        shoot("wired-port-" + data.lang)
+        pickAll(1, 0, 1)
+        shoot("wired-picked-" + data.lang)
+        drawerTest.setPorts([])
+        cameraSettings.refreshSerialPorts(false)
+        shoot("wired-no-port-" + data.lang)
+        const missing = drawerTest.missingPortPath("shot" + serial)
+        drawerTest.setPorts([portEntry(missing, "PAVO KRT310 settings")])
+        cameraSettings.refreshSerialPorts(false)
+        cameraSettings.selectedSerialPort = missing
+        verify(cameraSettings.serialAccessDenied)
+        shoot("wired-denied-linux-" + data.lang)
+        child("settingsPortSection").isLinux = false
+        shoot("wired-denied-other-" + data.lang)
+        cameraSettings.selectedSerialPort = ""
+        d = openOn([wirelessCam()], 760)
+        d.i18nRev += 1
+        shoot("wireless-" + data.lang)
+        drawerTest.setLanguage("ko")
+    }
 }
 }
