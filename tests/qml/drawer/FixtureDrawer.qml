@@ -1,12 +1,19 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import PAVOCameraManager
 
 // The least of the settings drawer that the device tab stands on: the
 // displayed camera out of a list of active-camera records, the bind to the
 // real camera settings service, the root state the tab uses, and the image
-// drafts hosted and forwarded as the drawer hosts them.
-Item {
+// drafts hosted and forwarded as the drawer hosts them. A control, so that
+// the controls inside take the language's font from it as they take it
+// from the main window.
+Control {
     id: drawer
+
+    property string language: "ko"
+    font: AppFonts.fontForLanguage(language, Theme.fontSizeBody)
+    padding: 0
 
     property var activeCameras: []
     property bool open: false

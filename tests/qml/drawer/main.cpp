@@ -8,7 +8,6 @@
 #include "TestHome.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,10 +149,6 @@ public:
         const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
         if (loaded)
             QCoreApplication::installTranslator(&m_translator);
-        // What the window's font is to the application's controls, for the
-        // items created from now on.
-        if (m_fontPolicy)
-            QGuiApplication::setFont(m_fontPolicy->fontForLanguage(code, 16));
         if (m_service)
             m_service->retranslateUi();
         if (m_engine)

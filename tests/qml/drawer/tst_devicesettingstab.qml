@@ -686,7 +686,7 @@ TestCase {
     }
 
     function collectTexts(item, out) {
-        if (item.hasOwnProperty("textFormat") && item.hasOwnProperty("text"))
+        if (item.textFormat !== undefined && item.text !== undefined)
             out.push(item)
         for (let i = 0; i < item.children.length; ++i)
             collectTexts(item.children[i], out)
@@ -729,6 +729,7 @@ TestCase {
         const peer = drawerTest.startPortPeer()
         drawerTest.setPorts([portEntry(peer, "PAVO KRT310 settings")])
         let d = openOn([wiredCam()], 760)
+        d.language = data.lang
         d.i18nRev += 1
         compare(child("refreshComButton").text, data.refresh)
         compare(child("flipSegments").control.options[1].label, data.on)
@@ -748,6 +749,7 @@ TestCase {
         shoot("wired-denied-other-" + data.lang)
         cameraSettings.selectedSerialPort = ""
         d = openOn([wirelessCam()], 760)
+        d.language = data.lang
         d.i18nRev += 1
         shoot("wireless-" + data.lang)
         drawerTest.setLanguage("ko")

@@ -1,22 +1,16 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import PAVOCameraManager
 
-// The settings drawer's device tab: one page that scrolls vertically with
-// the settings port of a wired camera, the on/off rows, the level sliders,
-// the image footer and, for a wireless camera, the network sections. The
-// wheel, a touchpad and the scroll bar scroll it; a mouse drag does not, so
-// dragging a slider or pressing a segment never moves the page.
-Flickable {
+// The settings drawer's device tab: one scrolling page with the settings
+// port of a wired camera, the on/off rows, the level sliders, the image
+// footer and, for a wireless camera, the network sections.
+SettingsTabPage {
     id: page
     objectName: "deviceSettingsTab"
 
     // The drawer whose drafts, flags and functions the sections use.
     required property var drawer
-    // Rows scrolled per wheel notch; a touchpad's pixel deltas are taken as
-    // they come.
-    readonly property real wheelStep: 48
 
     readonly property alias imageCol: imageCol
     readonly property alias portSection: portSection
@@ -28,36 +22,7 @@ Flickable {
     readonly property Item shadingSlider: shadingBlock.control
     readonly property Item senseSlider: senseBlock.control
 
-    function scrollBy(pixels) {
-        const bottom = Math.max(originY, originY + contentHeight - height)
-        contentY = Math.max(originY, Math.min(bottom, contentY - pixels))
-    }
-
-    clip: true
-    contentWidth: width
     contentHeight: imageCol.implicitHeight
-    rightMargin: drawer.scrollGutter
-    flickableDirection: Flickable.VerticalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    // The flick itself would take the mouse drag; the wheel handler below
-    // scrolls instead.
-    interactive: false
-    enabled: drawer.panelControlsEnabled
-    opacity: enabled ? 1.0 : 0.55
-
-    ScrollBar.vertical: ThemedScrollBar { }
-
-    WheelHandler {
-        objectName: "deviceTabWheel"
-        target: null
-        enabled: page.enabled
-        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-        onWheel: (event) => {
-            const pixels = event.pixelDelta.y !== 0 ? event.pixelDelta.y
-                                                     : event.angleDelta.y / 120 * page.wheelStep
-            page.scrollBy(pixels)
-        }
-    }
 
     ColumnLayout {
         id: imageCol

@@ -35,7 +35,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: Theme.spacingSm
 
-        Text {
+        Label {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             text: block.title
@@ -45,7 +45,7 @@ ColumnLayout {
             elide: Text.ElideRight
         }
 
-        Text {
+        Label {
             objectName: "levelReadout"
             Layout.minimumWidth: Theme.spacingMd + Theme.spacingXs
             Layout.preferredWidth: Theme.spacingMd + Theme.spacingXs

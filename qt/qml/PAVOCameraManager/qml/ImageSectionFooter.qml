@@ -19,7 +19,7 @@ ColumnLayout {
     visible: drawer.showWiredSelectionHint || drawer.showWiredImageControls || drawer.isWireless
     spacing: Theme.spacingMd
 
-    Text {
+    Label {
         id: wiredSelectionHint
         objectName: "wiredSelectionHint"
         Layout.fillWidth: true
@@ -58,6 +58,7 @@ ColumnLayout {
         contentItem: Text {
             text: wiredApplyButton.text
             textFormat: Text.PlainText
+            font.family: wiredApplyButton.font.family
             color: wiredApplyButton.enabled ? Theme.textOnPrimary : Theme.disabled
             font.pixelSize: Theme.fontSizeCaption
             horizontalAlignment: Text.AlignHCenter
@@ -97,6 +98,7 @@ ColumnLayout {
         contentItem: Text {
             text: reloadButton.text
             textFormat: Text.PlainText
+            font.family: reloadButton.font.family
             color: Theme.textPrimary
             font.pixelSize: Theme.fontSizeCaption
             horizontalAlignment: Text.AlignHCenter

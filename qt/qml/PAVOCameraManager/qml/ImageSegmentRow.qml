@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import PAVOCameraManager
 
@@ -21,7 +22,7 @@ ColumnLayout {
     spacing: Theme.settingsSectionDescToControl
     opacity: drawer.imageEnabled ? 1.0 : 0.72
 
-    Text {
+    Label {
         Layout.fillWidth: true
         text: row.title
         textFormat: Text.PlainText

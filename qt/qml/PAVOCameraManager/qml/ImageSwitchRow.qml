@@ -23,7 +23,7 @@ RowLayout {
 
     spacing: Theme.spacingSm
 
-    Text {
+    Label {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
         text: row.title

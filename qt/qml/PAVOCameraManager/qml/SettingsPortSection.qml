@@ -21,23 +21,18 @@ ColumnLayout {
     visible: drawer.showWiredComUi
     spacing: Theme.settingsSectionTitleToDesc
 
-    Text {
+    DrawerSectionTitle {
         Layout.fillWidth: true
         text: { section.drawer.i18nRev; return qsTranslate("SettingsDrawer", "설정 포트") }
         textFormat: Text.PlainText
-        color: Theme.textPrimary
-        font.pixelSize: Theme.settingsSectionTitleSize
-        font.bold: true
         wrapMode: Text.WordWrap
     }
 
-    Rectangle {
+    DrawerSectionDivider {
         Layout.fillWidth: true
-        implicitHeight: 1
-        color: Theme.borderFrosted
     }
 
-    Text {
+    Label {
         objectName: "settingsPortDescription"
         Layout.fillWidth: true
         Layout.topMargin: Theme.settingsSectionTitleToDesc
@@ -53,7 +48,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
 
-    Text {
+    Label {
         objectName: "settingsPortPermissionWarning"
         Layout.fillWidth: true
         Layout.topMargin: Theme.settingsSectionTitleToDesc
@@ -151,7 +146,7 @@ ColumnLayout {
             border.width: 1
             border.color: Theme.borderSubtle
 
-            Text {
+            Label {
                 anchors.fill: parent
                 leftPadding: Theme.spacingSm
                 rightPadding: Theme.spacingSm + 24
@@ -165,7 +160,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    Label {
         objectName: "settingsPortCableHint"
         Layout.fillWidth: true
         visible: section.drawer.showWiredComUi && !section.drawer.serialPortsAvailable
@@ -204,6 +199,7 @@ ColumnLayout {
         contentItem: Text {
             text: refreshComButton.text
             textFormat: Text.PlainText
+            font.family: refreshComButton.font.family
             color: refreshComButton.enabled ? Theme.textPrimary : Theme.disabled
             font.pixelSize: Theme.fontSizeCaption
             opacity: refreshComButton.activeFocus ? 0.92 : 1.0
@@ -226,7 +222,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    Label {
         objectName: "settingsPortDriverNote"
         Layout.fillWidth: true
         visible: cameraSettings.serialAccessDenied && !section.isLinux && !cameraSettings.wiredRxCapable
@@ -258,6 +254,7 @@ ColumnLayout {
         contentItem: Text {
             text: serialUdevSetupButton.text
             textFormat: Text.PlainText
+            font.family: serialUdevSetupButton.font.family
             color: serialUdevSetupButton.enabled ? Theme.textOnPrimary : Theme.disabled
             font.pixelSize: Theme.fontSizeCaption
             horizontalAlignment: Text.AlignHCenter
