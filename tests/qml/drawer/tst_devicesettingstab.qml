@@ -247,8 +247,10 @@ TestCase {
         d.applyWiredDraft()
         verify(cameraSettings.busy)
         waitIdle()
-        // Nothing sent before: brightness and sensitivity count as 0.
+        // Nothing sent before: brightness and sensitivity count as 0. Flip
+        // and mirror travel inverted: flip on, mirror off, focus on.
         compare(writtenAddresses(setup.path), [regToggles, regSave])
+        compare(drawerTest.peerWrites(setup.path)[0].value, 0x10100)
         compare(apply.text, "적용")
         verify(apply.enabled, "an unchanged draft may be sent again")
         compare(cameraSettings.statusTrSource, "설정 저장 완료")
