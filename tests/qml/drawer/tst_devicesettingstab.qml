@@ -242,6 +242,7 @@ TestCase {
         verify(apply.enabled)
         verify(!child("wiredSelectionHint").visible)
         apply.clicked()
+        verify(d.wiredApplyLatch)
         compare(apply.text, "적용 중…")
         apply.clicked()
         d.applyWiredDraft()
@@ -252,6 +253,7 @@ TestCase {
         compare(writtenAddresses(setup.path), [regToggles, regSave])
         compare(drawerTest.peerWrites(setup.path)[0].value, 0x10100)
         compare(apply.text, "적용")
+        verify(!d.wiredApplyLatch)
         verify(apply.enabled, "an unchanged draft may be sent again")
         compare(cameraSettings.statusTrSource, "설정 저장 완료")
     }
