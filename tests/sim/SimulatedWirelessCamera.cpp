@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kPollIntervalMs = 100;
 constexpr char kWifiPath[] = "/httpapi/wifi";
+constexpr char kDisplayPath[] = "/httpapi/disp";
 
 // Up or down as "ip link set" would: the PC's end of a veth loses its
 // carrier while this end is down, and what it sends is dropped.
@@ -64,6 +65,18 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
             return CameraHttpApi::Reply::withStatus(m_control.wifiStatus);
         const QJsonObject body{{QStringLiteral("ssid"), m_control.ssid}};
         return CameraHttpApi::Reply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    });
+    m_http.setHandler(QLatin1String(kDisplayPath), [this](const CameraHttpApi::Request &request) {
+        if (request.method == "POST") {
+            const QJsonObject posted = QJsonDocument::fromJson(request.body).object();
+            for (auto it = posted.begin(); it != posted.end(); ++it)
+                m_display.insert(it.key(), it.value());
+            report(QStringLiteral("disp method=POST body=%1")
+                       .arg(QString::fromUtf8(QJsonDocument(posted).toJson(QJsonDocument::Compact))));
+            return CameraHttpApi::Reply::json(R"({"ok":1})");
+        }
+        report(QStringLiteral("disp method=GET"));
+        return CameraHttpApi::Reply::json(QJsonDocument(m_display).toJson(QJsonDocument::Compact));
     });
 }
 
