@@ -18,9 +18,11 @@ below them.
 import json
 import os
 import re
+import subprocess
 import sys
 import threading
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
@@ -38,6 +40,9 @@ SURFACE_SUNKEN = (0x1F, 0x23, 0x27)
 SURFACE_RAISED = (0x36, 0x3A, 0x3F)
 PRIMARY = (0x00, 0xB2, 0x80)
 PRIMARY_HOVER = (0x00, 0xC9, 0x90)
+DANGER = (0xE5, 0x48, 0x4D)
+DANGER_HOVER = (0xF3, 0x50, 0x56)
+NOBODY = 65534
 
 STX, ETX, READ, WRITE = 0x02, 0x03, 0x20, 0x10
 TOGGLES, SAVE = 0x8018, 0x801F
@@ -270,6 +275,99 @@ class WiredApplyTest(DeviceTabTestCase):
         self.assertEqual([frame[:2] for frame in frames], [("write", TOGGLES), ("write", SAVE)])
         self.assertEqual(frames[0][2], toggles_word(1, 1, 0))
         self.close_and_wait(app, window, 0)
+
+
+class PermissionTest(unittest.TestCase):
+    """The settings port the app's user may not open: a pseudo-terminal
+    that root owns, bound over /dev/ttyACM0 here, with the application run
+    as an ordinary user. The namespace's pkexec stands in for the privilege
+    prompt and plays an operator who cancels it."""
+
+    def test_denied_port_offers_the_access_rule(self):
+        if os.environ.get("PAVO_TEST_CAMERA_NAMESPACE") != "1" or os.geteuid() != 0:
+            self.skipTest("needs root in tests/sim/serial/run-in-camera-namespace.sh")
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        path = os.ttyname(slave)
+        os.chown(path, 0, 0)
+        os.chmod(path, 0o600)
+        subprocess.run(["mount", "--bind", path, SETTINGS_PORT], check=True)
+        self.addCleanup(subprocess.run, ["umount", SETTINGS_PORT])
+        # The ordinary user's pkexec records its arguments and reads its
+        # mode there: the runner's own folder lets it through.
+        log = os.environ["PAVO_FAKE_PKEXEC_LOG"]
+        os.chmod(os.path.dirname(log), 0o711)
+        os.chmod(log, 0o777)
+        with open(os.path.join(log, "mode"), "w") as handle:
+            handle.write("126\n")
+        command = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--",
+                   sys.executable] + sys.argv[:1] + _passed_options() + ["UnprivilegedPermissionCase"]
+        result = subprocess.run(command, env=dict(os.environ, PAVO_TEST_UNPRIVILEGED="1"), timeout=200)
+        self.assertEqual(result.returncode, 0, "the unprivileged case failed (its output is above)")
+
+
+class UnprivilegedPermissionCase(DeviceTabTestCase):
+    """Run by PermissionTest as the ordinary user."""
+
+    def setUp(self):
+        if os.environ.get("PAVO_TEST_UNPRIVILEGED") != "1":
+            self.skipTest("run by PermissionTest")
+        sim.CameraTestCase.setUp(self)
+
+    def launch(self, os_release_fixture, name="app", sandbox=None, env=None, binds=()):
+        env = dict(env or {}, PAVO_FAKE_PKEXEC_LOG=os.environ["PAVO_FAKE_PKEXEC_LOG"])
+        return sim.CameraTestCase.launch(self, os_release_fixture, name=name, sandbox=sandbox, env=env,
+                                         binds=binds)
+
+    def danger_button(self):
+        """The centre of the red access-rule button, left of its label."""
+        x = COLUMN_X + 30
+        image = self.screen.grab(x, 0, 1, sim.WINDOW_H)
+        start = None
+        for y in range(sim.HEADER_HEIGHT + 16, sim.WINDOW_H - 4):
+            rgb = image.pixel(x, y)
+            inside = dialogs.near(rgb, DANGER, 8) or dialogs.near(rgb, DANGER_HOVER, 10)
+            if inside and start is None:
+                start = y
+            elif not inside and start is not None:
+                if 26 <= y - start <= 34:
+                    return (x, (start + y) / 2)
+                start = None
+        return None
+
+    def test_denied(self):
+        app, window = self.start(None)
+        mark = self.mark()
+        self.screen.click(*sim.tile_button(sim.cell_box(1, "dual"), "settings"))
+        self.wait_next(app, re.compile(r"serial-access-probe port=\s*ttyACM0 .*ok=\s*0"), mark)
+        button = self.wait_screen(self.danger_button, "the access-rule button", app)
+        # The image rows and "Apply" give way to the permission guidance.
+        middle = COLUMN_X + COLUMN_W // 2
+        self.assertEqual([b for b in self.boxes(SURFACE_SUNKEN, middle) if 30 <= b[1] - b[0] <= 40], [])
+        self.shot("denied", window)
+        args = os.path.join(os.environ["PAVO_FAKE_PKEXEC_LOG"], "args")
+        self.screen.click(*button)
+        self.wait_screen(lambda: os.path.exists(args), "the privilege prompt", app)
+        with open(args, encoding="utf-8") as handle:
+            given = handle.read().split()
+        self.assertEqual([os.path.basename(arg) for arg in given], ["pavo-install-serial-udev.sh", "99-pavo-serial.rules"])
+        # Cancelled: the guidance and the button stay for another try.
+        self.wait_screen(self.danger_button, "the access-rule button after the cancel", app)
+        self.shot("cancelled", window)
+        self.close_and_wait(app, window, 0)
+
+
+def _passed_options():
+    """The command line's options (--binary, --test-camera-plugin), without
+    the names of cases."""
+    options, args = [], sys.argv[1:]
+    for index, arg in enumerate(args):
+        if arg.startswith("--"):
+            options.append(arg)
+            if "=" not in arg and index + 1 < len(args):
+                options.append(args[index + 1])
+    return options
 
 
 if __name__ == "__main__":
