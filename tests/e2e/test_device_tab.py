@@ -127,6 +127,8 @@ class DeviceTabTestCase(sim.CameraTestCase):
                            language="en", extra=extra)
         self.cameras.plug(*CAMERA)
         app, window = self.launch_with_cameras()
+        # Registered cameras come back only when the operator pairs them.
+        self.pair_wired_cameras(app, {REGISTERED_ID: CAMERA[0]})
         app.wait_for_log(sim.streaming(CAMERA[0]), sim.STREAMING_TIMEOUT)
         self.wait_picture(app, sim.cell_box(1, "dual"), "16:9", "slot 1")
         return app, window

@@ -57,6 +57,9 @@ class DrawerTestCase(sim.CameraTestCase):
         for path, name, caps in (WIDE, NARROW):
             self.cameras.plug(path, name, caps)
         app, window = self.launch_with_cameras()
+        # Registered cameras come back only when the operator pairs them.
+        self.pair_wired_cameras(app, {camera["registeredCameraId"]: camera["stableKey"][len("v4l2:"):]
+                                      for camera in cameras if camera["type"] == "wired"})
         for path in (WIDE[0], NARROW[0]):
             app.wait_for_log(sim.streaming(path), sim.STREAMING_TIMEOUT)
         self.wait_picture(app, sim.cell_box(1, "dual"), "16:9", "slot 1")
