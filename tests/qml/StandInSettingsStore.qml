@@ -6,6 +6,7 @@ QtObject {
     property string language: "ko"
     property bool leftPanelCollapsed: false
     property var languageCalls: []
+    property string defaultWifiPassword: "90817263"
     property string selectedSlotId: "slot-1"
     property string recordingOutputProfile: "1080p30"
     property string recordingQualityPreset: "standard"
@@ -22,6 +23,7 @@ QtObject {
         language = "ko"
         leftPanelCollapsed = false
         languageCalls = []
+        defaultWifiPassword = "90817263"
         selectedSlotId = "slot-1"
         recordingOutputProfile = "1080p30"
         recordingQualityPreset = "standard"
