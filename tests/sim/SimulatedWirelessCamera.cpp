@@ -21,9 +21,6 @@ namespace {
 constexpr int kPollIntervalMs = 100;
 constexpr char kWifiPath[] = "/httpapi/wifi";
 constexpr char kDisplayPath[] = "/httpapi/disp";
-// Image settings the camera answers, each one a value of its own so that a
-// reader can tell them apart.
-constexpr char kDisplaySettings[] = R"({"flip":0,"mirror":1,"showgrid":0,"shading":5,"sense":4})";
 
 // Up or down as "ip link set" would: the PC's end of a veth loses its
 // carrier while this end is down, and what it sends is dropped.
@@ -69,7 +66,18 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
         const QJsonObject body{{QStringLiteral("ssid"), m_control.ssid}};
         return CameraHttpApi::Reply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
     });
-    m_http.setReply(QLatin1String(kDisplayPath), CameraHttpApi::Reply::json(kDisplaySettings));
+    m_http.setHandler(QLatin1String(kDisplayPath), [this](const CameraHttpApi::Request &request) {
+        if (request.method == "POST") {
+            const QJsonObject posted = QJsonDocument::fromJson(request.body).object();
+            for (auto it = posted.begin(); it != posted.end(); ++it)
+                m_display.insert(it.key(), it.value());
+            report(QStringLiteral("disp method=POST body=%1")
+                       .arg(QString::fromUtf8(QJsonDocument(posted).toJson(QJsonDocument::Compact))));
+            return CameraHttpApi::Reply::json(R"({"ok":1})");
+        }
+        report(QStringLiteral("disp method=GET"));
+        return CameraHttpApi::Reply::json(QJsonDocument(m_display).toJson(QJsonDocument::Compact));
+    });
 }
 
 SimulatedWirelessCamera::~SimulatedWirelessCamera() = default;

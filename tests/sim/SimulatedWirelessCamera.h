@@ -4,6 +4,7 @@
 #include "FakeNmcliState.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -74,6 +75,11 @@ private:
     bool m_controlSeen = false;
     Control m_control;
     std::optional<bool> m_linkUp;
+    // The display settings "/httpapi/disp" answers; a POST merges its JSON
+    // body into them.
+    QJsonObject m_display{{QStringLiteral("flip"), 0}, {QStringLiteral("mirror"), 0},
+                          {QStringLiteral("showgrid"), 0}, {QStringLiteral("shading"), 3},
+                          {QStringLiteral("sense"), 5}};
 };
 
 } // namespace pavo::sim

@@ -5,8 +5,8 @@
 //   pavo-camera-sim --control FILE [--address 192.168.10.1] [--http-port 80]
 //                   [--rtsp-port 554] [--link IFNAME] [--nmcli-dir DIR]
 //
-// It serves the HTTP API ("/httpapi/system", "/httpapi/wifi", and fixed
-// image settings on "/httpapi/disp") and the RTSP
+// It serves the HTTP API ("/httpapi/system", "/httpapi/wifi", "/httpapi/disp",
+// whose display settings a POST changes) and the RTSP
 // stream "/live" on the address, and reads the control file again whenever
 // it changes (write it whole and rename it into place). The control file
 // holds key=value lines, '#' starts a comment; a missing key takes its
@@ -26,7 +26,8 @@
 // nmcli says the PC is on a network (without --nmcli-dir: unless
 // association=none). Every step is one line on standard output:
 // "camera-sim ready ...", "camera-sim control revision=... rtsp=...",
-// "camera-sim link up|down", "camera-sim http path=...". Exits 1 when it
+// "camera-sim link up|down", "camera-sim http path=...", "camera-sim disp
+// method=GET|POST [body=...]". Exits 1 when it
 // cannot listen.
 #include "SimulatedWirelessCamera.h"
 

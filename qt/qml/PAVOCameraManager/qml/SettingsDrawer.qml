@@ -192,9 +192,27 @@ Item {
     // each is the least the frame relies on. Kept together so that those
     // sections replace one block.
 
-    // Image settings: the service's settings into the drafts (least: none yet).
-    function syncDraftFromService() {
+    // Image settings: the drafts, their flags, the resynchronisation from
+    // the service and the wired batch (ImageSettingsDrafts).
+    ImageSettingsDrafts {
+        id: imageDrafts
+        host: drawer
+        controls: deviceTab
     }
+    property alias draftFlip: imageDrafts.draftFlip
+    property alias draftMirror: imageDrafts.draftMirror
+    property alias draftFocus: imageDrafts.draftFocus
+    property alias draftShading: imageDrafts.draftShading
+    property alias draftSense: imageDrafts.draftSense
+    readonly property alias imageEnabled: imageDrafts.imageEnabled
+    readonly property alias wiredSelectionComplete: imageDrafts.wiredSelectionComplete
+    readonly property alias wiredApplyEnabled: imageDrafts.wiredApplyEnabled
+    readonly property alias showWiredSelectionHint: imageDrafts.showWiredSelectionHint
+    readonly property alias showWiredComUi: imageDrafts.showWiredComUi
+    readonly property alias showWiredImageControls: imageDrafts.showWiredImageControls
+    readonly property alias serialPortsAvailable: imageDrafts.serialPortsAvailable
+    function syncDraftFromService() { imageDrafts.syncDraftFromService() }
+    function applyWiredDraft() { imageDrafts.applyWiredDraft() }
 
     // Network name: the suffix draft from the service's current name (least:
     // no password field yet).
@@ -635,6 +653,7 @@ Item {
 
                 DeviceSettingsTab {
                     id: deviceTab
+                    drawer: drawer
                 }
 
                 RecordingSettingsTab {
