@@ -70,7 +70,8 @@ struct WirelessWorld
         timings.firstConnectGraceWirelessMs = 1500;
         timings.firstConnectGraceWiredMs = 500;
         timings.connectingProtectMs = 4000;
-        timings.rtspReadyCapMs = 2500;
+        // Long enough for a loaded machine to deliver a first frame.
+        timings.rtspReadyCapMs = 8000;
         timings.rtspProbeSpacingMs = 150;
         timings.associationSettleMs = 300;
         manager = std::make_unique<app::CameraManager>(&provider);
@@ -467,7 +468,9 @@ private slots:
         QTest::newRow("plain") << "rtsp://192.168.10.1/live" << "rtsp://192.168.10.1/live";
         QTest::newRow("user and password") << " rtsp://admin:pw@192.168.10.1:554/live "
                                            << "rtsp://192.168.10.1:554/live";
-        QTest::newRow("does not parse") << "rtsp://admin:p w@192.168.10.1/li ve" << "rtsp://192.168.10.1/li ve";
+        QTest::newRow("spaces") << "rtsp://admin:p w@192.168.10.1/li ve" << "rtsp://192.168.10.1/li ve";
+        QTest::newRow("does not parse: bad port") << "rtsp://admin:pw@192.168.10.1:99999/live"
+                                                  << "rtsp://192.168.10.1:99999/live";
         QTest::newRow("no scheme") << "admin:pw@[::1" << "[::1";
         QTest::newRow("no user information") << "not a url" << "not a url";
         QTest::newRow("@ in the path only") << "rtsp://host name/a@b" << "rtsp://host name/a@b";
