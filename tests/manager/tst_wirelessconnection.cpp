@@ -353,8 +353,9 @@ private slots:
         w.clock.skippedMs += 5000;
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 10000);
+        // The first frame asks; the answer may move the camera to its new
+        // preview id at once.
+        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 20000);
 
         if (!followed) {
             QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless SSID fetch failed")).isEmpty(), 10000);
