@@ -297,9 +297,12 @@ private slots:
         QVERIFY(!linesWith(log, QStringLiteral("wireless-link-down-drop-connecting")).isEmpty());
 
         QVERIFY(w.associate(kSsid));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
-        QVERIFY2(!linesWith(log, QStringLiteral("wireless-association-reconnect-latched")).isEmpty(),
+        // Just associated: the restart is owed, not run.
+        const QStringList latched = linesWith(log, QStringLiteral("wireless-association-reconnect-latched"));
+        QVERIFY2(!latched.isEmpty() && latched.first().contains(QLatin1String("reason= settle-left")),
                  qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
         QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
         // Not before the settle had passed.
         for (const QString &line : linesWith(log, QStringLiteral("wireless-association-reconnect-flush")))
