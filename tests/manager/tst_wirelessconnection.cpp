@@ -463,6 +463,44 @@ private slots:
             QVERIFY2(!line.contains(password) && !line.contains(QLatin1String("se cret")), qPrintable(line));
     }
 
+    // The network a camera is expected on comes from its stable key (the
+    // whole name up to "#sn:"), else its name; the link is up when the PC is
+    // on that network, whatever the letter case, or on any camera network
+    // when none is expected.
+    void expectedNetworkAndLink_data()
+    {
+        QTest::addColumn<QString>("ssidInKey");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("connected");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("linkOk");
+        QTest::newRow("key") << kSsid << "Dock" << kSsid << kSsid << true;
+        QTest::newRow("key, another case and blanks") << kSsid << "Dock" << " TARK_abcd1234 " << kSsid << true;
+        QTest::newRow("key, another network") << kSsid << "Dock" << "TARK_OTHER0001" << kSsid << false;
+        QTest::newRow("a '#' in the key's name") << "TARK_AB#CD1234" << "Dock" << "TARK_AB#CD1234"
+                                                << "TARK_AB#CD1234" << true;
+        QTest::newRow("'#' name, its prefix joined") << "TARK_AB#CD1234" << "Dock" << "TARK_AB" << "TARK_AB#CD1234"
+                                                    << false;
+        QTest::newRow("name") << "" << "TARK_NAME0001" << "TARK_NAME0001" << "TARK_NAME0001" << true;
+        QTest::newRow("none expected, a camera network") << "" << "Dock" << "TARK_ANY00001" << "" << true;
+        QTest::newRow("none expected, no network") << "" << "Dock" << "" << "" << false;
+        QTest::newRow("not on any network") << kSsid << "Dock" << "" << kSsid << false;
+    }
+    void expectedNetworkAndLink()
+    {
+        QFETCH(QString, ssidInKey);
+        QFETCH(QString, displayName);
+        QFETCH(QString, connected);
+        QFETCH(QString, expected);
+        QFETCH(bool, linkOk);
+        WirelessWorld w(QStringLiteral("rtsp://127.0.0.1:9/live"), displayName, ssidInKey);
+        QVERIFY(w.associate(connected));
+        QCOMPARE(w.manager->expectedWirelessSsid(kRegId), expected);
+        QCOMPARE(w.manager->wirelessSystemLinkOk(kRegId), linkOk);
+        QCOMPARE(w.manager->registeredCameraLinkOk(QStringLiteral(" ") + kRegId + QStringLiteral(" ")), linkOk);
+        QCOMPARE(w.manager->expectedWirelessSsid(QStringLiteral("reg_none")), QString());
+    }
+
     // Log lines never carry a URL's user name or password, also when the
     // text does not parse as a URL.
     void urlsInLogLinesCarryNoUserInformation_data()
