@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -239,6 +240,33 @@ private slots:
         QVERIFY(waits.last().endsWith(QLatin1String("reset= true")));
         const int before = probes.size();
         QTRY_VERIFY_WITH_TIMEOUT(linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).size() > before, 10000);
+    }
+
+    // A player that cannot start leaves through the pool (stopped, kept
+    // while its worker runs); the camera goes on waiting in the same
+    // window, which still runs out at its first deadline.
+    void playerThatCannotStartKeepsTheWindow()
+    {
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        // An element without a source pad as "decoder": the pipeline cannot
+        // be linked, so the start fails at once.
+        qputenv("PAVO_H264_DECODER", "fakesink");
+        const auto restore = qScopeGuard([] { qunsetenv("PAVO_H264_DECODER"); });
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless-preview-skip reason=startRtsp-false")).isEmpty(),
+                                 20000);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
+        QVERIFY(waits.size() >= 2);
+        QVERIFY2(waits.at(1).endsWith(QLatin1String("reset= false")), qPrintable(waits.at(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 20000);
+        QCOMPARE(w.manager->retiredPlayerCount(), 0);
     }
 
     // A camera whose link is down during its first seconds shows
