@@ -1402,87 +1402,6 @@ This should not happen on a normal installation.</translation>
         <source>연결 중…</source>
         <translation>Connecting…</translation>
     </message>
-</context>
-<context>
-    <name>RecordingSettingsTab</name>
-    <message>
-        <source>녹화 출력 프로파일</source>
-        <translation>Recording output profile</translation>
-    </message>
-    <message>
-        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
-        <translation>Final resolution and FPS of the recorded MP4.</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
-        <translation>Does not change while recording; applies from the next recording.</translation>
-    </message>
-    <message>
-        <source>영상 품질</source>
-        <translation>Video quality</translation>
-    </message>
-    <message>
-        <source>영상 압축 품질을 선택합니다.</source>
-        <translation>Select the video compression quality.</translation>
-    </message>
-    <message>
-        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>Recording queue drops: %1 — choose Standard or Economy video quality.</translation>
-    </message>
-    <message>
-        <source>카메라 해상도 / FPS</source>
-        <translation>Camera resolution / FPS</translation>
-    </message>
-    <message>
-        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
-        <translation>Applying and verifying the selected mode on the camera…</translation>
-    </message>
-    <message>
-        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
-        <translation>Apply failed; restored the previous working mode.</translation>
-    </message>
-    <message>
-        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>Performance is still degraded. Choose Standard or Economy video quality.</translation>
-    </message>
-    <message>
-        <source>오류: %1</source>
-        <translation>Error: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
-        <translation>Loading supported modes or device is offline. Negotiated: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
-        <translation>Loading supported modes or device is offline.</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
-        <translation>Cannot change camera input mode while recording.</translation>
-    </message>
-    <message>
-        <source>요청: 표준 → 적용: %1</source>
-        <translation>Requested: Standard → Applied: %1</translation>
-    </message>
-    <message>
-        <source>적용 품질: %1</source>
-        <translation>Applied quality: %1</translation>
-    </message>
-    <message>
-        <source>대체 인코더가 사용되었습니다.</source>
-        <translation>A fallback encoder was used.</translation>
-    </message>
-    <message>
-        <source>현재 파일</source>
-        <translation>Current file</translation>
-    </message>
-    <message>
-        <source>(녹화 중이 아님)</source>
-        <translation>(Not recording)</translation>
-        <source>설정 포트</source>
-        <translation>Settings port</translation>
-    </message>
     <message>
         <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
         <translation>The preview camera and the settings port are separate. Select the USB cable (port) connected to the camera you want to configure.</translation>
@@ -1562,6 +1481,89 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>설정 다시 불러오기</source>
         <translation>Reload settings</translation>
+    </message>
+    <message>
+        <source>설정 포트</source>
+        <translation>Settings port</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSettingsTab</name>
+    <message>
+        <source>녹화 출력 프로파일</source>
+        <translation>Recording output profile</translation>
+    </message>
+    <message>
+        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
+        <translation>Final resolution and FPS of the recorded MP4.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
+        <translation>Does not change while recording; applies from the next recording.</translation>
+    </message>
+    <message>
+        <source>영상 품질</source>
+        <translation>Video quality</translation>
+    </message>
+    <message>
+        <source>영상 압축 품질을 선택합니다.</source>
+        <translation>Select the video compression quality.</translation>
+    </message>
+    <message>
+        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>Recording queue drops: %1 — choose Standard or Economy video quality.</translation>
+    </message>
+    <message>
+        <source>카메라 해상도 / FPS</source>
+        <translation>Camera resolution / FPS</translation>
+    </message>
+    <message>
+        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
+        <translation>Applying and verifying the selected mode on the camera…</translation>
+    </message>
+    <message>
+        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
+        <translation>Apply failed; restored the previous working mode.</translation>
+    </message>
+    <message>
+        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>Performance is still degraded. Choose Standard or Economy video quality.</translation>
+    </message>
+    <message>
+        <source>오류: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
+        <translation>Loading supported modes or device is offline. Negotiated: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
+        <translation>Loading supported modes or device is offline.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
+        <translation>Cannot change camera input mode while recording.</translation>
+    </message>
+    <message>
+        <source>요청: 표준 → 적용: %1</source>
+        <translation>Requested: Standard → Applied: %1</translation>
+    </message>
+    <message>
+        <source>적용 품질: %1</source>
+        <translation>Applied quality: %1</translation>
+    </message>
+    <message>
+        <source>대체 인코더가 사용되었습니다.</source>
+        <translation>A fallback encoder was used.</translation>
+    </message>
+    <message>
+        <source>현재 파일</source>
+        <translation>Current file</translation>
+    </message>
+    <message>
+        <source>(녹화 중이 아님)</source>
+        <translation>(Not recording)</translation>
     </message>
 </context>
 </TS>

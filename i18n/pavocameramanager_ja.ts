@@ -1402,87 +1402,6 @@
         <source>연결 중…</source>
         <translation>接続中…</translation>
     </message>
-</context>
-<context>
-    <name>RecordingSettingsTab</name>
-    <message>
-        <source>녹화 출력 프로파일</source>
-        <translation>録画出力プロファイル</translation>
-    </message>
-    <message>
-        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
-        <translation>録画MP4の最終的な解像度・FPSです。</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
-        <translation>録画中は変更されず、次の録画から適用されます。</translation>
-    </message>
-    <message>
-        <source>영상 품질</source>
-        <translation>映像品質</translation>
-    </message>
-    <message>
-        <source>영상 압축 품질을 선택합니다.</source>
-        <translation>映像の圧縮品質を選択します。</translation>
-    </message>
-    <message>
-        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>録画キューのドロップ: %1 — 映像品質を標準/節約にしてください。</translation>
-    </message>
-    <message>
-        <source>카메라 해상도 / FPS</source>
-        <translation>カメラ解像度 / FPS</translation>
-    </message>
-    <message>
-        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
-        <translation>選択したモードをカメラに適用して検証しています…</translation>
-    </message>
-    <message>
-        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
-        <translation>適用に失敗したため、以前の正常なモードに戻しました。</translation>
-    </message>
-    <message>
-        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>性能の低下が続いています。映像品質を標準/節約にしてください。</translation>
-    </message>
-    <message>
-        <source>오류: %1</source>
-        <translation>エラー: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
-        <translation>対応モードを読み込み中か、デバイスがオフラインです。ネゴシエーション: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
-        <translation>対応モードを読み込み中か、デバイスがオフラインです。</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
-        <translation>録画中はカメラの入力モードを変更できません。</translation>
-    </message>
-    <message>
-        <source>요청: 표준 → 적용: %1</source>
-        <translation>要求: 標準 → 適用: %1</translation>
-    </message>
-    <message>
-        <source>적용 품질: %1</source>
-        <translation>適用品質: %1</translation>
-    </message>
-    <message>
-        <source>대체 인코더가 사용되었습니다.</source>
-        <translation>代替エンコーダーが使用されました。</translation>
-    </message>
-    <message>
-        <source>현재 파일</source>
-        <translation>現在のファイル</translation>
-    </message>
-    <message>
-        <source>(녹화 중이 아님)</source>
-        <translation>(録画していません)</translation>
-        <source>설정 포트</source>
-        <translation>設定ポート</translation>
-    </message>
     <message>
         <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
         <translation>プレビューのカメラと設定ポートは別々です。設定するカメラに接続された USB ケーブル（ポート）を選択してください。</translation>
@@ -1562,6 +1481,89 @@
     <message>
         <source>설정 다시 불러오기</source>
         <translation>設定を再読み込み</translation>
+    </message>
+    <message>
+        <source>설정 포트</source>
+        <translation>設定ポート</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSettingsTab</name>
+    <message>
+        <source>녹화 출력 프로파일</source>
+        <translation>録画出力プロファイル</translation>
+    </message>
+    <message>
+        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
+        <translation>録画MP4の最終的な解像度・FPSです。</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
+        <translation>録画中は変更されず、次の録画から適用されます。</translation>
+    </message>
+    <message>
+        <source>영상 품질</source>
+        <translation>映像品質</translation>
+    </message>
+    <message>
+        <source>영상 압축 품질을 선택합니다.</source>
+        <translation>映像の圧縮品質を選択します。</translation>
+    </message>
+    <message>
+        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>録画キューのドロップ: %1 — 映像品質を標準/節約にしてください。</translation>
+    </message>
+    <message>
+        <source>카메라 해상도 / FPS</source>
+        <translation>カメラ解像度 / FPS</translation>
+    </message>
+    <message>
+        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
+        <translation>選択したモードをカメラに適用して検証しています…</translation>
+    </message>
+    <message>
+        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
+        <translation>適用に失敗したため、以前の正常なモードに戻しました。</translation>
+    </message>
+    <message>
+        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>性能の低下が続いています。映像品質を標準/節約にしてください。</translation>
+    </message>
+    <message>
+        <source>오류: %1</source>
+        <translation>エラー: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
+        <translation>対応モードを読み込み中か、デバイスがオフラインです。ネゴシエーション: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
+        <translation>対応モードを読み込み中か、デバイスがオフラインです。</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
+        <translation>録画中はカメラの入力モードを変更できません。</translation>
+    </message>
+    <message>
+        <source>요청: 표준 → 적용: %1</source>
+        <translation>要求: 標準 → 適用: %1</translation>
+    </message>
+    <message>
+        <source>적용 품질: %1</source>
+        <translation>適用品質: %1</translation>
+    </message>
+    <message>
+        <source>대체 인코더가 사용되었습니다.</source>
+        <translation>代替エンコーダーが使用されました。</translation>
+    </message>
+    <message>
+        <source>현재 파일</source>
+        <translation>現在のファイル</translation>
+    </message>
+    <message>
+        <source>(녹화 중이 아님)</source>
+        <translation>(録画していません)</translation>
     </message>
 </context>
 </TS>

@@ -1402,87 +1402,6 @@
         <source>연결 중…</source>
         <translation>연결 중…</translation>
     </message>
-</context>
-<context>
-    <name>RecordingSettingsTab</name>
-    <message>
-        <source>녹화 출력 프로파일</source>
-        <translation>녹화 출력 프로파일</translation>
-    </message>
-    <message>
-        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
-        <translation>녹화 MP4의 최종 해상도·FPS입니다.</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
-        <translation>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</translation>
-    </message>
-    <message>
-        <source>영상 품질</source>
-        <translation>영상 품질</translation>
-    </message>
-    <message>
-        <source>영상 압축 품질을 선택합니다.</source>
-        <translation>영상 압축 품질을 선택합니다.</translation>
-    </message>
-    <message>
-        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</translation>
-    </message>
-    <message>
-        <source>카메라 해상도 / FPS</source>
-        <translation>카메라 해상도 / FPS</translation>
-    </message>
-    <message>
-        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
-        <translation>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</translation>
-    </message>
-    <message>
-        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
-        <translation>적용에 실패하여 이전 정상 모드로 복구했습니다.</translation>
-    </message>
-    <message>
-        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
-        <translation>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</translation>
-    </message>
-    <message>
-        <source>오류: %1</source>
-        <translation>오류: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
-        <translation>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</translation>
-    </message>
-    <message>
-        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
-        <translation>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</translation>
-    </message>
-    <message>
-        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
-        <translation>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>요청: 표준 → 적용: %1</source>
-        <translation>요청: 표준 → 적용: %1</translation>
-    </message>
-    <message>
-        <source>적용 품질: %1</source>
-        <translation>적용 품질: %1</translation>
-    </message>
-    <message>
-        <source>대체 인코더가 사용되었습니다.</source>
-        <translation>대체 인코더가 사용되었습니다.</translation>
-    </message>
-    <message>
-        <source>현재 파일</source>
-        <translation>현재 파일</translation>
-    </message>
-    <message>
-        <source>(녹화 중이 아님)</source>
-        <translation>(녹화 중이 아님)</translation>
-        <source>설정 포트</source>
-        <translation>설정 포트</translation>
-    </message>
     <message>
         <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
         <translation>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</translation>
@@ -1562,6 +1481,89 @@
     <message>
         <source>설정 다시 불러오기</source>
         <translation>설정 다시 불러오기</translation>
+    </message>
+    <message>
+        <source>설정 포트</source>
+        <translation>설정 포트</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSettingsTab</name>
+    <message>
+        <source>녹화 출력 프로파일</source>
+        <translation>녹화 출력 프로파일</translation>
+    </message>
+    <message>
+        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
+        <translation>녹화 MP4의 최종 해상도·FPS입니다.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
+        <translation>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>영상 품질</source>
+        <translation>영상 품질</translation>
+    </message>
+    <message>
+        <source>영상 압축 품질을 선택합니다.</source>
+        <translation>영상 압축 품질을 선택합니다.</translation>
+    </message>
+    <message>
+        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</translation>
+    </message>
+    <message>
+        <source>카메라 해상도 / FPS</source>
+        <translation>카메라 해상도 / FPS</translation>
+    </message>
+    <message>
+        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
+        <translation>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</translation>
+    </message>
+    <message>
+        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
+        <translation>적용에 실패하여 이전 정상 모드로 복구했습니다.</translation>
+    </message>
+    <message>
+        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</translation>
+    </message>
+    <message>
+        <source>오류: %1</source>
+        <translation>오류: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
+        <translation>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
+        <translation>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
+        <translation>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>요청: 표준 → 적용: %1</source>
+        <translation>요청: 표준 → 적용: %1</translation>
+    </message>
+    <message>
+        <source>적용 품질: %1</source>
+        <translation>적용 품질: %1</translation>
+    </message>
+    <message>
+        <source>대체 인코더가 사용되었습니다.</source>
+        <translation>대체 인코더가 사용되었습니다.</translation>
+    </message>
+    <message>
+        <source>현재 파일</source>
+        <translation>현재 파일</translation>
+    </message>
+    <message>
+        <source>(녹화 중이 아님)</source>
+        <translation>(녹화 중이 아님)</translation>
     </message>
 </context>
 </TS>
