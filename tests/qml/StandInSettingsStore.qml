@@ -6,11 +6,17 @@ QtObject {
     property string language: "ko"
     property bool leftPanelCollapsed: false
     property var languageCalls: []
+    property var lastRegisterPrefs: []
 
     function reset() {
         language = "ko"
         leftPanelCollapsed = false
         languageCalls = []
+        lastRegisterPrefs = []
+    }
+
+    function setLastRegisterPrefs(connectionType, cameraModel) {
+        lastRegisterPrefs = lastRegisterPrefs.concat([[connectionType, cameraModel]])
     }
 
     function setLanguageAndRetranslate(code) {

@@ -2,6 +2,7 @@
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
 #include "QmlTestFonts.h"
+#include "QmlTestLanguage.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QTranslator>
 #include <QtQuickTest>
 
 #include <memory>
@@ -45,23 +45,13 @@ public:
 
     Q_INVOKABLE QVariantList storedCameras() const { return m_store->registeredCameras(); }
 
-    Q_INVOKABLE bool setLanguage(const QString &code)
-    {
-        QCoreApplication::removeTranslator(&m_translator);
-        const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
-        if (loaded)
-            QCoreApplication::installTranslator(&m_translator);
-        if (m_engine)
-            m_engine->retranslate();
-        return loaded;
-    }
+    Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.set(code); }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        m_engine = engine;
-        engine->addImportPath(QStringLiteral(":/styles"));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_language.setEngine(engine);
+        prepareQmlTestEngine(engine);
         registerTestAppFonts();
         if (!m_store) {
             pavo::app::applyTestSettingsFolder();
@@ -86,8 +76,7 @@ public slots:
 
 private:
     pavo::test::TestHome m_home;
-    QTranslator m_translator;
-    QQmlEngine *m_engine = nullptr;
+    QmlTestLanguage m_language;
     QJSValue m_recordingCheck;
     std::unique_ptr<pavo::app::LocalSettingsStore> m_store;
     std::unique_ptr<pavo::app::CameraRegistry> m_registry;

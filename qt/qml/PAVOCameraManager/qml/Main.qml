@@ -447,7 +447,7 @@ Page {
         id: diskFullDialog
     }
 
-    RegistrationWizardStandIn {
+    RegisterWizardDialog {
         id: registerWizardDialog
     }
 }
