@@ -40,6 +40,7 @@ class PreviewPlayerPool;
 class RecordingControl;
 class SlotPreviewSync;
 class LocalSettingsStore;
+class WiredReconnectPairing;
 class SlotLayoutController;
 
 // The long waits and periods of the camera manager; tests shorten them.
@@ -73,6 +74,8 @@ struct CameraManagerTimings
 // (capture modes, their verification and rollback, preview outputs),
 // RecordingControl (recording commands, counts, folders, the disk-full stop),
 // ConnectionControl (first-connect grace, reconnect tick, suppression),
+// WiredReconnectPairing (wired reconnect candidates, the dialog's requests
+// and the pairing),
 // ActiveCameras (the active records, typed as ActiveCameraRecord, the
 // selected camera, play start times and the start retries with their
 // back-off), PreviewPlayerPool (the players and the retired ones winding
@@ -221,6 +224,15 @@ public:
     Q_INVOKABLE void syncAfterWiredReconnectClaim();
     Q_INVOKABLE void openWiredReconnectDialog();
     Q_INVOKABLE void acknowledgeWiredReconnectDialog();
+    Q_INVOKABLE void cancelWiredReconnectOccurrence(const QString &occurrenceKey);
+    Q_INVOKABLE void suspendWiredReconnectAutoPrompt();
+    Q_INVOKABLE void resumeWiredReconnectAutoPrompt();
+    // Pairs a returning wired device with an offline registration; false
+    // when refused, with the reason in the registry's status message.
+    Q_INVOKABLE bool confirmWiredReconnectCandidate(const QString &registeredCameraId, const QString &serialNumber,
+                                                    const QString &stableKey, const QString &deviceId,
+                                                    const QString &wiredCableSerial = QString(),
+                                                    bool syncAfter = true);
     Q_INVOKABLE void cancelWirelessWifiPasswordDialog(const QString &registeredCameraId);
 
     // Read by tests and the output status.
@@ -372,6 +384,9 @@ private:
     void matchWiredRegistry();
     void rebindWiredBeforeDevicesEmit();
     void bindActiveWiredToRegistry();
+    void setUpWiredReconnectPairing();
+    void onWiredReconnectPaired(const QString &registeredCameraId, const QString &previousPreviewId,
+                                const QString &deviceId);
     void rebuildWiredReconnectCandidates();
     void maybeAutoPromptWiredReconnect();
     bool isWiredReconnectEligible(const QString &registeredCameraId) const;
@@ -422,6 +437,9 @@ private:
 
     // Connection management's state (a child object).
     ConnectionControl *m_connection = nullptr;
+    // Reconnect candidates of wired devices and their pairing (a child
+    // object).
+    WiredReconnectPairing *m_wiredPairing = nullptr;
 };
 
 // 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending

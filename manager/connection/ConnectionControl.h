@@ -18,10 +18,8 @@ namespace pavo::app {
 // whether an error is deferred), the wired registrations kept from
 // activating on their own, the wireless reconnect tick, the camera whose
 // reconnect waits to report "connected", the association latches, the
-// registrations last seen in the layout's slots, and the wired reconnect
-// candidates with their dialog. Today these are the least members; the
-// Wi-Fi join, the RTSP readiness probe and the reconnect candidates will
-// live here. What a connection step does to the records and players stays
+// registrations last seen in the layout's slots. Today these are the least
+// members; the Wi-Fi join and the RTSP readiness probe will live here. What a connection step does to the records and players stays
 // with the manager. GUI thread only.
 class ConnectionControl : public QObject
 {
@@ -76,15 +74,9 @@ public:
 
     void setLastLayoutRegisteredIds(const QSet<QString> &ids) { m_lastLayoutRegisteredIds = ids; }
 
-    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
-    // False when there is nothing to show or the dialog is already open.
-    bool openWiredReconnectDialog();
-    void acknowledgeWiredReconnectDialog() { m_wiredReconnectDialogOpen = false; }
-
 signals:
     void firstConnectDeferEpochChanged();
     void reconnectTick();
-    void wiredReconnectDialogRequested();
 
 private:
     Links m_links;
@@ -101,8 +93,6 @@ private:
     QString m_pendingConnectStatusCameraId;
     QSet<QString> m_associationLatched;
     QSet<QString> m_lastLayoutRegisteredIds;
-    QVariantList m_wiredReconnectCandidates;
-    bool m_wiredReconnectDialogOpen = false;
 };
 
 } // namespace pavo::app
