@@ -172,11 +172,6 @@ ThemedDialog {
         return value ? value : []
     }
 
-    function callCamera(name) {
-        if (typeof camera[name] === "function")
-            camera[name]()
-    }
-
     function indexOfModel(modelId) {
         for (let i = 0; i < modelOptions.length; ++i) {
             if (modelOptions[i].id === modelId)
@@ -365,7 +360,7 @@ ThemedDialog {
     }
 
     onOpened: {
-        callCamera("suspendWiredReconnectAutoPrompt")
+        camera.suspendWiredReconnectAutoPrompt()
         camera.refreshDevices()
         registrationError = ""
         serialNumberField.clear()
@@ -383,7 +378,7 @@ ThemedDialog {
         waitingWirelessRegister = false
         if (registry.wirelessRegisterPending)
             registry.cancelWirelessRegisterRequest()
-        callCamera("resumeWiredReconnectAutoPrompt")
+        camera.resumeWiredReconnectAutoPrompt()
         connectionType = "wired"
         selectedModelIndex = indexOfModel("KRT310")
         selectedDeviceIndex = -1
