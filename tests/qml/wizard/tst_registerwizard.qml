@@ -484,7 +484,9 @@ Item {
             mouseClick(eye)
             compare(dialog.wifiPasswordVisible, false)
             compare(overlayText.color, Theme.controlDisabledText)
-            compare(wizardTest.lastJoin(), ["TARK_CAM12345", "abc"], "the typed password reaches the join")
+            // The join task records it on its worker thread.
+            tryVerify(() => wizardTest.lastJoin().join("|") === "TARK_CAM12345|abc", 5000,
+                      "the typed password reaches the join")
             wizardTest.releaseJoin()
             tryCompare(wifiConnect, "connecting", false)
         }
@@ -515,6 +517,25 @@ Item {
             compare(status.text, wifiConnect.statusMessage)
             compare(status.color, data.colour)
             compare(status.textFormat, Text.PlainText)
+        }
+
+        function test_newStatusScrollsIntoView() {
+            root.height = 600
+            start([], [])
+            wizardTest.scriptWifi(threeNetworks, "", false)
+            openWizard()
+            chooseType("wireless")
+            const scroll = dialog.wizardScroll
+            const status = child("wifiStatusLabel")
+            tryCompare(dialog.wifiNetworkCombo, "count", 3, 10000)
+            verify(scroll.contentHeight > scroll.height, "the wireless form scrolls in a short window")
+            scroll.contentY = 0
+            pick(dialog.wifiNetworkCombo, 0)
+            dialog.wifiPasswordField.text = "pw"
+            dialog.submitWifiConnect()
+            tryCompare(wifiConnect, "statusTrSource", "wifi_connect_failed", 10000)
+            tryVerify(() => status.mapToItem(scroll, 0, status.height).y <= scroll.height + 0.5, 3000,
+                      "the failure shows without scrolling by hand")
         }
 
         function test_statusLineWithoutWifi() {

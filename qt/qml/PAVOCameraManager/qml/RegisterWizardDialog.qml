@@ -451,6 +451,13 @@ ThemedDialog {
             contentY = Math.max(0, Math.min(bottom, contentY - pixels))
         }
 
+        // Scrolls just far enough that the item's bottom edge shows.
+        function revealBottomOf(item) {
+            const itemBottom = item.mapToItem(wizardColumn, 0, item.height).y + wizardColumn.y
+            if (itemBottom > contentY + height)
+                scrollBy(contentY + height - itemBottom)
+        }
+
         anchors.fill: parent
         contentWidth: width
         contentHeight: wizardColumn.y + wizardColumn.implicitHeight
@@ -943,6 +950,20 @@ ThemedDialog {
                     color: registerWizardDialog.wifiStatusMessageColor()
                     font.pixelSize: Theme.fontSizeCaption
                     wrapMode: Text.WordWrap
+                    // A new status below the visible part of the form is
+                    // brought into view once the column has laid it out.
+                    onTextChanged: revealTimer.restart()
+                    onVisibleChanged: revealTimer.restart()
+                    onHeightChanged: revealTimer.restart()
+
+                    Timer {
+                        id: revealTimer
+                        interval: 0
+                        onTriggered: {
+                            if (parent.visible && registerWizardDialog.opened)
+                                wizardScroll.revealBottomOf(parent)
+                        }
+                    }
                 }
             }
 
