@@ -315,9 +315,13 @@ class WirelessWizardTest(WizardTestCase):
         self.assertEqual(record["cameraModel"], "KRT510")
         self.assertTrue(record["stableKey"].startswith("wireless:ssid:%s#sn:51000077" % SSID), record["stableKey"])
         calls = self.nmcli.calls()
-        self.assertTrue(any("connect" in call["argv"] and SSID in call["argv"] for call in calls), calls)
+        commands = [call["argv"] for call in calls]
+        self.assertTrue(any("connect" in argv and SSID in argv for argv in commands), commands)
         self.assertFalse([call for call in calls if any("camera-pass" in arg for arg in call["argv"])],
                          "the password is never on a command line")
+        handed = [call for call in calls if "camera-pass" in call.get("stdin", "")
+                  or "camera-pass" in call.get("passwdFile", {}).get("content", "")]
+        self.assertTrue(handed, "the typed password reaches the network manager: %r" % commands)
         self.assertNotIn("camera-pass", self.sandbox.log_text())
         self.finish()
 
