@@ -536,6 +536,8 @@ Item {
             tryCompare(wifiConnect, "statusTrSource", "wifi_connect_failed", 10000)
             tryVerify(() => status.mapToItem(scroll, 0, status.height).y <= scroll.height + 0.5, 3000,
                       "the failure shows without scrolling by hand")
+            compare(Math.round(status.mapToItem(scroll, 0, status.height).y), Math.round(scroll.height),
+                    "just far enough: the line's bottom at the band's bottom")
         }
 
         function test_statusLineWithoutWifi() {

@@ -940,6 +940,7 @@ ThemedDialog {
                 }
 
                 Label {
+                    id: wifiStatusLabel
                     objectName: "wifiStatusLabel"
                     Layout.fillWidth: true
                     visible: registry.wirelessRegisterPending
@@ -960,8 +961,8 @@ ThemedDialog {
                         id: revealTimer
                         interval: 0
                         onTriggered: {
-                            if (parent.visible && registerWizardDialog.opened)
-                                wizardScroll.revealBottomOf(parent)
+                            if (wifiStatusLabel.visible && registerWizardDialog.opened)
+                                wizardScroll.revealBottomOf(wifiStatusLabel)
                         }
                     }
                 }
