@@ -392,6 +392,98 @@ This should not happen on a normal installation.</translation>
         <translation>Show password</translation>
     </message>
     <message>
+        <source>유선</source>
+        <translation>Wired</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>Wireless</translation>
+    </message>
+    <message>
+        <source>무선 카메라 이름을 조회하는 중…</source>
+        <translation>Fetching wireless camera name…</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>Looking up…</translation>
+    </message>
+    <message>
+        <source>다시 연결</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택한 뒤 등록하세요.</source>
+        <translation>Choose connection type and model, then register.</translation>
+    </message>
+    <message>
+        <source>연결 방식</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>모델</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>등록된 카메라 %1 (%2)에 다시 연결합니다.</source>
+        <translation>Reconnect to registered camera %1 (%2).</translation>
+    </message>
+    <message>
+        <source>유선 설정은 KRT310만 사용할 수 있습니다.</source>
+        <translation>Wired settings are available for KRT310 only.</translation>
+    </message>
+    <message>
+        <source>카메라 이름</source>
+        <translation>Camera name</translation>
+    </message>
+    <message>
+        <source>시리얼 번호</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>시리얼 번호 입력</source>
+        <translation>Enter serial number</translation>
+    </message>
+    <message>
+        <source>장치</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>검색 중…</source>
+        <translation>Scanning…</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>장치를 선택하세요.</source>
+        <translation>Select a device.</translation>
+    </message>
+    <message>
+        <source>등록 가능한 장치 없음</source>
+        <translation>No devices available to register</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 이미 등록되어 있습니다.</source>
+        <translation>A wireless camera is already registered.</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi</source>
+        <translation>Camera Wi-Fi</translation>
+    </message>
+    <message>
+        <source>검색</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>이 PC에서는 Wi-Fi 검색을 사용할 수 없습니다.</source>
+        <translation>Wi-Fi scanning is not available on this PC.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 비밀번호</source>
+        <translation>Wi-Fi password</translation>
+    </message>
+    <message>
         <source>비밀번호 숨기기</source>
         <translation>Hide password</translation>
     </message>

@@ -392,6 +392,98 @@
         <translation>パスワードを表示</translation>
     </message>
     <message>
+        <source>유선</source>
+        <translation>有線</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>無線</translation>
+    </message>
+    <message>
+        <source>무선 카메라 이름을 조회하는 중…</source>
+        <translation>無線カメラの名前を取得しています…</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>確認中…</translation>
+    </message>
+    <message>
+        <source>다시 연결</source>
+        <translation>再接続</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택한 뒤 등록하세요.</source>
+        <translation>接続方式とモデルを選択してから登録してください。</translation>
+    </message>
+    <message>
+        <source>연결 방식</source>
+        <translation>接続方式</translation>
+    </message>
+    <message>
+        <source>모델</source>
+        <translation>モデル</translation>
+    </message>
+    <message>
+        <source>등록된 카메라 %1 (%2)에 다시 연결합니다.</source>
+        <translation>登録済みのカメラ %1 (%2) に再接続します。</translation>
+    </message>
+    <message>
+        <source>유선 설정은 KRT310만 사용할 수 있습니다.</source>
+        <translation>有線の設定は KRT310 でのみ使用できます。</translation>
+    </message>
+    <message>
+        <source>카메라 이름</source>
+        <translation>カメラ名</translation>
+    </message>
+    <message>
+        <source>시리얼 번호</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>시리얼 번호 입력</source>
+        <translation>シリアル番号を入力</translation>
+    </message>
+    <message>
+        <source>장치</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>검색 중…</source>
+        <translation>検索中…</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>장치를 선택하세요.</source>
+        <translation>デバイスを選択してください。</translation>
+    </message>
+    <message>
+        <source>등록 가능한 장치 없음</source>
+        <translation>登録できるデバイスがありません</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 이미 등록되어 있습니다.</source>
+        <translation>無線カメラはすでに登録されています。</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi</source>
+        <translation>カメラ Wi-Fi</translation>
+    </message>
+    <message>
+        <source>검색</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>이 PC에서는 Wi-Fi 검색을 사용할 수 없습니다.</source>
+        <translation>この PC では Wi-Fi の検索を使用できません。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 비밀번호</source>
+        <translation>Wi-Fi パスワード</translation>
+    </message>
+    <message>
         <source>비밀번호 숨기기</source>
         <translation>パスワードを隠す</translation>
     </message>

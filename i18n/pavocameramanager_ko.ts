@@ -392,6 +392,98 @@
         <translation>비밀번호 표시</translation>
     </message>
     <message>
+        <source>유선</source>
+        <translation>유선</translation>
+    </message>
+    <message>
+        <source>무선</source>
+        <translation>무선</translation>
+    </message>
+    <message>
+        <source>무선 카메라 이름을 조회하는 중…</source>
+        <translation>무선 카메라 이름을 조회하는 중…</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>조회 중…</translation>
+    </message>
+    <message>
+        <source>다시 연결</source>
+        <translation>다시 연결</translation>
+    </message>
+    <message>
+        <source>연결 방식과 모델을 선택한 뒤 등록하세요.</source>
+        <translation>연결 방식과 모델을 선택한 뒤 등록하세요.</translation>
+    </message>
+    <message>
+        <source>연결 방식</source>
+        <translation>연결 방식</translation>
+    </message>
+    <message>
+        <source>모델</source>
+        <translation>모델</translation>
+    </message>
+    <message>
+        <source>등록된 카메라 %1 (%2)에 다시 연결합니다.</source>
+        <translation>등록된 카메라 %1 (%2)에 다시 연결합니다.</translation>
+    </message>
+    <message>
+        <source>유선 설정은 KRT310만 사용할 수 있습니다.</source>
+        <translation>유선 설정은 KRT310만 사용할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>카메라 이름</source>
+        <translation>카메라 이름</translation>
+    </message>
+    <message>
+        <source>시리얼 번호</source>
+        <translation>시리얼 번호</translation>
+    </message>
+    <message>
+        <source>시리얼 번호 입력</source>
+        <translation>시리얼 번호 입력</translation>
+    </message>
+    <message>
+        <source>장치</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>검색 중…</source>
+        <translation>검색 중…</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>장치를 선택하세요.</source>
+        <translation>장치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>등록 가능한 장치 없음</source>
+        <translation>등록 가능한 장치 없음</translation>
+    </message>
+    <message>
+        <source>무선 카메라는 이미 등록되어 있습니다.</source>
+        <translation>무선 카메라는 이미 등록되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi</source>
+        <translation>카메라 Wi-Fi</translation>
+    </message>
+    <message>
+        <source>검색</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>이 PC에서는 Wi-Fi 검색을 사용할 수 없습니다.</source>
+        <translation>이 PC에서는 Wi-Fi 검색을 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 비밀번호</source>
+        <translation>Wi-Fi 비밀번호</translation>
+    </message>
+    <message>
         <source>비밀번호 숨기기</source>
         <translation>비밀번호 숨기기</translation>
     </message>

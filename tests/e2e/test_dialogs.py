@@ -52,6 +52,12 @@ FAKE_TOOL = os.path.join(h.REPO_ROOT, "tests", "sim", "desktop-tools", "fake-des
 ENCODER_PLUGINS = ("libgstopenh264.so", "libgstvaapi.so", "libgstnvcodec.so", "libgstqsv.so")
 
 
+# Characters whose key names differ from themselves, and those typed with
+# Shift on a US layout.
+KEYSYMS = {" ": "space", ".": "period", "-": "minus", "_": "underscore", "/": "slash", ":": "colon"}
+SHIFTED = "_:"
+
+
 def near(rgb, wanted, tolerance=10):
     return all(abs(a - b) <= tolerance for a, b in zip(rgb, wanted))
 
@@ -107,9 +113,9 @@ class DialogTestCase(sim.CameraTestCase):
         display = self.screen.display
         shift = display.keysym_to_keycode(XK.XK_Shift_L)
         for char in text:
-            keysym = XK.string_to_keysym("space" if char == " " else char)
+            keysym = XK.string_to_keysym(KEYSYMS.get(char, char))
             code = display.keysym_to_keycode(keysym)
-            upper = char.isupper()
+            upper = char.isupper() or char in SHIFTED
             if upper:
                 xtest.fake_input(display, X.KeyPress, shift)
             xtest.fake_input(display, X.KeyPress, code)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QString>
 #include <QTranslator>
 
 // Switches a test engine's interface language as start-up does: the
@@ -17,6 +18,10 @@ public:
             QCoreApplication::removeTranslator(&m_translator);
     }
 
+    // The engine that set() re-translates.
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+    bool set(const QString &code) { return switchTo(m_engine, code); }
+
     bool switchTo(QQmlEngine *engine, const QString &code)
     {
         QCoreApplication::removeTranslator(&m_translator);
@@ -30,4 +35,12 @@ public:
 
 private:
     QTranslator m_translator;
+    QQmlEngine *m_engine = nullptr;
 };
+
+// The style and import paths start-up gives the shell engine.
+inline void prepareQmlTestEngine(QQmlEngine *engine)
+{
+    engine->addImportPath(QStringLiteral(":/styles"));
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}

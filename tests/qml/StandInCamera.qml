@@ -5,6 +5,7 @@ import QtQml
 QtObject {
     property var activeCameras: []
     property var devices: []
+    property bool refreshing: false
     property string selectedCameraId: ""
     property var frameTicks: ({})
     property int firstConnectDeferEpoch: 0
@@ -51,6 +52,7 @@ QtObject {
     function reset() {
         activeCameras = []
         devices = []
+        refreshing = false
         selectedCameraId = ""
         firstConnectDeferEpoch = 0
         wiredReconnectCandidatesAvailable = false
@@ -227,6 +229,18 @@ QtObject {
 
     function openRecordingFolder() {
         log("openRecordingFolder", [])
+    }
+
+    function refreshDevices(userInitiated) {
+        log("refreshDevices", [!!userInitiated])
+    }
+
+    function suspendWiredReconnectAutoPrompt() {
+        log("suspendWiredReconnectAutoPrompt", [])
+    }
+
+    function resumeWiredReconnectAutoPrompt() {
+        log("resumeWiredReconnectAutoPrompt", [])
     }
 
     function openWiredReconnectDialog() {

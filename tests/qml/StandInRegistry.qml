@@ -6,6 +6,12 @@ QtObject {
     property var cameras: []
     readonly property int count: cameras.length
     readonly property int maxDisplayNameLength: 32
+    readonly property int maxSerialNumberLength: 10
+    readonly property int wirelessCount: cameras.filter(record => record.type === "wireless").length
+    property bool wirelessRegisterPending: false
+    property string statusMessage: ""
+
+    signal wirelessRegisterFinished(bool ok, string message)
 
     function reset() {
         cameras = []
@@ -22,6 +28,23 @@ QtObject {
     function displayNameForUiOf(registeredCameraId) {
         const record = cameraById(registeredCameraId)
         return record.displayNameForUi !== undefined ? record.displayNameForUi : ""
+    }
+
+    function formatWiredDiscoveryName(number) {
+        return "유선 카메라 " + Math.max(1, number)
+    }
+
+    function isWiredDefaultNumberTaken(number) {
+        return number <= 0 || cameras.some(record => record.type === "wired" && record.wiredDefaultNumber === number)
+    }
+
+    function wiredClaimTargetForSerial(serialNumber) {
+        return ({})
+    }
+
+    function canonicalWirelessSsid(ssid) {
+        const name = String(ssid).trim()
+        return name.startsWith("TARK_") ? name : ""
     }
 
     function shouldPrefillWirelessRename(nameUserEdited, displayName) {

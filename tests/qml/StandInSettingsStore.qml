@@ -17,6 +17,8 @@ QtObject {
 
     property string defaultWifiPassword: "90817263"
 
+    property var lastRegisterPrefs: []
+
     signal selectionChanged()
     signal recordingSlotPrefsChanged()
 
@@ -32,6 +34,7 @@ QtObject {
         cameraQualities = {}
         slotQualities = {}
         defaultWifiPassword = "90817263"
+        lastRegisterPrefs = []
     }
 
     function hasRecordingOutputProfileForCamera(id) {
@@ -86,6 +89,10 @@ QtObject {
             return
         slotQualities[slot] = preset
         recordingSlotPrefsChanged()
+    }
+
+    function setLastRegisterPrefs(connectionType, cameraModel) {
+        lastRegisterPrefs = lastRegisterPrefs.concat([[connectionType, cameraModel]])
     }
 
     function setLanguageAndRetranslate(code) {

@@ -45,14 +45,13 @@ public:
 
     Q_INVOKABLE QVariantList storedCameras() const { return m_store->registeredCameras(); }
 
-    Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.switchTo(m_engine, code); }
+    Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.set(code); }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        m_engine = engine;
-        engine->addImportPath(QStringLiteral(":/styles"));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_language.setEngine(engine);
+        prepareQmlTestEngine(engine);
         registerTestAppFonts();
         if (!m_store) {
             pavo::app::applyTestSettingsFolder();
@@ -78,7 +77,6 @@ public slots:
 private:
     pavo::test::TestHome m_home;
     QmlTestLanguage m_language;
-    QQmlEngine *m_engine = nullptr;
     QJSValue m_recordingCheck;
     std::unique_ptr<pavo::app::LocalSettingsStore> m_store;
     std::unique_ptr<pavo::app::CameraRegistry> m_registry;

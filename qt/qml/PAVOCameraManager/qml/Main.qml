@@ -438,7 +438,7 @@ Page {
         id: diskFullDialog
     }
 
-    RegistrationWizardStandIn {
+    RegisterWizardDialog {
         id: registerWizardDialog
     }
 }
