@@ -281,14 +281,6 @@ QtObject {
         log("cancelWiredReconnectOccurrence", [occurrenceKey])
     }
 
-    function suspendWiredReconnectAutoPrompt() {
-        log("suspendWiredReconnectAutoPrompt", [])
-    }
-
-    function resumeWiredReconnectAutoPrompt() {
-        log("resumeWiredReconnectAutoPrompt", [])
-    }
-
     function confirmWiredReconnectCandidate(registeredCameraId, serialNumber, stableKey, deviceId,
                                             wiredCableSerial, syncAfter) {
         const args = [registeredCameraId, serialNumber, stableKey, deviceId, wiredCableSerial, syncAfter]
