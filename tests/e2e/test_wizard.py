@@ -93,6 +93,13 @@ class WizardTestCase(dialogs.DialogTestCase):
             return None
         return bands[0][0], bands[2][1]
 
+    def dismiss_wired_reconnect_dialog(self):
+        top, _ = self.wait_screen(self._reconnect_dialog_span, "the wired reconnect dialog", self.app)
+        time.sleep(0.5)
+        # The close button at the right end of its header.
+        self.screen.click((sim.WINDOW_W + self.RECONNECT_WIDTH) // 2 - 32, top + 26)
+        self.wait_screen(lambda: self._reconnect_dialog_span() is None, "the wired reconnect dialog to close", self.app)
+
     def open_wizard(self):
         # The side panel's register button: green text in its title row.
         box = self.wait_box(self.app, (150, 56, 150, 60), PRIMARY, "the side panel's register button")
@@ -187,6 +194,10 @@ class WiredWizardTest(WizardTestCase):
         old = sim.wired_registration("reg_gate01", "Gate", "/dev/video9", "KRT510")
         old["serialNumber"] = "20240007"
         self.start_wizard_app([old])
+        # The device may be the offline camera, so the wired reconnect
+        # dialog offers it first; the operator closes it and claims the
+        # registration from the wizard instead.
+        self.dismiss_wired_reconnect_dialog()
         self.open_wizard()
         rows = self.fields(3)
         self.pick_first_row(rows[2])
