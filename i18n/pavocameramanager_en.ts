@@ -1413,6 +1413,167 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
         <translation>Based on nearby APs seen by this PC. Use the table above when choosing the camera channel.</translation>
+        <source>장치</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>녹화</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>ZQ4+ 유선 연결에서는 해상도와 FPS를 변경할 수 없습니다.</source>
+        <translation>Resolution and FPS cannot be changed on a wired ZQ4+ connection.</translation>
+    </message>
+    <message>
+        <source>이 카메라의 해상도와 FPS는 장치에서 변경할 수 없습니다.</source>
+        <translation>This camera's resolution and FPS cannot be changed on the device.</translation>
+    </message>
+    <message>
+        <source>1080p 30fps</source>
+        <translation>1080p 30fps</translation>
+    </message>
+    <message>
+        <source>1080p 15fps</source>
+        <translation>1080p 15fps</translation>
+    </message>
+    <message>
+        <source>720p 30fps</source>
+        <translation>720p 30fps</translation>
+    </message>
+    <message>
+        <source>540p 30fps</source>
+        <translation>540p 30fps</translation>
+    </message>
+    <message>
+        <source>360p 30fps</source>
+        <translation>360p 30fps</translation>
+    </message>
+    <message>
+        <source>480p 30fps</source>
+        <translation>480p 30fps</translation>
+    </message>
+    <message>
+        <source>240p 30fps</source>
+        <translation>240p 30fps</translation>
+    </message>
+    <message>
+        <source>표준</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>고품질 (고용량)</source>
+        <translation>High quality (large size)</translation>
+    </message>
+    <message>
+        <source>절약</source>
+        <translation>Economy</translation>
+    </message>
+    <message>
+        <source>원본 스트림 저장에서는 영상 품질이 적용되지 않습니다.</source>
+        <translation>Video quality does not apply when saving the original stream.</translation>
+    </message>
+    <message>
+        <source>무선 재인코딩에 필요한 디코더/인코더가 없습니다.</source>
+        <translation>No H.264 decoder/encoder available for wireless re-encoding.</translation>
+    </message>
+    <message>
+        <source>설정 · %1</source>
+        <translation>Settings · %1</translation>
+    </message>
+    <message>
+        <source>설정</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>타일을 선택한 뒤 설정을 여세요</source>
+        <translation>Select a tile, then open settings</translation>
+    </message>
+    <message>
+        <source>연결이 끊겼습니다</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>연결 중…</source>
+        <translation>Connecting…</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSettingsTab</name>
+    <message>
+        <source>녹화 출력 프로파일</source>
+        <translation>Recording output profile</translation>
+    </message>
+    <message>
+        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
+        <translation>Final resolution and FPS of the recorded MP4.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
+        <translation>Does not change while recording; applies from the next recording.</translation>
+    </message>
+    <message>
+        <source>영상 품질</source>
+        <translation>Video quality</translation>
+    </message>
+    <message>
+        <source>영상 압축 품질을 선택합니다.</source>
+        <translation>Select the video compression quality.</translation>
+    </message>
+    <message>
+        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>Recording queue drops: %1 — choose Standard or Economy video quality.</translation>
+    </message>
+    <message>
+        <source>카메라 해상도 / FPS</source>
+        <translation>Camera resolution / FPS</translation>
+    </message>
+    <message>
+        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
+        <translation>Applying and verifying the selected mode on the camera…</translation>
+    </message>
+    <message>
+        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
+        <translation>Apply failed; restored the previous working mode.</translation>
+    </message>
+    <message>
+        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>Performance is still degraded. Choose Standard or Economy video quality.</translation>
+    </message>
+    <message>
+        <source>오류: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
+        <translation>Loading supported modes or device is offline. Negotiated: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
+        <translation>Loading supported modes or device is offline.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
+        <translation>Cannot change camera input mode while recording.</translation>
+    </message>
+    <message>
+        <source>요청: 표준 → 적용: %1</source>
+        <translation>Requested: Standard → Applied: %1</translation>
+    </message>
+    <message>
+        <source>적용 품질: %1</source>
+        <translation>Applied quality: %1</translation>
+    </message>
+    <message>
+        <source>대체 인코더가 사용되었습니다.</source>
+        <translation>A fallback encoder was used.</translation>
+    </message>
+    <message>
+        <source>현재 파일</source>
+        <translation>Current file</translation>
+    </message>
+    <message>
+        <source>(녹화 중이 아님)</source>
+        <translation>(Not recording)</translation>
     </message>
 </context>
 </TS>

@@ -1413,6 +1413,167 @@
     <message>
         <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
         <translation>このPCから見える周辺APに基づいています。上の表を参考にカメラのチャンネルを選んでください。</translation>
+        <source>장치</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>녹화</source>
+        <translation>録画</translation>
+    </message>
+    <message>
+        <source>ZQ4+ 유선 연결에서는 해상도와 FPS를 변경할 수 없습니다.</source>
+        <translation>ZQ4+の有線接続では解像度とFPSを変更できません。</translation>
+    </message>
+    <message>
+        <source>이 카메라의 해상도와 FPS는 장치에서 변경할 수 없습니다.</source>
+        <translation>このカメラの解像度とFPSはデバイス側で変更できません。</translation>
+    </message>
+    <message>
+        <source>1080p 30fps</source>
+        <translation>1080p 30fps</translation>
+    </message>
+    <message>
+        <source>1080p 15fps</source>
+        <translation>1080p 15fps</translation>
+    </message>
+    <message>
+        <source>720p 30fps</source>
+        <translation>720p 30fps</translation>
+    </message>
+    <message>
+        <source>540p 30fps</source>
+        <translation>540p 30fps</translation>
+    </message>
+    <message>
+        <source>360p 30fps</source>
+        <translation>360p 30fps</translation>
+    </message>
+    <message>
+        <source>480p 30fps</source>
+        <translation>480p 30fps</translation>
+    </message>
+    <message>
+        <source>240p 30fps</source>
+        <translation>240p 30fps</translation>
+    </message>
+    <message>
+        <source>표준</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>고품질 (고용량)</source>
+        <translation>高画質 (大容量)</translation>
+    </message>
+    <message>
+        <source>절약</source>
+        <translation>節約</translation>
+    </message>
+    <message>
+        <source>원본 스트림 저장에서는 영상 품질이 적용되지 않습니다.</source>
+        <translation>元のストリームを保存する場合、映像品質は適用されません。</translation>
+    </message>
+    <message>
+        <source>무선 재인코딩에 필요한 디코더/인코더가 없습니다.</source>
+        <translation>無線の再エンコードに必要なデコーダー/エンコーダーがありません。</translation>
+    </message>
+    <message>
+        <source>설정 · %1</source>
+        <translation>設定 · %1</translation>
+    </message>
+    <message>
+        <source>설정</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>타일을 선택한 뒤 설정을 여세요</source>
+        <translation>タイルを選択してから設定を開いてください</translation>
+    </message>
+    <message>
+        <source>연결이 끊겼습니다</source>
+        <translation>接続が切れました</translation>
+    </message>
+    <message>
+        <source>연결 중…</source>
+        <translation>接続中…</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSettingsTab</name>
+    <message>
+        <source>녹화 출력 프로파일</source>
+        <translation>録画出力プロファイル</translation>
+    </message>
+    <message>
+        <source>녹화 MP4의 최종 해상도·FPS입니다.</source>
+        <translation>録画MP4の最終的な解像度・FPSです。</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 변경되지 않으며 다음 녹화부터 적용됩니다.</source>
+        <translation>録画中は変更されず、次の録画から適用されます。</translation>
+    </message>
+    <message>
+        <source>영상 품질</source>
+        <translation>映像品質</translation>
+    </message>
+    <message>
+        <source>영상 압축 품질을 선택합니다.</source>
+        <translation>映像の圧縮品質を選択します。</translation>
+    </message>
+    <message>
+        <source>녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>録画キューのドロップ: %1 — 映像品質を標準/節約にしてください。</translation>
+    </message>
+    <message>
+        <source>카메라 해상도 / FPS</source>
+        <translation>カメラ解像度 / FPS</translation>
+    </message>
+    <message>
+        <source>선택한 모드를 카메라에 적용하고 검증하는 중입니다…</source>
+        <translation>選択したモードをカメラに適用して検証しています…</translation>
+    </message>
+    <message>
+        <source>적용에 실패하여 이전 정상 모드로 복구했습니다.</source>
+        <translation>適用に失敗したため、以前の正常なモードに戻しました。</translation>
+    </message>
+    <message>
+        <source>성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.</source>
+        <translation>性能の低下が続いています。映像品質を標準/節約にしてください。</translation>
+    </message>
+    <message>
+        <source>오류: %1</source>
+        <translation>エラー: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1</source>
+        <translation>対応モードを読み込み中か、デバイスがオフラインです。ネゴシエーション: %1</translation>
+    </message>
+    <message>
+        <source>지원 모드를 불러오는 중이거나 장치가 오프라인입니다.</source>
+        <translation>対応モードを読み込み中か、デバイスがオフラインです。</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.</source>
+        <translation>録画中はカメラの入力モードを変更できません。</translation>
+    </message>
+    <message>
+        <source>요청: 표준 → 적용: %1</source>
+        <translation>要求: 標準 → 適用: %1</translation>
+    </message>
+    <message>
+        <source>적용 품질: %1</source>
+        <translation>適用品質: %1</translation>
+    </message>
+    <message>
+        <source>대체 인코더가 사용되었습니다.</source>
+        <translation>代替エンコーダーが使用されました。</translation>
+    </message>
+    <message>
+        <source>현재 파일</source>
+        <translation>現在のファイル</translation>
+    </message>
+    <message>
+        <source>(녹화 중이 아님)</source>
+        <translation>(録画していません)</translation>
     </message>
 </context>
 </TS>

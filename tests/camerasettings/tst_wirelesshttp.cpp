@@ -66,6 +66,15 @@ struct WirelessFixture
     std::unique_ptr<SettingsFixture> fixture;
 };
 
+// The camera takes its time to answer a network change, so the caller can
+// act while the change is on its way.
+void answerFormPostLate(CameraHttpApi &api)
+{
+    Reply slow = Reply::json(R"({"result":"ok"})");
+    slow.delayMs = 300;
+    api.setReply("POST", kPage, slow);
+}
+
 QStringList paths(const CameraHttpApi &api)
 {
     QStringList out;
@@ -230,9 +239,7 @@ private slots:
     {
         WirelessFixture camera;
         QVERIFY(camera.load());
-        Reply slow = Reply::json(R"({"result":"ok"})");
-        slow.delayMs = 300;
-        camera.api.setReply("POST", kPage, slow);
+        answerFormPostLate(camera.api);
         QSignalSpy applied(&camera.service(), &CameraSettingsService::wifiSsidApplied);
         camera.service().applyWifiSsid(QStringLiteral("  TARK_New+Name_01 "), QStringLiteral("ignored"));
         QCOMPARE(camera.service().wifiSsidApplyState(), QStringLiteral("failed")); // "+" breaks the rule
@@ -250,6 +257,63 @@ private slots:
         QCOMPARE(camera.api.requests().last().body, QByteArray(R"({"cmd":"reboot"})"));
         // The unbound drawer shows nothing of it.
         QVERIFY(camera.service().wifiSsidApplyState().isEmpty());
+    }
+
+    // What the drawer does while a change it sent is on its way: leaving the
+    // device tab clears the shown results, switching cameras rebinds. The
+    // form post still reaches the camera, the restart follows it, and a new
+    // name still unregisters the camera it was sent for.
+    void sentChangeSurvivesTheDrawer_data()
+    {
+        QTest::addColumn<bool>("ssid");
+        QTest::addColumn<bool>("rebind");
+        QTest::newRow("name, tab left") << true << false;
+        QTest::newRow("name, another camera bound") << true << true;
+        QTest::newRow("channel, tab left") << false << false;
+        QTest::newRow("channel, another camera bound") << false << true;
+    }
+    void sentChangeSurvivesTheDrawer()
+    {
+        QFETCH(bool, ssid);
+        QFETCH(bool, rebind);
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        answerFormPostLate(camera.api);
+        QSignalSpy applied(&camera.service(), &CameraSettingsService::wifiSsidApplied);
+        const int restartsBefore = camera.api.requestCount(kSystem);
+        if (ssid)
+            camera.service().applyWifiSsid(QStringLiteral("TARK_Yard-Gate_02"));
+        else
+            camera.service().applyWifiChannel(11);
+        camera.service().clearWifiSsidApplyState();
+        camera.service().clearWifiChannelApplyState();
+        if (rebind)
+            camera.service().bindCamera(QStringLiteral("cam_other"), QStringLiteral("wired"),
+                                        {{"registeredCameraId", "reg_other"}});
+        QVERIFY(QTest::qWaitFor([&] { return camera.api.requestCount(kSystem) > restartsBefore; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto requests = camera.api.requests();
+            return !requests.isEmpty() && requests.last().body == QByteArray(R"({"cmd":"reboot"})");
+        }, 5000));
+        const QList<CameraHttpApi::Request> requests = camera.api.requests();
+        const auto post = std::find_if(requests.cbegin(), requests.cend(), [](const CameraHttpApi::Request &r) {
+            return r.method == "POST" && r.path == kPage;
+        });
+        QVERIFY(post != requests.cend());
+        QCOMPARE(post->body, ssid ? QByteArray("id=wifi-settings&inputSsid=Yard-Gate_02")
+                                  : QByteArray("id=wifi-settings&input-channel=11"));
+        if (ssid) {
+            QVERIFY(applied.count() == 1 || applied.wait(5000));
+            QCOMPARE(applied.first().at(0).toString(), QStringLiteral("reg_w0000001"));
+            QCOMPARE(applied.first().at(1).toString(), QStringLiteral("TARK_Yard-Gate_02"));
+        } else {
+            QCOMPARE(applied.count(), 0);
+        }
+        if (rebind) {
+            QCOMPARE(camera.service().cameraId(), QStringLiteral("cam_other"));
+            QVERIFY(camera.service().wifiSsidApplyState().isEmpty());
+            QVERIFY(camera.service().wifiChannelApplyState().isEmpty());
+        }
     }
 
     void channelChange()

@@ -12,6 +12,8 @@ Item {
     readonly property alias registry: registry
     readonly property alias layout: layout
     readonly property alias camera: camera
+    readonly property alias cameraSettings: cameraSettings
+    readonly property alias wifiConnect: wifiConnect
     property var pageWindow: null
     readonly property var page: pageWindow ? pageWindow.page : null
 
@@ -19,6 +21,8 @@ Item {
     StandInRegistry { id: registry }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    StandInCameraSettings { id: cameraSettings }
+    StandInWifiConnect { id: wifiConnect }
 
     // Fresh services; the test may change them before create().
     function reset() {
@@ -27,6 +31,8 @@ Item {
         registry.reset()
         layout.reset()
         camera.reset()
+        cameraSettings.reset()
+        wifiConnect.reset()
     }
 
     function create() {

@@ -17,12 +17,23 @@ QtObject {
     property var linkOk: ({})
     property bool pickerHandled: false
     property bool stopAllAllowed: true
+    // Camera id -> { current: CaptureFormat, resolutions: [...], fps: { "WxH": [...] } }.
+    property var formatTable: ({})
+    // Camera id -> OutputStatus map.
+    property var outputStatuses: ({})
+    // Camera id -> RecordingInfo keys laid over those the record gives.
+    property var recordingInfos: ({})
+    property bool reencodeAvailable: true
     property var calls: []
 
     signal wirelessWifiPasswordRequired(string registeredCameraId, string ssid)
     signal wirelessWifiPasswordDialogDismissed(string registeredCameraId)
     signal wiredReconnectDialogRequested()
     signal diskFullDialogRequested(var payload)
+    signal selectedChanged()
+    signal formatsChanged()
+    signal outputStatusChanged(string cameraId)
+    signal recordingSlotBasePathsChanged()
 
     function reset() {
         activeCameras = []
@@ -35,6 +46,10 @@ QtObject {
         linkOk = {}
         pickerHandled = false
         stopAllAllowed = true
+        formatTable = {}
+        outputStatuses = {}
+        recordingInfos = {}
+        reencodeAvailable = true
         calls = []
     }
 
@@ -62,8 +77,10 @@ QtObject {
 
     function selectCamera(cameraId) {
         log("selectCamera", [cameraId])
-        if (cameraId !== selectedCameraId)
+        if (cameraId !== selectedCameraId) {
             selectedCameraId = cameraId
+            selectedChanged()
+        }
     }
 
     function registeredCameraLinkOk(registeredCameraId) {
@@ -80,7 +97,71 @@ QtObject {
 
     function recordingInfo(cameraId) {
         const record = findActive(cameraId)
-        return { recording: !!(record && record.recording) }
+        const info = {
+            recording: !!(record && record.recording),
+            recordingPending: !!(record && record.recordingPending),
+            slotIndex: record && record.slotIndex ? record.slotIndex : 1,
+            recordingReencodeAvailable: reencodeAvailable
+        }
+        return Object.assign(info, recordingInfos[cameraId] || {})
+    }
+
+    function recordingReencodeAvailable() {
+        return reencodeAvailable
+    }
+
+    function currentFormat(cameraId) {
+        const entry = formatTable[cameraId]
+        return entry && entry.current ? entry.current : {}
+    }
+
+    function supportedResolutionOptions(cameraId) {
+        const entry = formatTable[cameraId]
+        return entry && entry.resolutions ? entry.resolutions : []
+    }
+
+    function supportedFpsOptions(cameraId, width, height) {
+        const entry = formatTable[cameraId]
+        const rates = entry && entry.fps ? entry.fps[width + "x" + height] : undefined
+        return rates ? rates : []
+    }
+
+    function outputStatus(cameraId) {
+        return outputStatuses[cameraId] || { applyState: "", errorCode: "", health: "normal" }
+    }
+
+    function applyFormat(cameraId, width, height, fps, pixelFormat) {
+        log("applyFormat", [cameraId, width, height, fps, pixelFormat])
+    }
+
+    // The profile table's nearest row; as the camera manager rounds it.
+    function recordingOutputProfileIdForSource(width, height, fps) {
+        const rows = [["1080p30", 1920, 1080, 30], ["1080p15", 1920, 1080, 15], ["720p30", 1280, 720, 30],
+                      ["540p30", 960, 540, 30], ["360p30", 640, 360, 30], ["480p30", 854, 480, 30],
+                      ["240p30", 426, 240, 30]]
+        if (width <= 0 || height <= 0 || fps <= 0)
+            return "1080p30"
+        let best = rows[0]
+        let bestScore = Infinity
+        for (const row of rows) {
+            const score = row[1] === width && row[2] === height ? Math.abs(row[3] - fps) - 1e12
+                : Math.abs(row[1] * row[2] - width * height) * 1000 + Math.abs(row[3] - fps)
+            if (score < bestScore) {
+                best = row
+                bestScore = score
+            }
+        }
+        return best[0]
+    }
+
+    function preferredRecordingOutputProfileForCamera(cameraId) {
+        if (!cameraId)
+            return ""
+        const format = currentFormat(cameraId)
+        if (format.width > 0 && format.height > 0 && format.fps > 0)
+            return recordingOutputProfileIdForSource(format.width, format.height, format.fps)
+        const record = findActive(cameraId)
+        return record && record.type === "wireless" ? "1080p30" : ""
     }
 
     function isRegisteredCameraRecording(registeredCameraId) {

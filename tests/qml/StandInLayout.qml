@@ -7,6 +7,8 @@ QtObject {
     readonly property int layoutModeInt: layoutMode === "dual" ? 2 : 1
     property string zoomedCameraId: ""
     property var slotCameras: ({ "slot-1": "", "slot-2": "" })
+    // What enrichedSlots() hands the grid.
+    property var slotsData: []
     property var calls: []
 
     signal layoutChanged()
@@ -17,6 +19,7 @@ QtObject {
         layoutMode = "single"
         zoomedCameraId = ""
         slotCameras = { "slot-1": "", "slot-2": "" }
+        slotsData = []
         calls = []
     }
 
@@ -39,7 +42,7 @@ QtObject {
     }
 
     function enrichedSlots() {
-        return []
+        return slotsData
     }
 
     function assignCamera(slotId, registeredCameraId) {

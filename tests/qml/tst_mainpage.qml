@@ -366,6 +366,36 @@ Item {
             compare(page.wiredDeviceOrdinal("usb:x"), 0)
         }
 
+        // From the tile's own settings button to the real drawer, bound to
+        // the tile's camera, with the tiles dimmed while it is open.
+        function test_tileOpensTheDrawerAndIsDimmedWhileItIsOpen() {
+            registry.cameras = [{ registeredCameraId: "reg_a", type: "wired", displayNameForUi: "A" }]
+            camera.activeCameras = [{ id: "cam_a", registeredCameraId: "reg_a", type: "wired", name: "A",
+                                      status: "streaming", cameraModel: "KRT310" }]
+            layout.slotsData = [{ slotId: "slot-1", registeredCameraId: "reg_a", previewCameraId: "cam_a",
+                                  type: "wired", connectionType: "wired", displayName: "A" }]
+            layout.assignmentsChanged()
+            let tile = null
+            tryVerify(() => (tile = findChild(page, "slotTile")) !== null && tile.visible && tile.width > 0)
+            const dim = findChild(tile, "settingsTileDim")
+            const button = findChild(tile, "settingsButton")
+            verify(!dim.visible)
+            tryVerify(() => button.visible && button.width > 0)
+            mouseClick(button)
+            const drawer = page.settingsDrawer
+            tryCompare(drawer, "open", true)
+            compare(drawer.targetSlotId, "slot-1")
+            compare(fixture.cameraSettings.callsTo("bindCamera").map(call => call.args[0]), ["cam_a"])
+            verify(dim.visible)
+            compare(dim.color, Theme.overlayScrim)
+            verify(findChild(page, "gridSettingsScrim").visible)
+            compare(findChild(drawer, "drawerTitle").text, "설정 · A")
+
+            mouseClick(findChild(drawer, "settingsDrawerDismissLayer"))
+            compare(drawer.open, false)
+            verify(!dim.visible)
+        }
+
         function test_panelWidthRules() {
             compare(page.devicePanelVisible, true)
             compare(page.devicePanelLayoutWidth, page.devicePanelExpandedWidth)

@@ -2,6 +2,7 @@
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
 #include "QmlTestFonts.h"
+#include "QmlTestLanguage.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QTranslator>
 #include <QtQuickTest>
 
 #include <memory>
@@ -45,16 +45,7 @@ public:
 
     Q_INVOKABLE QVariantList storedCameras() const { return m_store->registeredCameras(); }
 
-    Q_INVOKABLE bool setLanguage(const QString &code)
-    {
-        QCoreApplication::removeTranslator(&m_translator);
-        const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
-        if (loaded)
-            QCoreApplication::installTranslator(&m_translator);
-        if (m_engine)
-            m_engine->retranslate();
-        return loaded;
-    }
+    Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.switchTo(m_engine, code); }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -86,7 +77,7 @@ public slots:
 
 private:
     pavo::test::TestHome m_home;
-    QTranslator m_translator;
+    QmlTestLanguage m_language;
     QQmlEngine *m_engine = nullptr;
     QJSValue m_recordingCheck;
     std::unique_ptr<pavo::app::LocalSettingsStore> m_store;

@@ -52,9 +52,8 @@ Item {
         }
     }
 
-    SettingsDrawerStandIn {
+    SettingsDrawer {
         id: settingsDrawer
-        objectName: "settingsDrawer"
         anchors.fill: parent
         selectedCameraId: window.textOf(camera.selectedCameraId)
     }

@@ -1,0 +1,646 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import PAVOCameraManager
+
+// The settings drawer: a panel at the right edge of the video area for one
+// camera, with a device tab and a recording tab. The host makes it as large
+// as the video area; only the dismiss layer and the panel show. The drawer
+// binds the camera settings service to the camera it shows and re-reads the
+// services' state through revision counters; the tabs call the services and
+// read the state below.
+Item {
+    id: drawer
+    objectName: "settingsDrawer"
+
+    // ------------------------------------------------------------ opening and target
+
+    property bool open: false
+    // Bound by the host to the camera manager's selection.
+    property string selectedCameraId: ""
+    property string targetCameraId: ""
+    property string targetSlotId: ""
+    // The id last handed to the settings service, so repeated binds are skipped.
+    property string boundCameraId: ""
+    readonly property int drawerWidth: 360
+    property int tabIndex: 0
+
+    readonly property int scrollGutter: Theme.scrollbarGutter
+    readonly property int contentColumnWidth: Math.floor(drawerWidth - 2 * Theme.spacingMd - scrollGutter)
+
+    // ------------------------------------------------------------ the displayed camera
+
+    readonly property var selectedCam: {
+        void camera.activeCameras
+        return cameraById(selectedCameraId)
+    }
+    readonly property bool isWireless: !!selectedCam && selectedCam.type === "wireless"
+    readonly property bool isWired: !!selectedCam && selectedCam.type === "wired"
+    readonly property bool panelControlsEnabled: !!selectedCam && !wirelessDisconnected
+        && !wifiSsidChangeBusy && !wifiChannelChangeBusy
+    readonly property string wiredCameraModel: {
+        void camera.activeCameras
+        void cameraSettings.modelName
+        if (typeof registry !== "undefined" && registry)
+            void registry.cameras
+        return resolveWiredCameraModel()
+    }
+    readonly property bool isZq4PlusWired: isWired && wiredCameraModel === "ZQ4+"
+
+    // ------------------------------------------------------------ revision counters
+
+    property int recordingSlotPrefsRev: 0
+    property int formatsRev: 0
+    property int outputStatusRev: 0
+    property int i18nRev: 0
+
+    readonly property string imageTabLabel: {
+        void i18nRev
+        return qsTr("장치")
+    }
+    readonly property string recordingTabLabel: {
+        void i18nRev
+        return qsTr("녹화")
+    }
+
+    // ------------------------------------------------------------ recording context
+
+    readonly property var recInfo: {
+        void camera.activeCameras
+        void formatsRev
+        void camera.recordingBasePath
+        void recordingSlotPrefsRev
+        if (selectedCameraId === "")
+            return ({})
+        const info = camera.recordingInfo(selectedCameraId)
+        return info ? info : ({})
+    }
+    readonly property int recSlotIndex: Number(recInfo.slotIndex) || 0
+    readonly property int recordingPrefsSlotIndex: (recSlotIndex === 1 || recSlotIndex === 2) ? recSlotIndex
+        : targetSlotId === "slot-2" ? 2
+        : targetSlotId === "slot-1" ? 1
+        : 0
+    readonly property string drawerRecordingRegId: selectedCam && selectedCam.registeredCameraId
+        ? String(selectedCam.registeredCameraId) : ""
+    readonly property var resolutionOptions: {
+        void formatsRev
+        void camera.activeCameras
+        if (selectedCameraId === "" || !isWired)
+            return []
+        return listOf(camera.supportedResolutionOptions(selectedCameraId))
+    }
+    readonly property var fpsOptions: {
+        void formatsRev
+        void camera.activeCameras
+        const resolution = recordingTab.resolutionCombo.currentResolution
+        if (selectedCameraId === "" || !isWired || !resolution)
+            return []
+        return listOf(camera.supportedFpsOptions(selectedCameraId, resolution.width, resolution.height))
+    }
+    readonly property bool formatSelectable: recInfo.hasSelectableFormats === true && resolutionOptions.length > 0
+    readonly property bool formatReadOnly: selectedCameraId !== "" && !formatSelectable
+    readonly property string formatReadOnlyTooltip: {
+        void i18nRev
+        return isZq4PlusWired ? qsTr("ZQ4+ 유선 연결에서는 해상도와 FPS를 변경할 수 없습니다.")
+                              : qsTr("이 카메라의 해상도와 FPS는 장치에서 변경할 수 없습니다.")
+    }
+    readonly property bool usesStreamCopyRecording: isWireless && drawerRecordingOutputProfile === "original"
+    readonly property var outputStatus: {
+        void outputStatusRev
+        void camera.activeCameras
+        if (selectedCameraId === "")
+            return ({})
+        const status = camera.outputStatus(selectedCameraId)
+        return status ? status : ({})
+    }
+
+    // ------------------------------------------------------------ recording choices
+
+    readonly property var outputProfileModel: {
+        void i18nRev
+        return [
+            { key: "1080p30", label: qsTr("1080p 30fps") },
+            { key: "1080p15", label: qsTr("1080p 15fps") },
+            { key: "720p30", label: qsTr("720p 30fps") },
+            { key: "540p30", label: qsTr("540p 30fps") },
+            { key: "360p30", label: qsTr("360p 30fps") },
+            { key: "480p30", label: qsTr("480p 30fps") },
+            { key: "240p30", label: qsTr("240p 30fps") }
+        ]
+    }
+    readonly property var encodingQualityModel: {
+        void i18nRev
+        return [
+            { key: "standard", label: qsTr("표준") },
+            { key: "lossless", label: qsTr("고품질 (고용량)"), dangerSuffixAfter: " (" },
+            { key: "high_performance", label: qsTr("절약") }
+        ]
+    }
+    // The store's per-camera and per-slot getters notify nothing: the
+    // revision counter and the store's global value stand for them.
+    readonly property string drawerRecordingOutputProfile: {
+        void recordingSlotPrefsRev
+        void settingsStore.recordingOutputProfile
+        if (drawerRecordingRegId !== "" && settingsStore.hasRecordingOutputProfileForCamera(drawerRecordingRegId))
+            return String(settingsStore.recordingOutputProfileForCamera(drawerRecordingRegId))
+        if (recordingPrefsSlotIndex > 0)
+            return String(settingsStore.recordingOutputProfileForSlot(recordingPrefsSlotIndex))
+        return String(settingsStore.recordingOutputProfile)
+    }
+    // A registered camera without a quality of its own records at the
+    // standard quality; its slot's quality is not inherited.
+    readonly property string drawerRecordingQualityPreset: {
+        void recordingSlotPrefsRev
+        void settingsStore.recordingQualityPreset
+        if (drawerRecordingRegId !== "") {
+            return settingsStore.hasRecordingEncodingQualityForCamera(drawerRecordingRegId)
+                ? String(settingsStore.recordingEncodingQualityForCamera(drawerRecordingRegId)) : "standard"
+        }
+        if (recordingPrefsSlotIndex > 0)
+            return String(settingsStore.recordingEncodingQualityForSlot(recordingPrefsSlotIndex))
+        return String(settingsStore.recordingQualityPreset)
+    }
+    readonly property bool cameraRecording: recInfo.recording === true
+    readonly property bool recordingPending: recInfo.recordingPending === true
+    readonly property bool encodingQualitySelectable: !usesStreamCopyRecording
+        && (!isWireless || recInfo.recordingReencodeAvailable !== false)
+    readonly property string encodingQualityDisabledTooltip: {
+        void i18nRev
+        if (usesStreamCopyRecording)
+            return qsTr("원본 스트림 저장에서는 영상 품질이 적용되지 않습니다.")
+        if (isWireless && recInfo.recordingReencodeAvailable === false)
+            return qsTr("무선 재인코딩에 필요한 디코더/인코더가 없습니다.")
+        return ""
+    }
+    readonly property string outputProfileDisabledTooltip: {
+        void i18nRev
+        if (isWireless && !camera.recordingReencodeAvailable() && drawerRecordingOutputProfile !== "original")
+            return qsTr("무선 재인코딩에 필요한 디코더/인코더가 없습니다.")
+        return ""
+    }
+
+    // ------------------------------------------------------------ device tab state
+
+    // The device tab writes the service's values into its controls.
+    property bool syncingDraft: false
+    // A wired apply was just requested; more requests wait for the next turn.
+    property bool wiredApplyLatch: false
+    readonly property string draftWifiSsid: (wifiSsidPrefix + draftSsid).trim()
+
+    // ============================================================ device tab members
+    // The device tab's image and network sections fill these in; until then
+    // each is the least the frame relies on. Kept together so that those
+    // sections replace one block.
+
+    // Image settings: the service's settings into the drafts (least: none yet).
+    function syncDraftFromService() {
+    }
+
+    // Network name: the suffix draft from the service's current name (least:
+    // no password field yet).
+    function clearSsidDraft() {
+        syncSsidSuffixFromService()
+    }
+
+    // Network name: the suffix of the known current name, else empty (least).
+    function syncSsidSuffixFromService() {
+        const ssid = cameraSettings.wifiSsidKnown ? String(cameraSettings.wifiSsid) : ""
+        draftSsid = ssid.startsWith(wifiSsidPrefix) ? ssid.slice(wifiSsidPrefix.length) : ""
+    }
+
+    // Channel: the service's current channel, or "unknown" (least).
+    function syncDraftWifiChannel() {
+        draftWifiChannel = cameraSettings.wifiChannelKnown ? Number(cameraSettings.wifiChannel) : "unknown"
+    }
+
+    // Network name: the password field's prefill (least: no field yet).
+    function prefillSsidWifiPassword() {
+    }
+
+    readonly property string wifiSsidPrefix: "TARK_"
+    property string draftSsid: ""
+    property var draftWifiChannel: "unknown"
+    readonly property bool wirelessDisconnected: isWireless && selectedCam.status !== "streaming"
+    readonly property bool wifiSsidChangeBusy: cameraSettings.wifiSsidApplying === true
+    readonly property bool wifiChannelChangeBusy: cameraSettings.wifiChannelApplying === true
+
+    // The two confirmations of the network section (least: empty dialogs).
+    Dialog {
+        id: wifiChannelConfirmDialog
+        objectName: "wifiChannelConfirmDialog"
+        parent: Overlay.overlay
+        modal: true
+    }
+
+    Dialog {
+        id: wifiSsidConfirmDialog
+        objectName: "wifiSsidConfirmDialog"
+        parent: Overlay.overlay
+        modal: true
+    }
+
+    // ============================================================ end of device tab members
+
+    // ------------------------------------------------------------ functions
+
+    function listOf(value) {
+        return value ? value : []
+    }
+
+    function cameraById(id) {
+        if (id === undefined || id === null || id === "")
+            return null
+        const cameras = listOf(camera.activeCameras)
+        for (let i = 0; i < cameras.length; ++i) {
+            const record = cameras[i]
+            if (record && record.id === id)
+                return record
+        }
+        return null
+    }
+
+    function cameraModelLooksUnknown(raw) {
+        const text = (raw === undefined || raw === null) ? "" : String(raw).trim()
+        return text === "" || text.toLowerCase() === "unknown"
+    }
+
+    function resolveWiredCameraModel() {
+        const cam = selectedCam
+        let model = cam && cam.cameraModel ? String(cam.cameraModel) : ""
+        const sources = [
+            () => {
+                const regId = cam && cam.registeredCameraId ? String(cam.registeredCameraId) : ""
+                if (regId === "" || typeof registry === "undefined" || !registry)
+                    return ""
+                const record = registry.cameraById(regId)
+                return record && record.cameraModel ? String(record.cameraModel) : ""
+            },
+            () => recInfo.cameraModel ? String(recInfo.cameraModel) : "",
+            () => cameraSettings.modelName ? String(cameraSettings.modelName) : ""
+        ]
+        for (let i = 0; i < sources.length && cameraModelLooksUnknown(model); ++i) {
+            const found = sources[i]()
+            if (found !== "")
+                model = found
+        }
+        const upper = model.trim().toUpperCase()
+        if (upper === "ZQ4" || upper === "ZQ4+")
+            return "ZQ4+"
+        if (upper === "KRT310" || upper === "KRT510")
+            return upper
+        return model
+    }
+
+    function identityOf(record) {
+        const identity = { registeredCameraId: record.registeredCameraId ? String(record.registeredCameraId) : "" }
+        if (record.type === "wired") {
+            const orDefault = (value, fallback) => (value === undefined || value === null || value === "")
+                ? fallback : String(value)
+            identity.cameraModel = orDefault(record.cameraModel, "unknown")
+            identity.modelConfidence = orDefault(record.modelConfidence, "unknown")
+            identity.modelSource = orDefault(record.modelSource, "unresolved")
+        }
+        return identity
+    }
+
+    function resetDeviceDrafts() {
+        clearSsidDraft()
+        cameraSettings.clearWifiChannelApplyState()
+        syncDraftWifiChannel()
+        syncDraftFromService()
+    }
+
+    function bindSelected() {
+        const wanted = (open && targetCameraId !== "") ? targetCameraId : selectedCameraId
+        const record = cameraById(wanted)
+        const id = record ? String(record.id) : wanted
+        if (open && id !== "" && id === boundCameraId)
+            return
+        boundCameraId = id
+        if (!record) {
+            cameraSettings.bindCamera("", "", {})
+            resetDeviceDrafts()
+            return
+        }
+        cameraSettings.bindCamera(id, String(record.type), identityOf(record))
+        resetDeviceDrafts()
+        if (tabIndex > 1)
+            tabIndex = 0
+    }
+
+    function setDrawerRecordingOutputProfile(key) {
+        if (drawerRecordingRegId !== "")
+            settingsStore.setRecordingOutputProfileForCamera(drawerRecordingRegId, key)
+        else if (recordingPrefsSlotIndex > 0)
+            settingsStore.setRecordingOutputProfileForSlot(recordingPrefsSlotIndex, key)
+        else
+            settingsStore.recordingOutputProfile = key
+    }
+
+    function setDrawerRecordingQualityPreset(key) {
+        if (drawerRecordingRegId !== "")
+            settingsStore.setRecordingEncodingQualityForCamera(drawerRecordingRegId, key)
+        else if (recordingPrefsSlotIndex > 0)
+            settingsStore.setRecordingEncodingQualityForSlot(recordingPrefsSlotIndex, key)
+        else
+            settingsStore.recordingQualityPreset = key
+    }
+
+    // A wireless camera reports no size or rate; a wired one whose source is
+    // unknown gives zeros, never a guessed 1080p at 30.
+    function sourceOutputDims() {
+        if (isWireless)
+            return { width: 1920, height: 1080, fps: 30 }
+        if (selectedCameraId !== "") {
+            const format = camera.currentFormat(selectedCameraId)
+            if (format && format.width > 0 && format.height > 0 && format.fps > 0)
+                return { width: format.width, height: format.height, fps: format.fps }
+        }
+        const fps = parseInt(String(recInfo.fps === undefined ? "" : recInfo.fps), 10)
+        const parts = String(recInfo.resolution === undefined ? "" : recInfo.resolution).split(/[×xX]/)
+        if (parts.length >= 2) {
+            const width = parseInt(parts[0], 10)
+            const height = parseInt(parts[1], 10)
+            if (width > 0 && height > 0 && fps > 0)
+                return { width: width, height: height, fps: fps }
+        }
+        return { width: 0, height: 0, fps: 0 }
+    }
+
+    function preferredOutputProfileKey() {
+        if (selectedCameraId !== "") {
+            const preferred = camera.preferredRecordingOutputProfileForCamera(selectedCameraId)
+            if (preferred)
+                return String(preferred)
+        }
+        const dims = sourceOutputDims()
+        if (dims.width > 0 && dims.height > 0 && dims.fps > 0)
+            return String(camera.recordingOutputProfileIdForSource(dims.width, dims.height, dims.fps))
+        return ""
+    }
+
+    // Transient progress of a network change, which the device tab shows
+    // in its own lines.
+    function isHiddenStatusSource(source) {
+        return source === "Wi-Fi SSID 변경 요청 중…" || source === "카메라 재시작 중…"
+            || source === "카메라 재시작 요청 중…"
+    }
+
+    function fileNameOnly(path) {
+        if (path === undefined || path === null || path === "")
+            return ""
+        const text = String(path).replace(/\\/g, "/")
+        const slash = text.lastIndexOf("/")
+        return slash < 0 ? text : text.slice(slash + 1)
+    }
+
+    readonly property bool showStatusMessage: tabIndex === 0 && !!selectedCam
+        && String(cameraSettings.statusMessage) !== ""
+        && !isHiddenStatusSource(String(cameraSettings.statusTrSource))
+
+    // ------------------------------------------------------------ reactions
+
+    onOpenChanged: {
+        if (open) {
+            bindSelected()
+        } else {
+            targetCameraId = ""
+            targetSlotId = ""
+            boundCameraId = ""
+        }
+    }
+    onSelectedCameraIdChanged: {
+        if (open)
+            bindSelected()
+    }
+    onTargetCameraIdChanged: {
+        if (open && targetCameraId !== "")
+            bindSelected()
+    }
+    onTabIndexChanged: {
+        if (tabIndex === 0)
+            return
+        wifiChannelConfirmDialog.close()
+        wifiSsidConfirmDialog.close()
+        cameraSettings.clearWifiSsidApplyState()
+        cameraSettings.clearWifiChannelApplyState()
+    }
+
+    Connections {
+        target: settingsStore
+        ignoreUnknownSignals: true
+        function onRecordingSlotPrefsChanged() { drawer.recordingSlotPrefsRev += 1 }
+        function onRecordingOutputProfileChanged() { drawer.recordingSlotPrefsRev += 1 }
+        function onRecordingQualityPresetChanged() { drawer.recordingSlotPrefsRev += 1 }
+        function onSelectionChanged() { drawer.recordingSlotPrefsRev += 1 }
+        function onLanguageChanged() { drawer.i18nRev += 1 }
+    }
+
+    Connections {
+        target: camera
+        ignoreUnknownSignals: true
+        function onRecordingSlotBasePathsChanged() { drawer.formatsRev += 1 }
+        function onRecordingBasePathChanged() { drawer.formatsRev += 1 }
+        function onFormatsChanged() { drawer.formatsRev += 1 }
+        function onOutputStatusChanged() { drawer.outputStatusRev += 1 }
+    }
+
+    Connections {
+        target: cameraSettings
+        ignoreUnknownSignals: true
+        function onImageSettingsChanged() { drawer.syncDraftFromService() }
+        function onNetworkSettingsChanged() {
+            if (drawer.open && drawer.isWireless && !cameraSettings.wifiChannelApplying)
+                drawer.syncDraftWifiChannel()
+            if (drawer.open && drawer.isWireless && cameraSettings.wifiSsidKnown && !cameraSettings.wifiSsidApplying)
+                drawer.syncSsidSuffixFromService()
+        }
+        function onWifiSsidApplyStateChanged() {
+            if (cameraSettings.wifiSsidApplyState === "success")
+                drawer.clearSsidDraft()
+        }
+        function onWifiChannelApplyStateChanged() {
+            if (cameraSettings.wifiChannelApplyState === "success")
+                drawer.syncDraftWifiChannel()
+        }
+    }
+
+    Connections {
+        target: typeof wifiConnect !== "undefined" ? wifiConnect : null
+        ignoreUnknownSignals: true
+        function onLastSessionPasswordChanged() {
+            if (drawer.open && drawer.isWireless)
+                drawer.prefillSsidWifiPassword()
+        }
+    }
+
+    // ------------------------------------------------------------ chrome
+
+    // Only blocks and dismisses; the host's scrim and the tiles dim.
+    Rectangle {
+        id: scrim
+        objectName: "settingsDrawerDismissLayer"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: panel.left
+        color: "transparent"
+        visible: drawer.open
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: drawer.open
+            hoverEnabled: true
+            cursorShape: Qt.ArrowCursor
+            onClicked: drawer.open = false
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "settingsDrawerPanel"
+        x: drawer.open ? drawer.width - width : drawer.width
+        width: drawer.drawerWidth
+        height: drawer.height
+        visible: drawer.open
+        color: Theme.surface
+        clip: true
+
+        // Taps on the panel's empty areas stop here.
+        TapHandler { }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 1
+            color: Theme.border
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: Theme.spacingMd
+            spacing: Theme.spacingMd
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.spacingSm
+
+                Label {
+                    objectName: "drawerTitle"
+                    Layout.fillWidth: true
+                    text: drawer.selectedCam ? qsTr("설정 · %1").arg(String(drawer.selectedCam.name || ""))
+                                             : qsTr("설정")
+                    textFormat: Text.PlainText
+                    color: Theme.textPrimary
+                    font.pixelSize: Theme.fontSizeLabel
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+
+                CloseIconButton {
+                    id: drawerCloseButton
+                    objectName: "drawerCloseButton"
+                    onClicked: drawer.open = false
+                }
+            }
+
+            Label {
+                objectName: "drawerNoCameraHint"
+                Layout.fillWidth: true
+                visible: !drawer.selectedCam
+                text: qsTr("타일을 선택한 뒤 설정을 여세요")
+                color: Theme.textSecondary
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.WordWrap
+            }
+
+            Row {
+                id: tabStrip
+                objectName: "drawerTabStrip"
+                Layout.fillWidth: true
+                visible: !!drawer.selectedCam
+                spacing: Theme.spacingXs
+
+                Repeater {
+                    model: [drawer.imageTabLabel, drawer.recordingTabLabel]
+
+                    delegate: Rectangle {
+                        id: tab
+                        required property int index
+                        required property string modelData
+                        readonly property bool current: drawer.tabIndex === index
+
+                        objectName: "drawerTab_" + index
+                        width: (tabStrip.width - tabStrip.spacing) / 2
+                        height: 32
+                        radius: Theme.radiusMd
+                        border.width: 1
+                        border.color: current ? Theme.primary : Theme.borderSubtle
+                        color: current ? Theme.primary : tabHover.hovered ? Theme.controlHover : Theme.surfaceRaised
+
+                        Label {
+                            anchors.fill: parent
+                            anchors.leftMargin: Theme.spacingXs
+                            anchors.rightMargin: Theme.spacingXs
+                            text: tab.modelData
+                            color: tab.current ? Theme.textOnPrimary : Theme.textSecondary
+                            font.pixelSize: Theme.fontSizeCaption
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+
+                        HoverHandler {
+                            id: tabHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+
+                        TapHandler {
+                            onTapped: drawer.tabIndex = tab.index
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "drawerStatusLine"
+                Layout.fillWidth: true
+                visible: drawer.showStatusMessage
+                text: String(cameraSettings.statusMessage)
+                textFormat: Text.PlainText
+                color: String(cameraSettings.lastError) !== "" ? Theme.dangerText : Theme.textSecondary
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.WordWrap
+            }
+
+            Label {
+                objectName: "drawerConnectionLine"
+                Layout.fillWidth: true
+                visible: drawer.wirelessDisconnected
+                text: drawer.selectedCam && drawer.selectedCam.status === "error" ? qsTr("연결이 끊겼습니다")
+                                                                                  : qsTr("연결 중…")
+                color: Theme.textSecondary
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.WordWrap
+            }
+
+            StackLayout {
+                id: tabStack
+                objectName: "drawerTabStack"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !!drawer.selectedCam
+                currentIndex: drawer.tabIndex
+
+                DeviceSettingsTab {
+                    id: deviceTab
+                }
+
+                RecordingSettingsTab {
+                    id: recordingTab
+                }
+            }
+        }
+    }
+}
