@@ -15,6 +15,10 @@ QtObject {
     property bool wifiChannelApplying: false
     property string wifiSsidApplyState: ""
     property string wifiChannelApplyState: ""
+    property string wifiSsidApplyMessage: ""
+    property string wifiChannelApplyMessage: ""
+    property bool busy: false
+    property bool settingsReady: false
     property var calls: []
 
     signal imageSettingsChanged()
@@ -33,6 +37,10 @@ QtObject {
         wifiChannelApplying = false
         wifiSsidApplyState = ""
         wifiChannelApplyState = ""
+        wifiSsidApplyMessage = ""
+        wifiChannelApplyMessage = ""
+        busy = false
+        settingsReady = false
         calls = []
     }
 
@@ -56,5 +64,13 @@ QtObject {
     function clearWifiChannelApplyState() {
         log("clearWifiChannelApplyState", [])
         wifiChannelApplyState = ""
+    }
+
+    function applyWifiChannel(channel) {
+        log("applyWifiChannel", [channel])
+    }
+
+    function applyWifiSsid(ssid, password) {
+        log("applyWifiSsid", password === undefined ? [ssid] : [ssid, password])
     }
 }

@@ -6,6 +6,12 @@ QtObject {
     property var cameras: []
     readonly property int count: cameras.length
     readonly property int maxDisplayNameLength: 32
+    readonly property int maxWifiSsidLength: 20
+    readonly property int minWifiSsidLength: 8
+
+    function isValidConfigurableWifiSsid(ssid) {
+        return /^TARK_[A-Za-z0-9_-]{8,20}$/.test(String(ssid || "").trim())
+    }
 
     function reset() {
         cameras = []

@@ -55,8 +55,6 @@ Item {
         i18nRev: fixture.i18nRev
         syncingDraft: fixture.syncingDraft
         defaultWifiPassword: fixture.defaultWifiPassword
-        ssidField: sections.ssidField
-        ssidPasswordField: sections.ssidPasswordField
         wifiChannelConfirmDialog: wifiChannelConfirmDialog
         wifiSsidConfirmDialog: wifiSsidConfirmDialog
     }

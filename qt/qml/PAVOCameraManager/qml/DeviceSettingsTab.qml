@@ -15,5 +15,11 @@ SettingsTabPage {
         objectName: "deviceCol"
         width: drawer.contentColumnWidth
         spacing: Theme.spacingMd
+
+        WifiNetworkSections {
+            width: parent.width
+            drafts: drawer.networkDrafts
+            congestionDialog: drawer.wifiCongestionDialog
+        }
     }
 }

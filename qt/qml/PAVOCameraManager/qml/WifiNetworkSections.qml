@@ -20,6 +20,18 @@ ColumnLayout {
     spacing: Theme.spacingMd
     visible: drafts.isWireless
 
+    // The drafts write the suffix and password fields from code.
+    Component.onCompleted: {
+        drafts.ssidField = ssidField
+        drafts.ssidPasswordField = ssidPasswordField
+    }
+    Component.onDestruction: {
+        if (drafts.ssidField === ssidField)
+            drafts.ssidField = null
+        if (drafts.ssidPasswordField === ssidPasswordField)
+            drafts.ssidPasswordField = null
+    }
+
     Rectangle {
         objectName: "wifiNetworkSeparator"
         Layout.fillWidth: true
