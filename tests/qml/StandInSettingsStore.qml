@@ -17,6 +17,7 @@ QtObject {
 
     signal selectionChanged()
     signal recordingSlotPrefsChanged()
+    property string defaultWifiPassword: "90817263"
 
     function reset() {
         language = "ko"
@@ -29,6 +30,7 @@ QtObject {
         slotProfiles = {}
         cameraQualities = {}
         slotQualities = {}
+        defaultWifiPassword = "90817263"
     }
 
     function hasRecordingOutputProfileForCamera(id) {

@@ -1,15 +1,19 @@
 import QtQml
 
-// The Wi-Fi connect service's members that the main page and the settings
-// drawer use.
+// The Wi-Fi connect service's members that the main page, the settings
+// drawer and the password dialog use.
 QtObject {
     property string connectedSsid: ""
     property bool cameraReachable: false
+    property bool connecting: false
+    property string statusMessage: ""
 
     signal lastSessionPasswordChanged()
 
     function reset() {
         connectedSsid = ""
         cameraReachable = false
+        connecting = false
+        statusMessage = ""
     }
 }

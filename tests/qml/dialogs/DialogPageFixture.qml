@@ -16,12 +16,14 @@ Item {
     readonly property alias layout: layout
     readonly property alias camera: camera
     readonly property alias cameraSettings: cameraSettings
+    readonly property alias wifiConnect: wifiConnect
     property var page: null
 
     StandInSettingsStore { id: settingsStore }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
     StandInCameraSettings { id: cameraSettings }
+    StandInWifiConnect { id: wifiConnect }
 
     // Fresh services and the registry's records; the registry refuses
     // while the camera stand-in reports a recording, as it does under the
@@ -32,6 +34,7 @@ Item {
         layout.reset()
         camera.reset()
         cameraSettings.reset()
+        wifiConnect.reset()
         dialogTest.recordingCheck = (registeredCameraId) => camera.isRegisteredCameraRecording(registeredCameraId)
         dialogTest.resetRegistry(records ? records : [])
     }
