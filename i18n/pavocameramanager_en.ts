@@ -1497,6 +1497,8 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
         <translation>Based on nearby APs seen by this PC. Use the table above when choosing the camera channel.</translation>
+    </message>
+    <message>
         <source>장치</source>
         <translation>Device</translation>
     </message>

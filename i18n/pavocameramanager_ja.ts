@@ -1497,6 +1497,8 @@
     <message>
         <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
         <translation>このPCから見える周辺APに基づいています。上の表を参考にカメラのチャンネルを選んでください。</translation>
+    </message>
+    <message>
         <source>장치</source>
         <translation>デバイス</translation>
     </message>

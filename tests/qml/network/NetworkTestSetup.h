@@ -4,6 +4,7 @@
 #include "CameraRegistry.h"
 #include "CameraSettingsService.h"
 #include "DigitOnlyImeGuard.h"
+#include "FontPolicy.h"
 #include "LocalSettingsStore.h"
 #include "WifiChannelSurveyService.h"
 #include "../../network/ScriptedPlatformAdapter.h"
@@ -70,6 +71,8 @@ public:
     Q_INVOKABLE int surveyCount() const;
 
     Q_INVOKABLE bool setLanguage(const QString &code);
+    // Where the pictures of the sections and dialogs are saved.
+    Q_INVOKABLE QString screenshotFolder() const;
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine);
@@ -79,6 +82,7 @@ private:
     void installPeerDefaults();
 
     QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<app::FontPolicy> m_fontPolicy;
     QTranslator m_translator;
     sim::CameraHttpApi m_peer;
     QList<sim::CameraHttpApi::Request> m_cleared;

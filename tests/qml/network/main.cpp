@@ -1,8 +1,11 @@
 #include "NetworkTestSetup.h"
 
 #include "AppFolders.h"
-#include "QmlTestFonts.h"
+#include "BundledFonts.h"
+#include "FontPolicy.h"
 #include "TestHome.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -56,7 +59,12 @@ void NetworkTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     m_engine = engine;
     engine->addImportPath(QStringLiteral(":/styles"));
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerTestAppFonts();
+    // The application's own fonts, so that saved pictures show every
+    // language's glyphs.
+    if (!m_fontPolicy) {
+        m_fontPolicy = std::make_unique<app::FontPolicy>(app::loadBundledFonts({}));
+        qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", m_fontPolicy.get());
+    }
     if (!m_cameraSettings) {
         if (!m_peer.listen())
             qFatal("camera peer could not listen");
@@ -162,6 +170,13 @@ void NetworkTestSetup::releaseSurvey()
 int NetworkTestSetup::surveyCount() const
 {
     return m_adapter.surveys();
+}
+
+QString NetworkTestSetup::screenshotFolder() const
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/network-tab-screenshots");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 bool NetworkTestSetup::setLanguage(const QString &code)

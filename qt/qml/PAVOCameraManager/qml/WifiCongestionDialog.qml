@@ -114,6 +114,8 @@ ThemedDialog {
                 id: wifiCongestionTableLayout
                 objectName: "wifiCongestionTableLayout"
                 anchors.fill: parent
+                // Inside the frame's outline, which the lines would cover.
+                anchors.margins: 1
 
                 readonly property int listHeight: Math.floor(height - 36)
                 readonly property int rowHeight: Math.max(30, Math.min(36, Math.floor(listHeight / 11)))
