@@ -1349,6 +1349,76 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
         <translation>Could not get channel information. Update the camera firmware.</translation>
+        <source>설정 포트</source>
+        <translation>Settings port</translation>
+    </message>
+    <message>
+        <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
+        <translation>The preview camera and the settings port are separate. Select the USB cable (port) connected to the camera you want to configure.</translation>
+    </message>
+    <message>
+        <source>이 포트를 사용하려면 권한이 필요합니다. 아래 버튼을 눌러 설정하세요.</source>
+        <translation>This port needs permission. Press the button below to set it up.</translation>
+    </message>
+    <message>
+        <source>연결된 설정 포트가 없습니다</source>
+        <translation>No settings port connected</translation>
+    </message>
+    <message>
+        <source>설정용 USB 케이블을 연결한 뒤 [포트 새로고침]을 누르세요.</source>
+        <translation>Connect the USB cable used for settings, then press [Refresh ports].</translation>
+    </message>
+    <message>
+        <source>새로고침 중…</source>
+        <translation>Refreshing…</translation>
+    </message>
+    <message>
+        <source>포트 새로고침</source>
+        <translation>Refresh ports</translation>
+    </message>
+    <message>
+        <source>이 포트를 다른 프로그램이 사용 중이거나 드라이버에 문제가 있을 수 있습니다. 다른 프로그램을 종료한 뒤 다시 선택하세요.</source>
+        <translation>The COM port may be in use or the driver may be faulty. Close other serial programs and try again.</translation>
+    </message>
+    <message>
+        <source>포트 사용 권한 설정</source>
+        <translation>Set up port permissions</translation>
+    </message>
+    <message>
+        <source>끔</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>켬</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>상하 반전 (Flip)</source>
+        <translation>Flip</translation>
+    </message>
+    <message>
+        <source>좌우 반전 (Mirror)</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>그리드 표시 (Show Grid)</source>
+        <translation>Show Grid</translation>
+    </message>
+    <message>
+        <source>포커스 어시스트 (Focus Assist)</source>
+        <translation>Focus Assist</translation>
+    </message>
+    <message>
+        <source>밝기</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>감도</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>상하 반전·좌우 반전·포커스 어시스트를 모두 선택하면 적용할 수 있습니다.</source>
+        <translation>Select Flip, Mirror and Focus Assist to enable Apply.</translation>
     </message>
     <message>
         <source>적용 중…</source>
@@ -1660,6 +1730,12 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(Not recording)</translation>
+        <source>적용</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>Reload settings</translation>
     </message>
 </context>
 </TS>

@@ -1349,6 +1349,76 @@
     <message>
         <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
         <translation>チャンネル情報を取得できませんでした。カメラのファームウェアを更新してください。</translation>
+        <source>설정 포트</source>
+        <translation>設定ポート</translation>
+    </message>
+    <message>
+        <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
+        <translation>プレビューのカメラと設定ポートは別々です。設定するカメラに接続された USB ケーブル（ポート）を選択してください。</translation>
+    </message>
+    <message>
+        <source>이 포트를 사용하려면 권한이 필요합니다. 아래 버튼을 눌러 설정하세요.</source>
+        <translation>このポートを使用するには権限が必要です。下のボタンを押して設定してください。</translation>
+    </message>
+    <message>
+        <source>연결된 설정 포트가 없습니다</source>
+        <translation>接続されている設定ポートがありません</translation>
+    </message>
+    <message>
+        <source>설정용 USB 케이블을 연결한 뒤 [포트 새로고침]을 누르세요.</source>
+        <translation>設定用の USB ケーブルを接続してから [ポートを更新] を押してください。</translation>
+    </message>
+    <message>
+        <source>새로고침 중…</source>
+        <translation>更新中…</translation>
+    </message>
+    <message>
+        <source>포트 새로고침</source>
+        <translation>ポートを更新</translation>
+    </message>
+    <message>
+        <source>이 포트를 다른 프로그램이 사용 중이거나 드라이버에 문제가 있을 수 있습니다. 다른 프로그램을 종료한 뒤 다시 선택하세요.</source>
+        <translation>この COM ポートは他のプログラムが使用中か、ドライバーに問題がある可能性があります。他のシリアル通信プログラムを終了してから、もう一度選択してください。</translation>
+    </message>
+    <message>
+        <source>포트 사용 권한 설정</source>
+        <translation>ポート使用権限の設定</translation>
+    </message>
+    <message>
+        <source>끔</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>켬</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>상하 반전 (Flip)</source>
+        <translation>上下反転 (Flip)</translation>
+    </message>
+    <message>
+        <source>좌우 반전 (Mirror)</source>
+        <translation>左右反転 (Mirror)</translation>
+    </message>
+    <message>
+        <source>그리드 표시 (Show Grid)</source>
+        <translation>グリッド表示 (Show Grid)</translation>
+    </message>
+    <message>
+        <source>포커스 어시스트 (Focus Assist)</source>
+        <translation>フォーカスアシスト (Focus Assist)</translation>
+    </message>
+    <message>
+        <source>밝기</source>
+        <translation>明るさ</translation>
+    </message>
+    <message>
+        <source>감도</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>상하 반전·좌우 반전·포커스 어시스트를 모두 선택하면 적용할 수 있습니다.</source>
+        <translation>上下反転・左右反転・フォーカスアシストをすべて選択すると適用できます。</translation>
     </message>
     <message>
         <source>적용 중…</source>
@@ -1660,6 +1730,12 @@
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(録画していません)</translation>
+        <source>적용</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>設定を再読み込み</translation>
     </message>
 </context>
 </TS>

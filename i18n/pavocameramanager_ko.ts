@@ -1349,6 +1349,76 @@
     <message>
         <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
         <translation>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</translation>
+        <source>설정 포트</source>
+        <translation>설정 포트</translation>
+    </message>
+    <message>
+        <source>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</source>
+        <translation>미리보기 화면의 카메라와 설정 포트는 별개입니다. 설정할 카메라에 연결된 USB 케이블(포트)을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>이 포트를 사용하려면 권한이 필요합니다. 아래 버튼을 눌러 설정하세요.</source>
+        <translation>이 포트를 사용하려면 권한이 필요합니다. 아래 버튼을 눌러 설정하세요.</translation>
+    </message>
+    <message>
+        <source>연결된 설정 포트가 없습니다</source>
+        <translation>연결된 설정 포트가 없습니다</translation>
+    </message>
+    <message>
+        <source>설정용 USB 케이블을 연결한 뒤 [포트 새로고침]을 누르세요.</source>
+        <translation>설정용 USB 케이블을 연결한 뒤 [포트 새로고침]을 누르세요.</translation>
+    </message>
+    <message>
+        <source>새로고침 중…</source>
+        <translation>새로고침 중…</translation>
+    </message>
+    <message>
+        <source>포트 새로고침</source>
+        <translation>포트 새로고침</translation>
+    </message>
+    <message>
+        <source>이 포트를 다른 프로그램이 사용 중이거나 드라이버에 문제가 있을 수 있습니다. 다른 프로그램을 종료한 뒤 다시 선택하세요.</source>
+        <translation>이 포트를 다른 프로그램이 사용 중이거나 드라이버에 문제가 있을 수 있습니다. 다른 프로그램을 종료한 뒤 다시 선택하세요.</translation>
+    </message>
+    <message>
+        <source>포트 사용 권한 설정</source>
+        <translation>포트 사용 권한 설정</translation>
+    </message>
+    <message>
+        <source>끔</source>
+        <translation>끔</translation>
+    </message>
+    <message>
+        <source>켬</source>
+        <translation>켬</translation>
+    </message>
+    <message>
+        <source>상하 반전 (Flip)</source>
+        <translation>상하 반전 (Flip)</translation>
+    </message>
+    <message>
+        <source>좌우 반전 (Mirror)</source>
+        <translation>좌우 반전 (Mirror)</translation>
+    </message>
+    <message>
+        <source>그리드 표시 (Show Grid)</source>
+        <translation>그리드 표시 (Show Grid)</translation>
+    </message>
+    <message>
+        <source>포커스 어시스트 (Focus Assist)</source>
+        <translation>포커스 어시스트 (Focus Assist)</translation>
+    </message>
+    <message>
+        <source>밝기</source>
+        <translation>밝기</translation>
+    </message>
+    <message>
+        <source>감도</source>
+        <translation>감도</translation>
+    </message>
+    <message>
+        <source>상하 반전·좌우 반전·포커스 어시스트를 모두 선택하면 적용할 수 있습니다.</source>
+        <translation>상하 반전·좌우 반전·포커스 어시스트를 모두 선택하면 적용할 수 있습니다.</translation>
     </message>
     <message>
         <source>적용 중…</source>
@@ -1660,6 +1730,12 @@
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(녹화 중이 아님)</translation>
+        <source>적용</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>설정 다시 불러오기</translation>
     </message>
 </context>
 </TS>

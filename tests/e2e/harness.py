@@ -10,6 +10,7 @@ benchmark both import it.
 import ctypes
 import datetime
 import glob
+import json
 import os
 import re
 import select
@@ -821,3 +822,153 @@ def save_screenshot(screen, name, settle=None):
     path = os.path.join(folder, re.sub(r"[^A-Za-z0-9_.-]+", "-", name) + ".png")
     screen.screenshot(path)
     return path
+
+
+# --------------------------------------------------------------------------
+# A wireless camera's network: tests/sim/run-with-camera-network.sh puts the
+# whole case on a PC linked to a camera's namespace, with the fake nmcli over
+# /usr/bin; the camera simulator runs in that namespace.
+
+CAMERA_ADDRESS = "192.168.10.1"
+
+
+def default_camera_simulator():
+    return os.path.join(REPO_ROOT, "build", "tests", "sim", "pavo-camera-sim")
+
+
+def camera_namespace():
+    """(namespace file, camera's link name) of the runner, or Unavailable."""
+    netns = os.environ.get("PAVO_TEST_CAMERA_NETNS")
+    if not netns or not os.path.exists(netns):
+        raise Unavailable("not run under tests/sim/run-with-camera-network.sh (no camera namespace)")
+    return netns, os.environ.get("PAVO_TEST_CAMERA_LINK", "pavo-cam0")
+
+
+class FakeNmcli:
+    """The fake nmcli's folder in a sandbox: its scenario (the PC's Wi-Fi
+    state and scripted answers) and the calls it recorded, each with its
+    argv, environment, standard input and password file."""
+
+    def __init__(self, sandbox, state=None, rules=()):
+        self.folder = os.path.join(sandbox.root, "nmcli")
+        os.mkdir(self.folder)
+        scenario = {"state": dict(state or {}), "rules": list(rules)}
+        with open(os.path.join(self.folder, "scenario.json"), "w", encoding="utf-8") as handle:
+            json.dump(scenario, handle)
+
+    @staticmethod
+    def associated(ssid):
+        """The state of a PC whose Wi-Fi is on and, unless ssid is empty,
+        associated with that network."""
+        if not ssid:
+            return {"radio": "enabled", "devices": "wifi:disconnected\n", "active": "", "ssids": {}}
+        return {"radio": "enabled", "devices": "wifi:connected\n", "active": "%s:802-11-wireless\n" % ssid,
+                "ssids": {ssid: ssid}}
+
+    def environment(self):
+        return {"FAKE_NMCLI_DIR": self.folder}
+
+    def state(self):
+        with open(os.path.join(self.folder, "scenario.json"), encoding="utf-8") as handle:
+            return json.load(handle).get("state", {})
+
+    def calls(self):
+        try:
+            with open(os.path.join(self.folder, "calls.jsonl"), encoding="utf-8") as handle:
+                return [json.loads(line) for line in handle if line.strip()]
+        except OSError:
+            return []
+
+
+class CameraSimulator:
+    """tests/sim's pavo-camera-sim in the camera's namespace: the HTTP API on
+    port 80 and RTSP on 554 at the access-point address, following a
+    control file (keys at the top of camera-simulator-main.cpp). control()
+    rewrites the file and waits until the simulator has applied it."""
+
+    def __init__(self, binary, sandbox, nmcli=None, **control):
+        if not os.access(binary, os.X_OK):
+            raise HarnessError("camera simulator not built: %s" % binary)
+        self.binary = binary
+        self.sandbox = sandbox
+        self.nmcli = nmcli
+        self.control_path = os.path.join(sandbox.root, "camera-control")
+        self._output_path = os.path.join(sandbox.root, "camera-sim.log")
+        self._values = {}
+        self._revision = 0
+        self.process = None
+        self._write(control)
+
+    def start(self, timeout=20.0):
+        netns, link = camera_namespace()
+        command = ["nsenter", "--net=" + netns, self.binary, "--control", self.control_path,
+                   "--address", CAMERA_ADDRESS, "--link", link]
+        if self.nmcli is not None:
+            command += ["--nmcli-dir", self.nmcli.folder]
+        self._output = open(self._output_path, "wb")
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=self._output,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        preexec_fn=_die_with_parent)
+        self.wait_for("ready", timeout=timeout)
+        return self
+
+    def exit_reason(self):
+        code = self.process.poll() if self.process else None
+        return None if code is None else "the camera simulator exited with code %d" % code
+
+    def lines(self):
+        """Its report lines, "camera-sim " taken off."""
+        try:
+            with open(self._output_path, encoding="utf-8", errors="replace") as handle:
+                text = handle.read()
+        except OSError:
+            return []
+        return [line[len("camera-sim "):] for line in text.splitlines() if line.startswith("camera-sim ")]
+
+    def mark(self):
+        return len(self.lines())
+
+    def report(self):
+        return "--- camera simulator (tail):\n" + _tail("\n".join(self.lines()), 20)
+
+    def wait_for(self, needle, after=0, timeout=20.0):
+        """A report line beyond the first `after` that starts with needle
+        (or that a compiled regex finds)."""
+        def found():
+            for line in self.lines()[after:]:
+                if (needle.search(line) if hasattr(needle, "search") else line.startswith(needle)):
+                    return line
+            return None
+        what = "camera simulator line %r" % (needle.pattern if hasattr(needle, "pattern") else needle)
+        return poll_until(found, timeout, what, context=self.report, abort=self.exit_reason)
+
+    def _write(self, changes):
+        self._values.update({key: str(value) for key, value in changes.items()})
+        self._revision += 1
+        temporary = self.control_path + ".new"
+        with open(temporary, "w", encoding="utf-8") as handle:
+            handle.write("".join("%s=%s\n" % item for item in sorted(self._values.items())))
+            handle.write("revision=%d\n" % self._revision)
+        os.replace(temporary, self.control_path)
+        return self._revision
+
+    def control(self, timeout=20.0, **changes):
+        """Changes keys of the control file (the others stay) and waits until
+        the simulator has applied them."""
+        after = self.mark()
+        revision = self._write(changes)
+        return self.wait_for("control revision=%d " % revision, after=after, timeout=timeout)
+
+    def stop(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        if not self._output.closed:
+            self._output.close()
+        self.process = None

@@ -134,7 +134,7 @@ class CameraTestCase(startup.StartupTestCase):
         self.addCleanup(self.screen.close)
         self.cameras = ControlFile(self.sandbox)
 
-    def launch_with_cameras(self, name="app"):
+    def launch_with_cameras(self, name="app", env=None):
         """The real binary with the test plug-in. The system's V4L2 plug-in
         is replaced by an empty file in the app's mount namespace: loaded
         after ours it would take the element name v4l2src back, and its
@@ -142,7 +142,7 @@ class CameraTestCase(startup.StartupTestCase):
         empty = os.path.join(self.sandbox.root, "no-plugin.so")
         open(empty, "wb").close()
         binds = [(empty, path) for path in _system_v4l2_plugins()]
-        env = {"GST_PLUGIN_PATH": os.path.dirname(PLUGIN), "PAVO_TESTCAM_CONTROL": self.cameras.path}
+        env = dict(env or {}, GST_PLUGIN_PATH=os.path.dirname(PLUGIN), PAVO_TESTCAM_CONTROL=self.cameras.path)
         app = self.launch(LTS, name=name, env=env, binds=binds)
         app.wait_for_log("startup-timing stage=main-loaded", startup.START_TIMEOUT)
         window = self.screen.wait_for_window(h.MAIN_WINDOW_TITLE, startup.WINDOW_TIMEOUT, app, pid=app.pid)
@@ -176,7 +176,7 @@ class CameraTestCase(startup.StartupTestCase):
         return h.poll_until(condition, timeout, what, interval=0.2, context=app.report, abort=app.exit_reason)
 
 
-    def wait_picture(self, app, tile, wanted, what):
+    def wait_picture(self, app, tile, wanted, what, timeout=SCREEN_TIMEOUT):
         """Waits until the tile's video surface shows `wanted` ("16:9",
         "4:3" or None for no live picture)."""
         surface = tile_surface(tile)
@@ -184,7 +184,7 @@ class CameraTestCase(startup.StartupTestCase):
         def seen():
             shown = picture(self.screen.grab(), surface)
             return (shown or "nothing") if shown == wanted else None
-        self.wait_screen(seen, "%s to show %s" % (what, wanted or "no live picture"), app)
+        self.wait_screen(seen, "%s to show %s" % (what, wanted or "no live picture"), app, timeout)
 
     def wait_slot_picture(self, app, slot, layout, wanted):
         """wanted None waits for the slot to show no live video."""

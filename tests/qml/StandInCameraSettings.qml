@@ -17,11 +17,21 @@ QtObject {
     property string wifiChannelApplyState: ""
     property string wifiSsidApplyMessage: ""
     property string wifiChannelApplyMessage: ""
+    property var calls: []
+    // The image settings' side.
+    property string cameraType: ""
     property bool busy: false
     property bool settingsReady: false
-    property var calls: []
+    property bool supportsWiredSettings: false
+    property bool wiredWriteArmed: false
+    property bool serialAccessDenied: false
+    property bool refreshingSerialPorts: false
+    property bool wiredRxCapable: false
+    // Its change signal is the service's imageSettingsChanged.
+    property var imageSettings: ({})
+    property var serialPorts: []
+    property string selectedSerialPort: ""
 
-    signal imageSettingsChanged()
     signal networkSettingsChanged()
 
     function reset() {
@@ -39,9 +49,18 @@ QtObject {
         wifiChannelApplyState = ""
         wifiSsidApplyMessage = ""
         wifiChannelApplyMessage = ""
+        calls = []
+        cameraType = ""
         busy = false
         settingsReady = false
-        calls = []
+        supportsWiredSettings = false
+        wiredWriteArmed = false
+        serialAccessDenied = false
+        refreshingSerialPorts = false
+        wiredRxCapable = false
+        imageSettings = {}
+        serialPorts = []
+        selectedSerialPort = ""
     }
 
     function log(name, args) {
@@ -52,8 +71,9 @@ QtObject {
         return calls.filter(call => call.name === name)
     }
 
-    function bindCamera(cameraId, cameraType, identity) {
-        log("bindCamera", [cameraId, cameraType, identity])
+    function bindCamera(cameraId, type, identity) {
+        cameraType = type
+        log("bindCamera", [cameraId, type, identity])
     }
 
     function clearWifiSsidApplyState() {
@@ -65,6 +85,16 @@ QtObject {
         log("clearWifiChannelApplyState", [])
         wifiChannelApplyState = ""
     }
+
+    function setFlip(on) { log("setFlip", [on]) }
+    function setMirror(on) { log("setMirror", [on]) }
+    function setFocus(on) { log("setFocus", [on]) }
+    function setShading(level) { log("setShading", [level]) }
+    function setSense(level) { log("setSense", [level]) }
+    function loadSettings() { log("loadSettings", []) }
+    function refreshSerialPorts(userInitiated) { log("refreshSerialPorts", [userInitiated]) }
+    function installSerialUdevRules() { log("installSerialUdevRules", []) }
+    function applyWiredImageSettings(values) { log("applyWiredImageSettings", [values]) }
 
     function applyWifiChannel(channel) {
         log("applyWifiChannel", [channel])

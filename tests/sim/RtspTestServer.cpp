@@ -17,6 +17,7 @@ struct RtspTestServer::Impl
     GstRTSPServer *server = nullptr;
     guint sourceId = 0;
     int port = 0;
+    QString address;
     QString error;
     std::thread thread;
 };
@@ -95,8 +96,9 @@ bool RtspTestServer::start(const Stream &stream)
     }
     m_impl->context = g_main_context_new();
     m_impl->server = gst_rtsp_server_new();
-    gst_rtsp_server_set_address(m_impl->server, "127.0.0.1");
-    gst_rtsp_server_set_service(m_impl->server, "0");
+    m_impl->address = stream.address;
+    gst_rtsp_server_set_address(m_impl->server, stream.address.toUtf8().constData());
+    gst_rtsp_server_set_service(m_impl->server, QByteArray::number(stream.port).constData());
     // Clients are served on the server's own loop thread, not on threads of
     // the server's pool: a client closed while its pool thread dispatched
     // the connection's watch left that thread spinning on a stream that was
@@ -107,12 +109,13 @@ bool RtspTestServer::start(const Stream &stream)
 
     GstRTSPMediaFactory *factory = gst_rtsp_media_factory_new();
     const QByteArray launch =
-        QStringLiteral("( videotestsrc is-live=true pattern=ball ! video/x-raw,width=%1,height=%2,framerate=%3/1 "
+        QStringLiteral("( videotestsrc is-live=true pattern=%4 ! video/x-raw,width=%1,height=%2,framerate=%3/1 "
                        "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=%3 "
                        "! rtph264pay name=pay0 pt=96 config-interval=1 )")
             .arg(stream.width)
             .arg(stream.height)
             .arg(stream.fps)
+            .arg(stream.pattern)
             .toUtf8();
     gst_rtsp_media_factory_set_launch(factory, launch.constData());
     gst_rtsp_media_factory_set_shared(factory, TRUE);
@@ -159,7 +162,7 @@ int RtspTestServer::port() const { return m_impl->port; }
 
 QString RtspTestServer::url() const
 {
-    return QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_impl->port);
+    return QStringLiteral("rtsp://%1:%2/live").arg(m_impl->address).arg(m_impl->port);
 }
 
 QString RtspTestServer::errorString() const { return m_impl->error; }

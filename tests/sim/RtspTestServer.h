@@ -6,8 +6,9 @@
 
 namespace pavo::test {
 
-// A gst-rtsp-server on 127.0.0.1 serving an H.264 test picture at "/live" on
-// a free port. Its GLib main loop runs on a thread of its own.
+// A gst-rtsp-server serving an H.264 test picture at "/live", on 127.0.0.1
+// and a free port unless told otherwise. Its GLib main loop runs on a thread
+// of its own.
 class RtspTestServer
 {
 public:
@@ -16,6 +17,12 @@ public:
         int width = 320;
         int height = 240;
         int fps = 30;
+        // videotestsrc's pattern: a moving ball, or "smpte" bars a test can
+        // read off the screen.
+        QString pattern = QStringLiteral("ball");
+        // Where it listens: a camera's own address and port in a namespace.
+        QString address = QStringLiteral("127.0.0.1");
+        int port = 0;
     };
 
     RtspTestServer();

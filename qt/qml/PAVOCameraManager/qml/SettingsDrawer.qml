@@ -187,13 +187,31 @@ Item {
     property bool wiredApplyLatch: false
 
     // ============================================================ device tab members
-    // The device tab's image and network sections fill these in; until then
-    // each is the least the frame relies on. Kept together so that those
-    // sections replace one block.
+    // The drafts and dialogs of the device tab's image and network sections,
+    // each held by its own object; the drawer forwards the members that the
+    // frame and the sections name.
 
-    // Image settings: the service's settings into the drafts (least: none yet).
-    function syncDraftFromService() {
+    // Image settings: the drafts, their flags, the resynchronisation from
+    // the service and the wired batch (ImageSettingsDrafts).
+    ImageSettingsDrafts {
+        id: imageDrafts
+        host: drawer
+        controls: deviceTab
     }
+    property alias draftFlip: imageDrafts.draftFlip
+    property alias draftMirror: imageDrafts.draftMirror
+    property alias draftFocus: imageDrafts.draftFocus
+    property alias draftShading: imageDrafts.draftShading
+    property alias draftSense: imageDrafts.draftSense
+    readonly property alias imageEnabled: imageDrafts.imageEnabled
+    readonly property alias wiredSelectionComplete: imageDrafts.wiredSelectionComplete
+    readonly property alias wiredApplyEnabled: imageDrafts.wiredApplyEnabled
+    readonly property alias showWiredSelectionHint: imageDrafts.showWiredSelectionHint
+    readonly property alias showWiredComUi: imageDrafts.showWiredComUi
+    readonly property alias showWiredImageControls: imageDrafts.showWiredImageControls
+    readonly property alias serialPortsAvailable: imageDrafts.serialPortsAvailable
+    function syncDraftFromService() { imageDrafts.syncDraftFromService() }
+    function applyWiredDraft() { imageDrafts.applyWiredDraft() }
 
     // The wireless camera's channel and network-name drafts, their rules and
     // their reactions to the service; the sections and dialogs read them.
@@ -606,6 +624,7 @@ Item {
 
                 DeviceSettingsTab {
                     id: deviceTab
+                    drawer: drawer
                 }
 
                 RecordingSettingsTab {

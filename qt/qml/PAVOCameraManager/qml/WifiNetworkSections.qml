@@ -255,8 +255,6 @@ ColumnLayout {
             Layout.fillWidth: true
             enabled: sections.drafts.panelControlsEnabled
             color: Theme.textPrimary
-            placeholderText: qsTranslate("SettingsDrawer", "이름")
-            placeholderTextColor: Theme.disabled
             maximumLength: registry.maxWifiSsidLength
             inputMethodHints: Qt.ImhLatinOnly | Qt.ImhNoPredictiveText
             selectByMouse: true
@@ -267,6 +265,20 @@ ColumnLayout {
                 color: Theme.surfaceRaised
                 border.width: 1
                 border.color: Theme.borderSubtle
+            }
+
+            // The placeholder, as plain text like every text of the tab.
+            Label {
+                objectName: "ssidFieldPlaceholder"
+                x: ssidField.leftPadding
+                width: ssidField.width - ssidField.leftPadding - ssidField.rightPadding
+                anchors.verticalCenter: parent.verticalCenter
+                visible: ssidField.text === "" && ssidField.preeditText === ""
+                text: qsTranslate("SettingsDrawer", "이름")
+                textFormat: Text.PlainText
+                color: Theme.disabled
+                font: ssidField.font
+                elide: Text.ElideRight
             }
 
             onTextChanged: sections.drafts.ssidFieldEdited(ssidField)
