@@ -1578,6 +1578,186 @@ This should not happen on a normal installation.</translation>
         <source>설정 포트</source>
         <translation>Settings port</translation>
     </message>
+    <message>
+        <source>SSID: 조회 중…</source>
+        <translation>SSID: loading…</translation>
+    </message>
+    <message>
+        <source>SSID: %1</source>
+        <translation>SSID: %1</translation>
+    </message>
+    <message>
+        <source>SSID를 확인할 수 없습니다</source>
+        <translation>Unable to determine SSID</translation>
+    </message>
+    <message>
+        <source>조회 불가</source>
+        <translation>Unavailable</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 조회</source>
+        <translation>Wi-Fi channel lookup</translation>
+    </message>
+    <message>
+        <source>열기</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi 채널</source>
+        <translation>Camera Wi-Fi channel</translation>
+    </message>
+    <message>
+        <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
+        <translation>Could not get channel information. Update the camera firmware.</translation>
+    </message>
+    <message>
+        <source>채널 적용</source>
+        <translation>Apply channel</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 채널을 변경할 수 없습니다.</source>
+        <translation>Channel cannot be changed while recording.</translation>
+    </message>
+    <message>
+        <source>무선 네트워크 이름 (SSID)</source>
+        <translation>Wireless network name (SSID)</translation>
+    </message>
+    <message>
+        <source>앞의 TARK_는 고정입니다. 뒤의 이름만 입력하세요. 영문·숫자·하이픈·밑줄, 8~20자.</source>
+        <translation>The TARK_ prefix is fixed. Enter only the name after it. Letters, digits, hyphens, and underscores, 8–20 characters.</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>현재 Wi-Fi 비밀번호</source>
+        <translation>Current Wi-Fi password</translation>
+    </message>
+    <message>
+        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
+        <translation>The password stays the same even if the SSID changes.</translation>
+    </message>
+    <message>
+        <source>비밀번호 숨기기</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>비밀번호 표시</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>SSID 적용</source>
+        <translation>Apply SSID</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 SSID를 변경할 수 없습니다.</source>
+        <translation>SSID cannot be changed while recording.</translation>
+    </message>
+    <message>
+        <source>채널 변경</source>
+        <translation>Change channel</translation>
+    </message>
+    <message>
+        <source>채널 변경 시 카메라가 자동으로 재시작됩니다. 등록은 유지됩니다.</source>
+        <translation>Changing the channel restarts the camera automatically. Registration is kept.</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>SSID 변경</source>
+        <translation>Change SSID</translation>
+    </message>
+    <message>
+        <source>SSID 변경 시 카메라가 자동으로 재시작됩니다.</source>
+        <translation>When you change the SSID, the camera restarts automatically.</translation>
+    </message>
+    <message>
+        <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
+        <translation>After restart, the device may take about 20–30 seconds to appear in the network list.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 현황</source>
+        <translation>Wi-Fi channel status</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>Querying…</translation>
+    </message>
+    <message>
+        <source>채널</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>혼잡도</source>
+        <translation>Congestion</translation>
+    </message>
+    <message>
+        <source>주변 AP</source>
+        <translation>Nearby APs</translation>
+    </message>
+    <message>
+        <source>매우 낮음</source>
+        <translation>Very low</translation>
+    </message>
+    <message>
+        <source>낮음</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>높음</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>매우 높음</source>
+        <translation>Very high</translation>
+    </message>
+    <message>
+        <source>SSID 정보 없음</source>
+        <translation>No SSID info</translation>
+    </message>
+    <message>
+        <source>매우 낮음(0~2)</source>
+        <translation>Very low (0–2)</translation>
+    </message>
+    <message>
+        <source>낮음(3~5)</source>
+        <translation>Low (3–5)</translation>
+    </message>
+    <message>
+        <source>보통(6~8)</source>
+        <translation>Medium (6–8)</translation>
+    </message>
+    <message>
+        <source>높음(9~11)</source>
+        <translation>High (9–11)</translation>
+    </message>
+    <message>
+        <source>매우 높음(12~)</source>
+        <translation>Very high (12+)</translation>
+    </message>
+    <message>
+        <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
+        <translation>Based on nearby APs seen by this PC. Use the table above when choosing the camera channel.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingSettingsTab</name>
@@ -1656,6 +1836,10 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(Not recording)</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>Reload settings</translation>
     </message>
 </context>
 </TS>

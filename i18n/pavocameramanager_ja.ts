@@ -1578,6 +1578,186 @@
         <source>설정 포트</source>
         <translation>設定ポート</translation>
     </message>
+    <message>
+        <source>SSID: 조회 중…</source>
+        <translation>SSID: 取得中…</translation>
+    </message>
+    <message>
+        <source>SSID: %1</source>
+        <translation>SSID: %1</translation>
+    </message>
+    <message>
+        <source>SSID를 확인할 수 없습니다</source>
+        <translation>SSIDを確認できません</translation>
+    </message>
+    <message>
+        <source>조회 불가</source>
+        <translation>取得不可</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 조회</source>
+        <translation>Wi-Fi チャンネル確認</translation>
+    </message>
+    <message>
+        <source>열기</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi 채널</source>
+        <translation>カメラの Wi-Fi チャンネル</translation>
+    </message>
+    <message>
+        <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
+        <translation>チャンネル情報を取得できませんでした。カメラのファームウェアを更新してください。</translation>
+    </message>
+    <message>
+        <source>채널 적용</source>
+        <translation>チャンネルを適用</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 채널을 변경할 수 없습니다.</source>
+        <translation>録画中はチャンネルを変更できません。</translation>
+    </message>
+    <message>
+        <source>무선 네트워크 이름 (SSID)</source>
+        <translation>無線ネットワーク名 (SSID)</translation>
+    </message>
+    <message>
+        <source>앞의 TARK_는 고정입니다. 뒤의 이름만 입력하세요. 영문·숫자·하이픈·밑줄, 8~20자.</source>
+        <translation>先頭の TARK_ は固定です。続く名前だけを入力してください。英字・数字・ハイフン・アンダースコア、8～20文字。</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>현재 Wi-Fi 비밀번호</source>
+        <translation>現在の Wi-Fi パスワード</translation>
+    </message>
+    <message>
+        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
+        <translation>SSIDが変わってもパスワードはそのままです。</translation>
+    </message>
+    <message>
+        <source>비밀번호 숨기기</source>
+        <translation>パスワードを隠す</translation>
+    </message>
+    <message>
+        <source>비밀번호 표시</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message>
+        <source>SSID 적용</source>
+        <translation>SSIDを適用</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 SSID를 변경할 수 없습니다.</source>
+        <translation>録画中はSSIDを変更できません。</translation>
+    </message>
+    <message>
+        <source>채널 변경</source>
+        <translation>チャンネル変更</translation>
+    </message>
+    <message>
+        <source>채널 변경 시 카메라가 자동으로 재시작됩니다. 등록은 유지됩니다.</source>
+        <translation>チャンネルを変更するとカメラは自動的に再起動します。登録はそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>SSID 변경</source>
+        <translation>SSID変更</translation>
+    </message>
+    <message>
+        <source>SSID 변경 시 카메라가 자동으로 재시작됩니다.</source>
+        <translation>SSIDを変更するとカメラは自動的に再起動します。</translation>
+    </message>
+    <message>
+        <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
+        <translation>再起動後、デバイスがネットワーク一覧に表示されるまで約20～30秒かかることがあります。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 현황</source>
+        <translation>Wi-Fi チャンネル状況</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>取得中…</translation>
+    </message>
+    <message>
+        <source>채널</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>혼잡도</source>
+        <translation>混雑度</translation>
+    </message>
+    <message>
+        <source>주변 AP</source>
+        <translation>周辺AP</translation>
+    </message>
+    <message>
+        <source>매우 낮음</source>
+        <translation>非常に低い</translation>
+    </message>
+    <message>
+        <source>낮음</source>
+        <translation>低い</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>높음</source>
+        <translation>高い</translation>
+    </message>
+    <message>
+        <source>매우 높음</source>
+        <translation>非常に高い</translation>
+    </message>
+    <message>
+        <source>SSID 정보 없음</source>
+        <translation>SSID情報なし</translation>
+    </message>
+    <message>
+        <source>매우 낮음(0~2)</source>
+        <translation>非常に低い (0～2)</translation>
+    </message>
+    <message>
+        <source>낮음(3~5)</source>
+        <translation>低い (3～5)</translation>
+    </message>
+    <message>
+        <source>보통(6~8)</source>
+        <translation>普通 (6～8)</translation>
+    </message>
+    <message>
+        <source>높음(9~11)</source>
+        <translation>高い (9～11)</translation>
+    </message>
+    <message>
+        <source>매우 높음(12~)</source>
+        <translation>非常に高い (12～)</translation>
+    </message>
+    <message>
+        <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
+        <translation>このPCから見える周辺APに基づいています。上の表を参考にカメラのチャンネルを選んでください。</translation>
+    </message>
 </context>
 <context>
     <name>RecordingSettingsTab</name>
@@ -1656,6 +1836,10 @@
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(録画していません)</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>設定を再読み込み</translation>
     </message>
 </context>
 </TS>

@@ -1578,6 +1578,186 @@
         <source>설정 포트</source>
         <translation>설정 포트</translation>
     </message>
+    <message>
+        <source>SSID: 조회 중…</source>
+        <translation>SSID: 조회 중…</translation>
+    </message>
+    <message>
+        <source>SSID: %1</source>
+        <translation>SSID: %1</translation>
+    </message>
+    <message>
+        <source>SSID를 확인할 수 없습니다</source>
+        <translation>SSID를 확인할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>조회 불가</source>
+        <translation>조회 불가</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 조회</source>
+        <translation>Wi-Fi 채널 조회</translation>
+    </message>
+    <message>
+        <source>열기</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi 채널</source>
+        <translation>카메라 Wi-Fi 채널</translation>
+    </message>
+    <message>
+        <source>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</source>
+        <translation>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</translation>
+    </message>
+    <message>
+        <source>채널 적용</source>
+        <translation>채널 적용</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 채널을 변경할 수 없습니다.</source>
+        <translation>녹화 중에는 채널을 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>무선 네트워크 이름 (SSID)</source>
+        <translation>무선 네트워크 이름 (SSID)</translation>
+    </message>
+    <message>
+        <source>앞의 TARK_는 고정입니다. 뒤의 이름만 입력하세요. 영문·숫자·하이픈·밑줄, 8~20자.</source>
+        <translation>앞의 TARK_는 고정입니다. 뒤의 이름만 입력하세요. 영문·숫자·하이픈·밑줄, 8~20자.</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>현재 Wi-Fi 비밀번호</source>
+        <translation>현재 Wi-Fi 비밀번호</translation>
+    </message>
+    <message>
+        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
+        <translation>SSID는 바뀌어도 비밀번호는 그대로입니다.</translation>
+    </message>
+    <message>
+        <source>비밀번호 숨기기</source>
+        <translation>비밀번호 숨기기</translation>
+    </message>
+    <message>
+        <source>비밀번호 표시</source>
+        <translation>비밀번호 표시</translation>
+    </message>
+    <message>
+        <source>SSID 적용</source>
+        <translation>SSID 적용</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 SSID를 변경할 수 없습니다.</source>
+        <translation>녹화 중에는 SSID를 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>채널 변경</source>
+        <translation>채널 변경</translation>
+    </message>
+    <message>
+        <source>채널 변경 시 카메라가 자동으로 재시작됩니다. 등록은 유지됩니다.</source>
+        <translation>채널 변경 시 카메라가 자동으로 재시작됩니다. 등록은 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>SSID 변경</source>
+        <translation>SSID 변경</translation>
+    </message>
+    <message>
+        <source>SSID 변경 시 카메라가 자동으로 재시작됩니다.</source>
+        <translation>SSID 변경 시 카메라가 자동으로 재시작됩니다.</translation>
+    </message>
+    <message>
+        <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
+        <translation>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널 현황</source>
+        <translation>Wi-Fi 채널 현황</translation>
+    </message>
+    <message>
+        <source>새로고침</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>조회 중…</source>
+        <translation>조회 중…</translation>
+    </message>
+    <message>
+        <source>채널</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>혼잡도</source>
+        <translation>혼잡도</translation>
+    </message>
+    <message>
+        <source>주변 AP</source>
+        <translation>주변 AP</translation>
+    </message>
+    <message>
+        <source>매우 낮음</source>
+        <translation>매우 낮음</translation>
+    </message>
+    <message>
+        <source>낮음</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>높음</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>매우 높음</source>
+        <translation>매우 높음</translation>
+    </message>
+    <message>
+        <source>SSID 정보 없음</source>
+        <translation>SSID 정보 없음</translation>
+    </message>
+    <message>
+        <source>매우 낮음(0~2)</source>
+        <translation>매우 낮음(0~2)</translation>
+    </message>
+    <message>
+        <source>낮음(3~5)</source>
+        <translation>낮음(3~5)</translation>
+    </message>
+    <message>
+        <source>보통(6~8)</source>
+        <translation>보통(6~8)</translation>
+    </message>
+    <message>
+        <source>높음(9~11)</source>
+        <translation>높음(9~11)</translation>
+    </message>
+    <message>
+        <source>매우 높음(12~)</source>
+        <translation>매우 높음(12~)</translation>
+    </message>
+    <message>
+        <source>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</source>
+        <translation>PC가 보는 주변 AP 기준입니다. 위 표를 참고해 카메라 채널을 선택하세요.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingSettingsTab</name>
@@ -1656,6 +1836,10 @@
     <message>
         <source>(녹화 중이 아님)</source>
         <translation>(녹화 중이 아님)</translation>
+    </message>
+    <message>
+        <source>설정 다시 불러오기</source>
+        <translation>설정 다시 불러오기</translation>
     </message>
 </context>
 </TS>

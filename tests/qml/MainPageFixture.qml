@@ -23,6 +23,8 @@ Item {
     StandInCamera { id: camera }
     StandInCameraSettings { id: cameraSettings }
     StandInWifiConnect { id: wifiConnect }
+    StandInWifiChannelSurvey { id: wifiChannelSurvey }
+    StandInDigitOnlyIme { id: digitOnlyIme }
 
     // Fresh services; the test may change them before create().
     function reset() {
@@ -33,6 +35,8 @@ Item {
         camera.reset()
         cameraSettings.reset()
         wifiConnect.reset()
+        wifiChannelSurvey.reset()
+        digitOnlyIme.reset()
     }
 
     function create() {

@@ -15,6 +15,8 @@ QtObject {
     property bool wifiChannelApplying: false
     property string wifiSsidApplyState: ""
     property string wifiChannelApplyState: ""
+    property string wifiSsidApplyMessage: ""
+    property string wifiChannelApplyMessage: ""
     property var calls: []
     // The image settings' side.
     property string cameraType: ""
@@ -45,6 +47,8 @@ QtObject {
         wifiChannelApplying = false
         wifiSsidApplyState = ""
         wifiChannelApplyState = ""
+        wifiSsidApplyMessage = ""
+        wifiChannelApplyMessage = ""
         calls = []
         cameraType = ""
         busy = false
@@ -91,4 +95,12 @@ QtObject {
     function refreshSerialPorts(userInitiated) { log("refreshSerialPorts", [userInitiated]) }
     function installSerialUdevRules() { log("installSerialUdevRules", []) }
     function applyWiredImageSettings(values) { log("applyWiredImageSettings", [values]) }
+
+    function applyWifiChannel(channel) {
+        log("applyWifiChannel", [channel])
+    }
+
+    function applyWifiSsid(ssid, password) {
+        log("applyWifiSsid", password === undefined ? [ssid] : [ssid, password])
+    }
 }

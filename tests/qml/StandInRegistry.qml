@@ -12,6 +12,12 @@ QtObject {
     property string statusMessage: ""
 
     signal wirelessRegisterFinished(bool ok, string message)
+    readonly property int maxWifiSsidLength: 20
+    readonly property int minWifiSsidLength: 8
+
+    function isValidConfigurableWifiSsid(ssid) {
+        return /^TARK_[A-Za-z0-9_-]{8,20}$/.test(String(ssid || "").trim())
+    }
 
     function reset() {
         cameras = []

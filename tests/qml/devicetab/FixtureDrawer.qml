@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import PAVOCameraManager
+import ".."
 
 // The least of the settings drawer that the device tab stands on: the
 // displayed camera out of a list of active-camera records, the bind to the
@@ -58,6 +59,23 @@ Control {
     function applyWiredDraft() { imageDrafts.applyWiredDraft() }
 
     readonly property alias deviceTab: deviceTab
+
+    // The network sections' drafts, over stand-ins for the services they
+    // read besides the camera settings.
+    StandInRegistry { id: registry }
+    StandInDigitOnlyIme { id: digitOnlyIme }
+    StandInWifiChannelSurvey { id: wifiChannelSurvey }
+    NetworkSettingsDrafts {
+        id: networkDrafts
+        open: drawer.open
+        isWireless: drawer.isWireless
+        cameraStatus: drawer.selectedCam ? String(drawer.selectedCam.status) : ""
+        panelControlsEnabled: drawer.panelControlsEnabled
+        i18nRev: drawer.i18nRev
+        syncingDraft: drawer.syncingDraft
+    }
+    readonly property alias networkDrafts: networkDrafts
+    readonly property var wifiCongestionDialog: null
 
     function cameraById(id) {
         if (!id)

@@ -707,7 +707,8 @@ TestCase {
         compare(combo.displayText, "<b>Serial</b> & <i>co</i> (" + path + ")")
         const texts = collectTexts(child("deviceSettingsTab"), [])
         verify(texts.length > 10)
-        for (const text of texts)
+        // An empty text (a text field's unused placeholder) shows nothing.
+        for (const text of texts.filter(item => item.text !== ""))
             compare(text.textFormat, Text.PlainText, "rich text: " + text.text)
     }
 

@@ -21,6 +21,8 @@ Item {
     StandInCameraSettings { id: cameraSettings }
     StandInRegistry { id: registry }
     StandInWifiConnect { id: wifiConnect }
+    StandInWifiChannelSurvey { id: wifiChannelSurvey }
+    StandInDigitOnlyIme { id: digitOnlyIme }
 
     function reset() {
         destroyDrawer()
@@ -28,6 +30,8 @@ Item {
         cameraSettings.reset()
         registry.reset()
         wifiConnect.reset()
+        wifiChannelSurvey.reset()
+        digitOnlyIme.reset()
         drawerTest.resetStore()
     }
 

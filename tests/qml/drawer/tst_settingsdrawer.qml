@@ -424,12 +424,16 @@ Item {
             cameraSettings.wifiSsidKnown = true
             cameraSettings.wifiChannel = 6
             cameraSettings.wifiChannelKnown = true
-            cameraSettings.wifiChannelApplying = true
             cameraSettings.networkSettingsChanged()
             compare(drawer.draftSsid, "Front-Gate1")
-            compare(drawer.draftWifiChannel, "unknown", "not while a channel change runs")
             compare(drawer.draftWifiSsid, "TARK_Front-Gate1")
+            compare(drawer.draftWifiChannel, 6)
+            cameraSettings.wifiChannel = 9
+            cameraSettings.wifiChannelApplying = true
+            cameraSettings.networkSettingsChanged()
+            compare(drawer.draftWifiChannel, 6, "not while a channel change runs")
             cameraSettings.wifiChannelApplying = false
+            cameraSettings.wifiChannel = 6
             cameraSettings.networkSettingsChanged()
             compare(drawer.draftWifiChannel, 6)
 

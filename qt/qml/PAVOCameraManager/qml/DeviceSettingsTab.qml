@@ -155,12 +155,12 @@ SettingsTabPage {
             drawer: page.drawer
         }
 
-        // The wireless camera's network sections (separator, congestion
-        // entry, channel, network name) take this place.
-        Item {
-            objectName: "networkSectionsPlaceholder"
+        // The wireless camera's network sections: separator, congestion
+        // entry, channel and network name.
+        WifiNetworkSections {
             Layout.fillWidth: true
-            visible: false
+            drafts: page.drawer.networkDrafts
+            congestionDialog: page.drawer.wifiCongestionDialog
         }
     }
 }

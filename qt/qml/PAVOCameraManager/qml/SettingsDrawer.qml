@@ -185,12 +185,11 @@ Item {
     property bool syncingDraft: false
     // A wired apply was just requested; more requests wait for the next turn.
     property bool wiredApplyLatch: false
-    readonly property string draftWifiSsid: (wifiSsidPrefix + draftSsid).trim()
 
     // ============================================================ device tab members
-    // The device tab's image and network sections fill these in; until then
-    // each is the least the frame relies on. Kept together so that those
-    // sections replace one block.
+    // The drafts and dialogs of the device tab's image and network sections,
+    // each held by its own object; the drawer forwards the members that the
+    // frame and the sections name.
 
     // Image settings: the drafts, their flags, the resynchronisation from
     // the service and the wired batch (ImageSettingsDrafts).
@@ -214,48 +213,46 @@ Item {
     function syncDraftFromService() { imageDrafts.syncDraftFromService() }
     function applyWiredDraft() { imageDrafts.applyWiredDraft() }
 
-    // Network name: the suffix draft from the service's current name (least:
-    // no password field yet).
-    function clearSsidDraft() {
-        syncSsidSuffixFromService()
+    // The wireless camera's channel and network-name drafts, their rules and
+    // their reactions to the service; the sections and dialogs read them.
+    NetworkSettingsDrafts {
+        id: networkDrafts
+        open: drawer.open
+        isWireless: drawer.isWireless
+        cameraStatus: drawer.selectedCam ? String(drawer.selectedCam.status) : ""
+        panelControlsEnabled: drawer.panelControlsEnabled
+        cameraRecording: drawer.cameraRecording
+        recordingPending: drawer.recordingPending
+        i18nRev: drawer.i18nRev
+        syncingDraft: drawer.syncingDraft
+        defaultWifiPassword: (typeof settingsStore !== "undefined" && settingsStore
+                              && settingsStore.defaultWifiPassword !== undefined)
+                             ? String(settingsStore.defaultWifiPassword) : ""
+        wifiChannelConfirmDialog: wifiChannelConfirmDialog
+        wifiSsidConfirmDialog: wifiSsidConfirmDialog
     }
+    readonly property alias networkDrafts: networkDrafts
 
-    // Network name: the suffix of the known current name, else empty (least).
-    function syncSsidSuffixFromService() {
-        const ssid = cameraSettings.wifiSsidKnown ? String(cameraSettings.wifiSsid) : ""
-        draftSsid = ssid.startsWith(wifiSsidPrefix) ? ssid.slice(wifiSsidPrefix.length) : ""
-    }
+    function clearSsidDraft() { networkDrafts.clearSsidDraft() }
+    function syncSsidSuffixFromService() { networkDrafts.syncSsidSuffixFromService() }
+    function syncDraftWifiChannel() { networkDrafts.syncDraftWifiChannel() }
+    function prefillSsidWifiPassword() { networkDrafts.prefillSsidWifiPassword() }
+    function requestWifiChannelApply() { networkDrafts.requestWifiChannelApply() }
+    function requestWifiSsidApply() { networkDrafts.requestWifiSsidApply() }
+    function normalizeSsidSuffix(text) { return networkDrafts.normalizeSsidSuffix(text) }
 
-    // Channel: the service's current channel, or "unknown" (least).
-    function syncDraftWifiChannel() {
-        draftWifiChannel = cameraSettings.wifiChannelKnown ? Number(cameraSettings.wifiChannel) : "unknown"
-    }
+    readonly property string wifiSsidPrefix: networkDrafts.wifiSsidPrefix
+    property alias draftSsid: networkDrafts.draftSsid
+    property alias draftWifiChannel: networkDrafts.draftWifiChannel
+    readonly property string draftWifiSsid: networkDrafts.draftWifiSsid
+    readonly property bool wirelessDisconnected: networkDrafts.wirelessDisconnected
+    readonly property bool wifiSsidChangeBusy: networkDrafts.wifiSsidChangeBusy
+    readonly property bool wifiChannelChangeBusy: networkDrafts.wifiChannelChangeBusy
 
-    // Network name: the password field's prefill (least: no field yet).
-    function prefillSsidWifiPassword() {
-    }
-
-    readonly property string wifiSsidPrefix: "TARK_"
-    property string draftSsid: ""
-    property var draftWifiChannel: "unknown"
-    readonly property bool wirelessDisconnected: isWireless && selectedCam.status !== "streaming"
-    readonly property bool wifiSsidChangeBusy: cameraSettings.wifiSsidApplying === true
-    readonly property bool wifiChannelChangeBusy: cameraSettings.wifiChannelApplying === true
-
-    // The two confirmations of the network section (least: empty dialogs).
-    Dialog {
-        id: wifiChannelConfirmDialog
-        objectName: "wifiChannelConfirmDialog"
-        parent: Overlay.overlay
-        modal: true
-    }
-
-    Dialog {
-        id: wifiSsidConfirmDialog
-        objectName: "wifiSsidConfirmDialog"
-        parent: Overlay.overlay
-        modal: true
-    }
+    WifiChannelConfirmDialog { id: wifiChannelConfirmDialog }
+    WifiSsidConfirmDialog { id: wifiSsidConfirmDialog; drafts: networkDrafts }
+    WifiCongestionDialog { id: wifiCongestionDialog }
+    readonly property alias wifiCongestionDialog: wifiCongestionDialog
 
     // ============================================================ end of device tab members
 
@@ -436,12 +433,8 @@ Item {
             bindSelected()
     }
     onTabIndexChanged: {
-        if (tabIndex === 0)
-            return
-        wifiChannelConfirmDialog.close()
-        wifiSsidConfirmDialog.close()
-        cameraSettings.clearWifiSsidApplyState()
-        cameraSettings.clearWifiChannelApplyState()
+        if (tabIndex !== 0)
+            networkDrafts.leaveDeviceTab()
     }
 
     Connections {
@@ -466,30 +459,8 @@ Item {
     Connections {
         target: cameraSettings
         ignoreUnknownSignals: true
+        // The network drafts follow the service's network signals themselves.
         function onImageSettingsChanged() { drawer.syncDraftFromService() }
-        function onNetworkSettingsChanged() {
-            if (drawer.open && drawer.isWireless && !cameraSettings.wifiChannelApplying)
-                drawer.syncDraftWifiChannel()
-            if (drawer.open && drawer.isWireless && cameraSettings.wifiSsidKnown && !cameraSettings.wifiSsidApplying)
-                drawer.syncSsidSuffixFromService()
-        }
-        function onWifiSsidApplyStateChanged() {
-            if (cameraSettings.wifiSsidApplyState === "success")
-                drawer.clearSsidDraft()
-        }
-        function onWifiChannelApplyStateChanged() {
-            if (cameraSettings.wifiChannelApplyState === "success")
-                drawer.syncDraftWifiChannel()
-        }
-    }
-
-    Connections {
-        target: typeof wifiConnect !== "undefined" ? wifiConnect : null
-        ignoreUnknownSignals: true
-        function onLastSessionPasswordChanged() {
-            if (drawer.open && drawer.isWireless)
-                drawer.prefillSsidWifiPassword()
-        }
     }
 
     // ------------------------------------------------------------ chrome

@@ -1,0 +1,216 @@
+import QtQuick
+import PAVOCameraManager
+
+// The wireless camera's Wi-Fi channel and network-name drafts, every rule
+// derived from them and from the camera settings service, and the functions
+// that resynchronise them. The drawer holds one, hands it the camera's state
+// and the controls it writes, and forwards its own members to it. Nothing
+// here reaches the camera: a change goes through a confirmation dialog.
+QtObject {
+    id: drafts
+
+    // What the drawer knows of its camera.
+    property bool open: false
+    property bool isWireless: false
+    property string cameraStatus: ""
+    property bool panelControlsEnabled: false
+    property bool cameraRecording: false
+    property bool recordingPending: false
+    property int i18nRev: 0
+    // The image drafts' sync flag: while set, code leaves the field alone.
+    property bool syncingDraft: false
+    // The factory access-point password setting; the password of the last
+    // join is kept by the connect service and never handed to QML.
+    property string defaultWifiPassword: ""
+
+    // The controls and dialogs that the drafts write or open.
+    property var ssidField: null
+    property var ssidPasswordField: null
+    property var wifiChannelConfirmDialog: null
+    property var wifiSsidConfirmDialog: null
+
+    // Drafts.
+    property int draftWifiChannel: 0
+    property string draftSsid: ""
+    property string draftWifiPassword: ""
+    property bool wifiSsidPasswordVisible: false
+
+    readonly property string wifiSsidPrefix: "TARK_"
+    readonly property string draftWifiSsid: wifiSsidPrefix + draftSsid.trim()
+
+    readonly property bool wirelessDisconnected: isWireless && cameraStatus !== "streaming"
+    readonly property bool wifiSsidChangeBusy: cameraSettings.wifiSsidApplying
+    readonly property bool wifiChannelChangeBusy: cameraSettings.wifiChannelApplying
+
+    readonly property bool wifiChannelUiVisible: isWireless
+    readonly property bool wifiChannelKnown: isWireless && cameraSettings.wifiChannelKnown
+    readonly property bool wifiChannelQueryPending: isWireless && !cameraSettings.wifiChannelKnown
+        && (!cameraSettings.settingsReady
+            || (cameraSettings.busy && !cameraSettings.wifiChannelApplying && !cameraSettings.wifiSsidApplying))
+    readonly property bool wifiChannelQueryFailed: isWireless && !cameraSettings.wifiChannelKnown
+        && !wifiChannelQueryPending
+    readonly property bool channelChangeBlockedByRecording: cameraRecording || recordingPending
+    readonly property bool wifiChannelApplyEnabled: panelControlsEnabled && wifiChannelUiVisible && wifiChannelKnown
+        && !cameraSettings.busy && !channelChangeBlockedByRecording
+        && draftWifiChannel !== Number(cameraSettings.wifiChannel || 0)
+
+    readonly property bool ssidCurrentLoading: isWireless && !cameraSettings.wifiSsidKnown
+        && (!cameraSettings.settingsReady || (cameraSettings.busy && !cameraSettings.wifiSsidApplying))
+    readonly property bool ssidCurrentKnown: isWireless && cameraSettings.wifiSsidKnown
+        && String(cameraSettings.wifiSsid || "") !== ""
+    readonly property string ssidCurrentDisplayText: {
+        drafts.i18nRev
+        if (ssidCurrentLoading)
+            return qsTranslate("SettingsDrawer", "SSID: 조회 중…")
+        if (ssidCurrentKnown)
+            return qsTranslate("SettingsDrawer", "SSID: %1").arg(cameraSettings.wifiSsid)
+        return qsTranslate("SettingsDrawer", "SSID를 확인할 수 없습니다")
+    }
+    // The restart that a name change ends in would cut the recording, and
+    // the registry refuses to unregister a recording camera: the name waits
+    // as the channel does.
+    readonly property bool ssidChangeBlockedByRecording: cameraRecording || recordingPending
+    readonly property bool ssidApplyEnabled: panelControlsEnabled && isWireless && !cameraSettings.busy
+        && !ssidChangeBlockedByRecording
+        && registry.isValidConfigurableWifiSsid(draftWifiSsid)
+        && normalizeSsidSuffix(draftSsid.trim())
+           !== normalizeSsidSuffix(String(cameraSettings.wifiSsid || "").trim())
+
+    readonly property var wifiChannelModel: {
+        drafts.i18nRev
+        if (!cameraSettings.wifiChannelKnown)
+            return [{ value: -1, label: qsTranslate("SettingsDrawer", "조회 불가") }]
+        const rows = [{ value: 0, label: qsTranslate("SettingsDrawer", "AUTO") }]
+        for (let channel = 1; channel <= 11; ++channel)
+            rows.push({ value: channel, label: String(channel) })
+        return rows
+    }
+
+    // True while code writes the suffix field, so that its change handler
+    // keeps the apply state: only the operator's edits withdraw a result.
+    property bool writingSsidField: false
+
+    function normalizeSsidSuffix(text) {
+        let suffix = (text === undefined || text === null) ? "" : String(text)
+        if (suffix.startsWith(wifiSsidPrefix))
+            suffix = suffix.substring(wifiSsidPrefix.length)
+        return suffix.replace(/[^A-Za-z0-9_-]/g, "")
+    }
+
+    function writeSsidField(text) {
+        if (!ssidField || syncingDraft)
+            return
+        writingSsidField = true
+        ssidField.text = text
+        writingSsidField = false
+    }
+
+    // The suffix field's text-change handler: normalise, write back, store.
+    function ssidFieldEdited(field) {
+        if (syncingDraft)
+            return
+        const suffix = normalizeSsidSuffix(field.text)
+        if (suffix !== field.text) {
+            // The write runs this handler again on the clean text.
+            field.text = suffix
+            return
+        }
+        draftSsid = suffix
+        if (!writingSsidField && cameraSettings.wifiSsidApplyState !== "")
+            cameraSettings.clearWifiSsidApplyState()
+    }
+
+    function syncSsidSuffixFromService() {
+        const suffix = normalizeSsidSuffix(String(cameraSettings.wifiSsid || "").trim())
+        draftSsid = suffix
+        writeSsidField(suffix)
+    }
+
+    function currentWifiPasswordValue() {
+        return defaultWifiPassword
+    }
+
+    function prefillSsidWifiPassword() {
+        draftWifiPassword = currentWifiPasswordValue()
+        if (ssidPasswordField)
+            ssidPasswordField.text = draftWifiPassword
+    }
+
+    function clearSsidDraft() {
+        draftSsid = ""
+        wifiSsidPasswordVisible = false
+        writeSsidField("")
+        prefillSsidWifiPassword()
+        if (cameraSettings.wifiSsidKnown)
+            syncSsidSuffixFromService()
+    }
+
+    function syncDraftWifiChannel() {
+        if (!cameraSettings.wifiChannelKnown) {
+            draftWifiChannel = -1
+            return
+        }
+        let channel = Number(cameraSettings.wifiChannel === undefined ? 0 : cameraSettings.wifiChannel)
+        if (!isFinite(channel) || channel < 0)
+            channel = 0
+        if (channel > 11)
+            channel = 11
+        draftWifiChannel = Math.floor(channel)
+    }
+
+    function requestWifiChannelApply() {
+        if (!wifiChannelApplyEnabled || !wifiChannelConfirmDialog)
+            return
+        wifiChannelConfirmDialog.pendingChannel = draftWifiChannel
+        wifiChannelConfirmDialog.open()
+    }
+
+    function requestWifiSsidApply() {
+        if (!ssidApplyEnabled || !wifiSsidConfirmDialog)
+            return
+        wifiSsidConfirmDialog.open()
+    }
+
+    // The drawer's steps after every bind (or unbind) of the service.
+    function resetAfterBind() {
+        clearSsidDraft()
+        cameraSettings.clearWifiChannelApplyState()
+        syncDraftWifiChannel()
+    }
+
+    // Leaving the device tab sends nothing. A change still in flight keeps
+    // its state: its reply ends it (the known channel, the unregistration)
+    // and the tab shows the outcome on return.
+    function leaveDeviceTab() {
+        if (wifiChannelConfirmDialog)
+            wifiChannelConfirmDialog.close()
+        if (wifiSsidConfirmDialog)
+            wifiSsidConfirmDialog.close()
+        if (cameraSettings.wifiSsidApplyState !== "applying")
+            cameraSettings.clearWifiSsidApplyState()
+        if (cameraSettings.wifiChannelApplyState !== "applying")
+            cameraSettings.clearWifiChannelApplyState()
+    }
+
+    // The service drives the drafts back.
+    readonly property Connections serviceSignals: Connections {
+        target: cameraSettings
+
+        function onNetworkSettingsChanged() {
+            if (drafts.open && drafts.isWireless && !cameraSettings.wifiChannelApplying)
+                drafts.syncDraftWifiChannel()
+            if (drafts.open && drafts.isWireless && cameraSettings.wifiSsidKnown && !cameraSettings.wifiSsidApplying)
+                drafts.syncSsidSuffixFromService()
+        }
+
+        function onWifiSsidApplyStateChanged() {
+            if (cameraSettings.wifiSsidApplyState === "success")
+                drafts.clearSsidDraft()
+        }
+
+        function onWifiChannelApplyStateChanged() {
+            if (cameraSettings.wifiChannelApplyState === "success")
+                drafts.syncDraftWifiChannel()
+        }
+    }
+}
