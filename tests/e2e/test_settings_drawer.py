@@ -72,8 +72,9 @@ class DrawerTestCase(sim.CameraTestCase):
     # ------------------------------------------------------------ the drawer on the screen
 
     def panel_shown(self):
+        # The panel's left padding, beside a column that may run to the bottom.
         image = self.screen.grab()
-        return dialogs.near(image.pixel(PANEL_X + 180, sim.WINDOW_H - 20), (0x27, 0x2A, 0x2D), 6)
+        return dialogs.near(image.pixel(PANEL_X + 6, sim.WINDOW_H - 20), (0x27, 0x2A, 0x2D), 6)
 
     def raised_boxes(self, top=sim.HEADER_HEIGHT + 16):
         """The raised-surface boxes of the drawer's column, top to bottom, as
