@@ -75,6 +75,9 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                      &SlotLayoutController::onCameraUnregistered);
     m_cameraManager->setRegistry(m_registry.get());
     m_cameraManager->setSlotLayoutController(m_layout.get());
+    // Also hands the service the manager's monotonic clock, so that the
+    // association time and the manager's deadlines are on one clock.
+    m_cameraManager->setWifiConnectService(m_wifiConnect.get());
     CameraRegistry *registry = m_registry.get();
     QObject::connect(m_cameraSettings.get(), &CameraSettingsService::wifiSsidApplied, registry,
                      [registry](const QString &registeredCameraId, const QString &ssid) {

@@ -1,6 +1,7 @@
 #include "CameraManager.h"
 
 #include "ActiveCameras.h"
+#include "AssociationReconnect.h"
 
 #include "CameraManagerLog.h"
 #include "CameraModels.h"
@@ -14,8 +15,12 @@
 #include "PreviewPlayerPool.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
+#include "RtspReadinessWait.h"
 #include "SlotLayoutController.h"
 #include "SlotPreviewSync.h"
+#include "WifiConnectService.h"
+#include "WirelessIdentityQuery.h"
+#include "WirelessWifiJoin.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -139,12 +144,35 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
         updateWirelessReconnectTimer();
     };
     m_connection = new ConnectionControl(std::move(connectionLinks), this);
-    applyConnectionTimings();
     connect(m_connection, &ConnectionControl::reconnectTick, this, &CameraManager::wirelessReconnectTick);
     connect(m_connection, &ConnectionControl::firstConnectDeferEpochChanged, this,
             &CameraManager::firstConnectDeferEpochChanged);
     connect(m_connection, &ConnectionControl::wiredReconnectDialogRequested, this,
             &CameraManager::wiredReconnectDialogRequested);
+
+    RtspReadinessWait::Links readinessLinks;
+    readinessLinks.nowMs = [this]() { return nowMs(); };
+    readinessLinks.linkOk = [this](const QString &regId) { return wirelessSystemLinkOk(regId); };
+    readinessLinks.linkDown = [this](const QString &regId, const QString &previewId) {
+        handleWirelessLinkDown(regId, previewId, true);
+    };
+    readinessLinks.expired = [this](const QString &previewId) { expireRtspReadyWait(previewId); };
+    readinessLinks.ready = [this](const QString &previewId, const QString &regId, const QString &rtspUrl) {
+        const QString url = wirelessPreviewUrl(previewId, regId, rtspUrl);
+        const QString name = m_registry && !regId.isEmpty() ? m_registry->displayNameForUiOf(regId) : QString();
+        startWirelessPreview(regId, name, url);
+    };
+    readinessLinks.cameraItems = [this](const QString &previewId, const QString &regId) {
+        return cameraItems(previewId, regId);
+    };
+    m_readiness = new RtspReadinessWait(std::move(readinessLinks), this);
+    m_identity = new WirelessIdentityQuery(this);
+    connect(m_identity, &WirelessIdentityQuery::ssidReported, this, &CameraManager::applyWirelessIdentityFromSsid);
+    AssociationReconnect::Links associationLinks;
+    associationLinks.flush = [this]() { flushAssociationReconnect(); };
+    m_association = new AssociationReconnect(std::move(associationLinks), this);
+    m_wifiJoin = std::make_unique<WirelessWifiJoin>();
+    applyConnectionTimings();
 
 
     qCInfo(lcCameraManager).noquote() << "wired-diagnostics schema=1";
@@ -155,10 +183,17 @@ CameraManager::~CameraManager()
     m_destroying = true;
     m_discovery->shutdown();
     m_connection->shutdown();
+    m_readiness->shutdown();
+    m_association->shutdown();
     m_players->shutdown();
 
     cancelWirelessWifiQuery();
-    m_connection->clearAssociationLatches();
+    if (m_wifi) {
+        disconnect(m_wifi, nullptr, this, nullptr);
+        m_wifi->setMonotonicClock({});
+    }
+    if (m_cameraSettings)
+        disconnect(m_cameraSettings, nullptr, this, nullptr);
 
     // The registry outlives the manager at teardown; its recording check
     // captures this object.
@@ -204,6 +239,10 @@ void CameraManager::applyConnectionTimings()
     timings.firstConnectGraceWiredMs = m_timings.firstConnectGraceWiredMs;
     timings.firstConnectGraceWirelessMs = m_timings.firstConnectGraceWirelessMs;
     m_connection->setTimings(timings);
+    RtspReadinessWait::Timings readiness;
+    readiness.capMs = m_timings.rtspReadyCapMs;
+    readiness.spacingMs = m_timings.rtspProbeSpacingMs;
+    m_readiness->setTimings(readiness);
 }
 
 int CameraManager::firstConnectDeferEpoch() const
@@ -291,8 +330,42 @@ qint64 CameraManager::nowMs() const
 
 void CameraManager::setCameraSettingsService(CameraSettingsService *service)
 {
+    if (m_cameraSettings)
+        disconnect(m_cameraSettings, nullptr, this, nullptr);
     m_cameraSettings = service;
     m_recording->setCameraSettingsService(service);
+    if (service)
+        connect(service, &CameraSettingsService::networkSettingsChanged, this,
+                &CameraManager::onNetworkSettingsChanged);
+}
+
+void CameraManager::setWifiConnectService(WifiConnectService *service)
+{
+    if (m_wifi == service)
+        return;
+    if (m_wifi) {
+        disconnect(m_wifi, nullptr, this, nullptr);
+        m_wifi->setMonotonicClock({});
+    }
+    m_wifi = service;
+    if (!service)
+        return;
+    // The service may outlive the manager; the clock it is given asks the
+    // manager only while it exists.
+    service->setMonotonicClock([self = QPointer<CameraManager>(this), fallback = std::make_shared<QElapsedTimer>()]() {
+        if (self)
+            return self->nowMs();
+        if (!fallback->isValid())
+            fallback->start();
+        return fallback->elapsed();
+    });
+    connect(service, &WifiConnectService::connectedSsidChanged, this, &CameraManager::updateWirelessLinkStatus);
+    connect(service, &WifiConnectService::cameraReachableChanged, this, &CameraManager::updateWirelessLinkStatus);
+    connect(service, &WifiConnectService::osConnectFinished, this, &CameraManager::onWifiOsConnectFinished);
+    connect(service, &WifiConnectService::cameraReachabilityFinished, this,
+            &CameraManager::onCameraReachabilityFinished);
+    connect(service, &WifiConnectService::connectionStatusRefreshed, this, &CameraManager::updateWirelessLinkStatus);
+    connect(service, &WifiConnectService::wifiRadioEnableFinished, this, &CameraManager::onWifiRadioEnableFinished);
 }
 
 void CameraManager::setLocalSettingsStore(LocalSettingsStore *store)

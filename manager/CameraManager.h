@@ -30,6 +30,7 @@ class VideoImageProvider;
 namespace pavo::app {
 
 class ActiveCameras;
+class AssociationReconnect;
 class CameraRegistry;
 class CameraSettingsService;
 class CaptureFormatControl;
@@ -38,9 +39,13 @@ class DeviceDiscovery;
 class FrameCounters;
 class PreviewPlayerPool;
 class RecordingControl;
+class RtspReadinessWait;
 class SlotPreviewSync;
 class LocalSettingsStore;
 class SlotLayoutController;
+class WifiConnectService;
+class WirelessIdentityQuery;
+class WirelessWifiJoin;
 
 // The long waits and periods of the camera manager; tests shorten them.
 struct CameraManagerTimings
@@ -56,7 +61,15 @@ struct CameraManagerTimings
     int firstConnectGraceWirelessMs = 10000;
     int retiredPlayerWaitMs = 20000;
     QList<int> startRetryDelaysMs{300, 700, 1500, 3000};
-    int rtspTimeoutMs = 10000;
+    // A wireless player that delivers nothing this long reports a time-out.
+    int rtspTimeoutMs = 8000;
+    // A wireless camera's RTSP readiness window, and the pause before the
+    // same camera is probed again.
+    int rtspReadyCapMs = 30000;
+    int rtspProbeSpacingMs = 750;
+    // How old an association with a camera network must be before the
+    // wireless previews start.
+    int associationSettleMs = 1000;
     int diskFullDialogMs = 2500;
     // How long a player waits for its pipeline to reach PLAYING.
     int playerPlayWaitMs = 30000;
@@ -72,7 +85,11 @@ struct CameraManagerTimings
 // SlotPreviewSync (the queue and wait of a sync pass), CaptureFormatControl
 // (capture modes, their verification and rollback, preview outputs),
 // RecordingControl (recording commands, counts, folders, the disk-full stop),
-// ConnectionControl (first-connect grace, reconnect tick, suppression),
+// ConnectionControl (first-connect grace and the held Wi-Fi join, reconnect
+// tick, suppression), RtspReadinessWait (the wireless readiness windows and
+// the probe), WirelessIdentityQuery (the camera's network name query),
+// AssociationReconnect (the restart owed after an association),
+// WirelessWifiJoin (the camera waiting for the Wi-Fi radio),
 // ActiveCameras (the active records, typed as ActiveCameraRecord, the
 // selected camera, play start times and the start retries with their
 // back-off), PreviewPlayerPool (the players and the retired ones winding
@@ -128,6 +145,10 @@ public:
     void setCameraSettingsService(CameraSettingsService *service);
     void setRegistry(CameraRegistry *registry);
     void setSlotLayoutController(SlotLayoutController *layout);
+    // The PC's Wi-Fi; not owned, may be null (every link then counts as up).
+    // The service is handed the manager's clock, so that its association
+    // time and the manager's deadlines are on one clock.
+    void setWifiConnectService(WifiConnectService *service);
 
     QVariantList devices() const;
     QVariantList activeCameras() const;
@@ -210,8 +231,11 @@ public:
     Q_INVOKABLE void openDiskFullSalvageFolder();
 
     // Connection management.
+    Q_INVOKABLE void connectWirelessCamera();
     Q_INVOKABLE void reconnectWirelessCamera(const QString &cameraId);
     Q_INVOKABLE void reconnectWirelessWifi(const QString &registeredCameraId);
+    // The password goes as given into the join and is kept nowhere here.
+    Q_INVOKABLE bool connectWirelessWifiWithPassword(const QString &registeredCameraId, const QString &password);
     Q_INVOKABLE QString expectedWirelessSsid(const QString &registeredCameraId) const;
     Q_INVOKABLE bool wirelessSystemLinkOk(const QString &registeredCameraId) const;
     Q_INVOKABLE bool registeredCameraLinkOk(const QString &registeredCameraId) const;
@@ -231,6 +255,8 @@ public:
     void setPlainStatus(const QString &text);
     void setTranslatedStatus(const char *source, const QStringList &args = {});
     static bool isTransientConnectStatusText(const QString &source);
+    static QString urlForLog(const QString &url);
+    static QString wirelessRecordName(const QString &name, bool nameUserEdited);
 
 public slots:
     void scheduleDeviceRefresh();
@@ -345,19 +371,42 @@ private:
     void setActiveCameraRecordingPending(const QString &cameraId, bool pending);
     void onCameraAssignedToSlot(const QString &slotId, const QString &registeredCameraId);
 
-    // Connection management.
-    void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
-    void failWirelessPreview(const QString &registeredCameraId);
-    bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId,
-                                const video::PreviewErrorCode &code);
-    bool hasPendingWifiConnect(const QString &previewId) const;
-    void cancelRtspReadyProbe(const QString &cameraId);
+    // Connection management: the wireless link and join.
+    QString wirelessPreviewIdOf(const QString &registeredCameraId) const;
+    QString cameraItems(const QString &previewId, const QString &registeredCameraId) const;
+    QString wirelessPreviewUrl(const QString &previewId, const QString &registeredCameraId, const QString &url) const;
     void markWirelessTileConnecting(const QString &registeredCameraId);
-    void setActiveCameraStatus(const QString &cameraId, const QString &status);
+    void handleWirelessLinkDown(const QString &registeredCameraId, const QString &previewId, bool prevLinkOk);
+    void dismissWirelessWifiPasswordDialog(const QString &registeredCameraId);
     void updateWirelessLinkStatus();
+    void onWifiOsConnectFinished(bool ok);
+    void onCameraReachabilityFinished(bool reachable);
+    void onWifiRadioEnableFinished(bool ok);
+    // The camera's network name: the query and the identity update.
     void requestWirelessWifiInfo(const QString &registeredCameraId);
     void cancelWirelessWifiQuery();
     void applyWirelessIdentityFromSsid(const QString &registeredCameraId, const QString &ssid);
+    void onNetworkSettingsChanged();
+    // Readiness and start.
+    qint64 associationSettleElapsedMs() const;
+    int associationSettleLeftMs() const;
+    QString wirelessStartBlocker() const;
+    bool hasRtspReadinessWait(const QString &previewId) const;
+    void scheduleRtspReadyProbe(const QString &previewId, const QString &registeredCameraId, const QString &url,
+                                bool resetWindow);
+    void cancelRtspReadyProbe(const QString &cameraId);
+    bool isWirelessPreviewRestartEligible(const QString &previewId) const;
+    void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
+    // Failure.
+    bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId,
+                                const video::PreviewErrorCode &code);
+    void expireRtspReadyWait(const QString &previewId);
+    void failWirelessPreview(const QString &registeredCameraId);
+    void setActiveCameraStatus(const QString &cameraId, const QString &status);
+    // The association restart.
+    bool isWirelessJoinHeld() const;
+    void onWirelessAssociationChanged(bool newlyLinked);
+    void runAssociationReconnect();
     void flushAssociationReconnect();
     void armFirstConnectGrace(const QString &registeredCameraId);
     void armFirstConnectGraceForLayout();
@@ -385,6 +434,7 @@ private:
     QPointer<CameraSettingsService> m_cameraSettings;
     QPointer<CameraRegistry> m_registry;
     QPointer<SlotLayoutController> m_layout;
+    QPointer<WifiConnectService> m_wifi;
 
     CameraManagerTimings m_timings;
     std::function<qint64()> m_clock;
@@ -404,7 +454,6 @@ private:
     // The active records, the selection, play starts and start retries (a
     // child object).
     ActiveCameras *m_active = nullptr;
-    bool m_wirelessNamesResolved = false;
 
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
@@ -420,8 +469,12 @@ private:
     // Recording orchestration (a child object).
     RecordingControl *m_recording = nullptr;
 
-    // Connection management's state (a child object).
+    // Connection management's state (child objects).
     ConnectionControl *m_connection = nullptr;
+    RtspReadinessWait *m_readiness = nullptr;
+    WirelessIdentityQuery *m_identity = nullptr;
+    AssociationReconnect *m_association = nullptr;
+    std::unique_ptr<WirelessWifiJoin> m_wifiJoin;
 };
 
 // 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending

@@ -3,6 +3,7 @@
 #include "CameraManager.h"
 
 #include "ActiveCameras.h"
+#include "AssociationReconnect.h"
 
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
@@ -193,6 +194,7 @@ void CameraManager::selectCamera(const QString &cameraId)
 void CameraManager::deactivateCamera(const QString &cameraId)
 {
     cancelRtspReadyProbe(cameraId);
+    m_association->forgetRestartPreview(cameraId);
     if (cameraTypeOf(cameraId) == QLatin1String("wireless"))
         cancelWirelessWifiQuery();
     destroyPreviewPlayer(cameraId);

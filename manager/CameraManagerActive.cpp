@@ -7,6 +7,7 @@
 #include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
+#include "WirelessIdentityQuery.h"
 #include "DeviceDiscovery.h"
 #include "CaptureFormatControl.h"
 #include "DeviceIdentity.h"
@@ -213,23 +214,23 @@ void CameraManager::onRegistryCameraUpdated(const QString &registeredCameraId)
         return;
     refreshActiveNameFromRegistry(registeredCameraId);
     if (wireless::isSsidDisplayName(textOf(registration, QStringLiteral("displayName"))))
-        m_wirelessNamesResolved = true;
+        m_identity->setDone(true);
 }
 
 void CameraManager::refreshWirelessNames()
 {
-    if (!m_registry || m_wirelessNamesResolved || m_registry->wirelessCount() <= 0)
+    if (!m_registry || m_identity->isDone() || m_identity->isPending() || m_registry->wirelessCount() <= 0)
         return;
     for (const QVariant &entry : m_registry->cameras()) {
         const QVariantMap registration = entry.toMap();
         if (textOf(registration, kType) != QLatin1String("wireless"))
             continue;
         if (registration.value(QStringLiteral("nameUserEdited")).toBool()) {
-            m_wirelessNamesResolved = true;
+            m_identity->setDone(true);
             return;
         }
         if (wireless::isSsidDisplayName(textOf(registration, QStringLiteral("displayName")))) {
-            m_wirelessNamesResolved = true;
+            m_identity->setDone(true);
             refreshActiveNameFromRegistry(textOf(registration, kRegisteredCameraId));
             return;
         }

@@ -3,6 +3,7 @@
 #include "CameraManager.h"
 
 #include "ActiveCameras.h"
+#include "AssociationReconnect.h"
 
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
@@ -13,6 +14,8 @@
 #include "RecordingControl.h"
 #include "SlotPreviewSync.h"
 #include "CaptureFormatControl.h"
+#include "WifiConnectService.h"
+#include "WirelessIdentityQuery.h"
 
 namespace pavo::app {
 
@@ -103,7 +106,7 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
         return;
     }
 
-    if (handleRtspProbeFailure(cameraId, regId, code) || hasPendingWifiConnect(cameraId)) {
+    if (handleRtspProbeFailure(cameraId, regId, code) || hasRtspReadinessWait(cameraId)) {
         if (indexOfActiveCamera(cameraId) >= 0)
             setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
         else if (!regId.isEmpty())
@@ -139,7 +142,7 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
     if (m_active->forgetStartRetries(cameraId))
         qCInfo(lcCameraManager).noquote() << "preview-start-recovered cameraId=" << cameraId;
 
-    m_connection->clearAssociationLatch(cameraId);
+    m_association->forgetRestartPreview(cameraId);
     cancelRtspReadyProbe(cameraId);
     clearFirstConnectGrace(regId);
     m_recording->resetUnsupportedRecordingOutputProfiles();
@@ -151,13 +154,20 @@ void CameraManager::onPlayerStreaming(const QString &cameraId)
         } else {
             clearTransientConnectStatus();
         }
+        // The network the PC is on names a camera that has no name of its
+        // own yet.
+        if (m_wifi && expectedWirelessSsid(regId).isEmpty()) {
+            const QString connected = m_wifi->connectedSsid().trimmed();
+            if (WifiConnectService::isTarkSsid(connected))
+                applyWirelessIdentityFromSsid(regId, connected);
+        }
         if (wirelessNameNeedsNetworkQuery(regId)) {
             cancelWirelessWifiQuery();
-            m_wirelessNamesResolved = false;
+            m_identity->setDone(false);
             requestWirelessWifiInfo(regId);
         } else if (m_registry && !regId.isEmpty()) {
             refreshActiveNameFromRegistry(regId);
-            m_wirelessNamesResolved = true;
+            m_identity->setDone(true);
         } else {
             refreshWirelessNames();
         }

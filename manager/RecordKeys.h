@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 // The keys of the camera manager's string-keyed records, shared by the files
 // that read and write them.
@@ -23,5 +24,12 @@ inline const QString kFps = QStringLiteral("fps");
 inline const QString kPixelFormat = QStringLiteral("pixelFormat");
 inline const QString kLabel = QStringLiteral("label");
 inline const QString kVerified = QStringLiteral("verified");
+
+// A registered or active record of a wireless camera ("type" exactly
+// "wireless").
+inline bool isWirelessRecord(const QVariantMap &record)
+{
+    return record.value(kType).toString() == QLatin1String("wireless");
+}
 
 } // namespace pavo::app::keys

@@ -28,7 +28,6 @@ void ConnectionControl::shutdown()
 {
     m_shutDown = true;
     m_reconnectTimer->stop();
-    m_associationLatched.clear();
 }
 
 void ConnectionControl::armFirstConnectGrace(const QString &registeredCameraId, bool wireless)
@@ -52,12 +51,16 @@ bool ConnectionControl::isInFirstConnectGrace(const QString &registeredCameraId)
 
 bool ConnectionControl::isFirstConnectCamera(const QString &registeredCameraId) const
 {
-    return registeredCameraId == m_firstConnectCameraId;
+    return !registeredCameraId.isEmpty() && registeredCameraId == m_firstConnectCameraId;
 }
 
-void ConnectionControl::clearFirstConnectGrace(const QString &registeredCameraId)
+bool ConnectionControl::clearFirstConnectGrace(const QString &registeredCameraId)
 {
-    m_firstConnectDeadlines.remove(registeredCameraId);
+    if (!m_firstConnectDeadlines.remove(registeredCameraId))
+        return false;
+    qCInfo(lcCameraManager).noquote() << "wireless-first-connect-grace-clear regId=" << registeredCameraId;
+    bumpFirstConnectDeferEpoch();
+    return true;
 }
 
 bool ConnectionControl::expireFirstConnectGraces()
@@ -103,10 +106,14 @@ void ConnectionControl::clearWiredAutoActivateSuppression(const QString &registe
 void ConnectionControl::setReconnectTickWanted(bool wanted)
 {
     if (wanted && !m_shutDown) {
-        if (!m_reconnectTimer->isActive())
-            m_reconnectTimer->start();
-    } else {
+        if (m_reconnectTimer->isActive())
+            return;
+        m_reconnectTimer->start();
+        qCInfo(lcCameraManager).noquote() << "Wireless auto-reconnect timer started (interval"
+                                          << m_reconnectTimer->interval() << "ms)";
+    } else if (m_reconnectTimer->isActive()) {
         m_reconnectTimer->stop();
+        qCInfo(lcCameraManager).noquote() << "Wireless auto-reconnect timer stopped";
     }
 }
 

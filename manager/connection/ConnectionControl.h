@@ -15,13 +15,13 @@ namespace pavo::app {
 
 // Connection management's own state: the first-connect grace of each
 // registration (its deadline, and the epoch the tiles follow to re-read
-// whether an error is deferred), the wired registrations kept from
-// activating on their own, the wireless reconnect tick, the camera whose
-// reconnect waits to report "connected", the association latches, the
-// registrations last seen in the layout's slots, and the wired reconnect
-// candidates with their dialog. Today these are the least members; the
-// Wi-Fi join, the RTSP readiness probe and the reconnect candidates will
-// live here. What a connection step does to the records and players stays
+// whether an error is deferred) with the held Wi-Fi join that counts as in
+// its grace, the wired registrations kept from activating on their own, the
+// wireless reconnect tick, the camera whose reconnect waits to report
+// "connected", the registrations last seen in the layout's slots, and the
+// wired reconnect candidates with their dialog. The readiness waits, the
+// identity query and the association restart are classes of their own
+// beside it. What a connection step does to the records and players stays
 // with the manager. GUI thread only.
 class ConnectionControl : public QObject
 {
@@ -52,7 +52,18 @@ public:
     void armFirstConnectGrace(const QString &registeredCameraId, bool wireless);
     bool isInFirstConnectGrace(const QString &registeredCameraId) const;
     bool isFirstConnectCamera(const QString &registeredCameraId) const;
-    void clearFirstConnectGrace(const QString &registeredCameraId);
+    // True when the camera had a grace.
+    bool clearFirstConnectGrace(const QString &registeredCameraId);
+    bool anyFirstConnectGrace() const { return !m_firstConnectDeadlines.isEmpty(); }
+    // The held join: the camera whose password join waits for its HTTP
+    // answer; it counts as in its grace until then.
+    QString heldJoin() const { return m_firstConnectCameraId; }
+    void setHeldJoin(const QString &registeredCameraId) { m_firstConnectCameraId = registeredCameraId; }
+    void forgetHeldJoin(const QString &registeredCameraId)
+    {
+        if (m_firstConnectCameraId == registeredCameraId)
+            m_firstConnectCameraId.clear();
+    }
     // Drops the graces that have run out; true when one did.
     bool expireFirstConnectGraces();
     int firstConnectDeferEpoch() const { return m_firstConnectDeferEpoch; }
@@ -71,10 +82,8 @@ public:
     void setConnectStatusPending(const QString &cameraId) { m_pendingConnectStatusCameraId = cameraId; }
     void clearConnectStatusPending(const QString &cameraId);
 
-    void clearAssociationLatch(const QString &cameraId) { m_associationLatched.remove(cameraId); }
-    void clearAssociationLatches() { m_associationLatched.clear(); }
-
     void setLastLayoutRegisteredIds(const QSet<QString> &ids) { m_lastLayoutRegisteredIds = ids; }
+    QSet<QString> lastLayoutRegisteredIds() const { return m_lastLayoutRegisteredIds; }
 
     QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
     // False when there is nothing to show or the dialog is already open.
@@ -99,7 +108,6 @@ private:
     QString m_firstConnectCameraId;
     QSet<QString> m_wiredAutoActivateSuppression;
     QString m_pendingConnectStatusCameraId;
-    QSet<QString> m_associationLatched;
     QSet<QString> m_lastLayoutRegisteredIds;
     QVariantList m_wiredReconnectCandidates;
     bool m_wiredReconnectDialogOpen = false;

@@ -1,0 +1,488 @@
+// A registered wireless camera brought up by the camera manager over the
+// real Wi-Fi connect service: the platform adapter is scripted, the
+// camera's HTTP API answers on 127.0.0.1:80 and its RTSP server on a free
+// loopback port, inside a network namespace of the test's own. The
+// manager's clock is injected and its long waits are shortened.
+#include "CameraManager.h"
+#include "CameraHttpApi.h"
+#include "CameraPreviewPlayer.h"
+#include "CameraReachabilityPoll.h"
+#include "LogCapture.h"
+#include "RegistryFixture.h"
+#include "RtspTestServer.h"
+#include "ScriptedPlatformAdapter.h"
+#include "ScriptedRtspPeer.h"
+#include "SlotLayoutController.h"
+#include "TestRegistry.h"
+#include "VideoImageProvider.h"
+#include "WifiConnectService.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gst/gst.h>
+
+using namespace pavo;
+using test::LogCapture;
+
+namespace {
+
+const QString kRegId = QStringLiteral("reg_w1");
+const QString kSsid = QStringLiteral("TARK_ABCD1234");
+const QString kNewSsid = QStringLiteral("TARK_NEWNAME99");
+const QString kSlot = QStringLiteral("slot-1");
+
+// The manager's clock: the real one, plus what a test skips ahead.
+struct SteppedClock
+{
+    SteppedClock() { elapsed.start(); }
+    qint64 now() const { return elapsed.elapsed() + 100000 + skippedMs; }
+    QElapsedTimer elapsed;
+    qint64 skippedMs = 0;
+};
+
+platform::WifiStatus statusOn(const QString &ssid)
+{
+    platform::WifiStatus status;
+    status.statusKnown = true;
+    status.radioOn = true;
+    status.connected = !ssid.isEmpty();
+    status.ssid = ssid;
+    return status;
+}
+
+// One wireless camera registered, the manager and the Wi-Fi service wired
+// as start-up wires them, the camera's HTTP API on the access point's port.
+struct WirelessWorld
+{
+    explicit WirelessWorld(const QString &rtspUrl, const QString &displayName = kSsid,
+                           const QString &ssidInKey = kSsid)
+        : world({withUrl(wirelessRecord(kRegId, QStringLiteral("wireless:ssid:%1#sn:1001").arg(ssidInKey),
+                                        QStringLiteral("1001"), displayName),
+                         rtspUrl)})
+    {
+        timings.deviceRefreshDebounceMs = 100;
+        timings.deviceRefreshPeriodMs = 60000;
+        timings.reconnectTickMs = 300;
+        timings.firstConnectGraceWirelessMs = 1500;
+        timings.firstConnectGraceWiredMs = 500;
+        timings.connectingProtectMs = 4000;
+        // Long enough for a loaded machine to deliver a first frame.
+        timings.rtspReadyCapMs = 8000;
+        timings.rtspProbeSpacingMs = 150;
+        timings.associationSettleMs = 300;
+        manager = std::make_unique<app::CameraManager>(&provider);
+        manager->setTimings(timings);
+        manager->setMonotonicClock([this] { return clock.now(); });
+        manager->setLocalSettingsStore(world.store.get());
+        manager->setRegistry(world.registry.get());
+        manager->setSlotLayoutController(&layout);
+        wifi.setPlatformAdapter(&adapter);
+        wifi.setCameraUrl(QStringLiteral("http://127.0.0.1/"));
+        wifi.reachabilityPoll()->setTimings({500, 100, 3});
+        manager->setWifiConnectService(&wifi);
+        listening = http.listen(QStringLiteral("127.0.0.1"), 80);
+    }
+
+    ~WirelessWorld()
+    {
+        manager.reset();
+        QThreadPool::globalInstance()->waitForDone(10000);
+    }
+
+    static QVariantMap withUrl(QVariantMap record, const QString &url)
+    {
+        record.insert(QStringLiteral("rtspUrl"), url);
+        return record;
+    }
+
+    // The PC is (or is no longer) on that network, as the next status query
+    // finds it.
+    bool associate(const QString &ssid)
+    {
+        ScriptedPlatformAdapter::Script script = adapter.script();
+        script.status = statusOn(ssid);
+        adapter.setScript(script);
+        QSignalSpy refreshed(&wifi, &app::WifiConnectService::connectionStatusRefreshed);
+        wifi.refreshConnectionStatus();
+        return (refreshed.count() > 0 || refreshed.wait(10000)) && wifi.connectedSsid() == ssid;
+    }
+
+    QString previewId() const { return world.registry->previewCameraId(kRegId); }
+
+    QVariantMap record(const QString &id) const
+    {
+        for (const QVariant &entry : manager->activeCameras()) {
+            if (entry.toMap().value(QStringLiteral("id")).toString() == id)
+                return entry.toMap();
+        }
+        return {};
+    }
+    QString status() const { return record(previewId()).value(QStringLiteral("status")).toString(); }
+
+    using ScriptedPlatformAdapter = test::ScriptedPlatformAdapter;
+
+    SteppedClock clock;
+    app::CameraManagerTimings timings;
+    RegistryFixture world;
+    app::SlotLayoutController layout{world.store.get(), world.registry.get()};
+    video::VideoImageProvider provider;
+    test::ScriptedPlatformAdapter adapter;
+    app::WifiConnectService wifi;
+    sim::CameraHttpApi http;
+    bool listening = false;
+    std::unique_ptr<app::CameraManager> manager;
+};
+
+QStringList linesWith(const LogCapture &log, const QString &event)
+{
+    QStringList found;
+    for (const QString &line : log.messages()) {
+        if (line.startsWith(event))
+            found << line;
+    }
+    return found;
+}
+
+} // namespace
+
+class WirelessConnectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qgetenv("PAVO_TEST_PRIVATE_NETNS") != "1")
+            QSKIP("needs the network namespace of run-with-fake-nmcli.sh --private-net");
+        gst_init(nullptr, nullptr);
+        const QString missing = test::RtspTestServer::missingFactory();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("GStreamer element missing: ") + missing));
+        QLoggingCategory::setFilterRules(QStringLiteral("pavo.*=true"));
+    }
+
+    // A slot camera whose network the PC is on is probed and previewed; an
+    // association younger than the settle holds the start back until it
+    // has settled.
+    void slotCameraIsProbedAndPreviewed_data()
+    {
+        QTest::addColumn<bool>("freshAssociation");
+        QTest::newRow("associated before") << false;
+        QTest::newRow("associating now") << true;
+    }
+    void slotCameraIsProbedAndPreviewed()
+    {
+        QFETCH(bool, freshAssociation);
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.listening);
+        LogCapture log;
+        if (!freshAssociation) {
+            QVERIFY(w.associate(kSsid));
+            w.clock.skippedMs += 5000;
+        }
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        if (freshAssociation)
+            QVERIFY(w.associate(kSsid));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QVERIFY(!linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).isEmpty());
+        QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=activate-wireless")).isEmpty());
+        QCOMPARE(w.record(w.previewId()).value(QStringLiteral("wifiLinkOk")).toBool(), true);
+        QCOMPARE(w.record(w.previewId()).value(QStringLiteral("expectedSsid")).toString(), kSsid);
+        if (freshAssociation) {
+            const QStringList held = linesWith(log, QStringLiteral("wireless-preview-skip reason= settle-left"))
+                                     + linesWith(log, QStringLiteral("wireless-association-reconnect-latched"));
+            QVERIFY2(!held.isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        }
+        QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+    }
+
+    // A camera whose RTSP port refuses is probed one spacing apart until
+    // its window runs out, then its tile shows the failure; the tile's
+    // reconnect opens a new window.
+    void refusedRtspIsProbedUntilTheCapThenFails()
+    {
+        test::ScriptedRtspPeer refused(test::ScriptedRtspPeer::Behaviour::Refuse);
+        QVERIFY(refused.start());
+        WirelessWorld w(refused.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QElapsedTimer since;
+        since.start();
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 20000);
+        const qint64 tookMs = since.elapsed();
+        const QStringList probes = linesWith(log, QStringLiteral("wireless-rtsp-probe previewId="));
+        QVERIFY2(probes.size() >= 3, qPrintable(probes.join(QLatin1Char('\n'))));
+        for (const QString &probe : probes)
+            QVERIFY2(probe.contains(QLatin1String("ready= false")) && probe.contains(QLatin1String("detail= refused")),
+                     qPrintable(probe));
+        // One probe per spacing at most: never more than the window holds.
+        QVERIFY2(probes.size() <= w.timings.rtspReadyCapMs / w.timings.rtspProbeSpacingMs + 2,
+                 qPrintable(QString::number(probes.size())));
+        QVERIFY2(tookMs >= w.timings.rtspReadyCapMs - 200, qPrintable(QString::number(tookMs)));
+        QCOMPARE(linesWith(log, QStringLiteral("wireless-rtsp-probe-fail previewId=")).size(), 1);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+
+        w.manager->reconnectWirelessWifi(kRegId);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        QVERIFY(w.manager->wirelessWifiConnectPending(kRegId));
+        QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-cta-preview-retry")).isEmpty());
+        const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
+        QVERIFY(waits.last().endsWith(QLatin1String("reset= true")));
+        const int before = probes.size();
+        QTRY_VERIFY_WITH_TIMEOUT(linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).size() > before, 10000);
+    }
+
+    // A camera whose link is down during its first seconds shows
+    // "connecting" and defers its error; once the grace has run out the
+    // next pass shows the failure.
+    void firstConnectGraceDefersTheError_data()
+    {
+        QTest::addColumn<QString>("connectedSsid");
+        QTest::newRow("no network") << QString();
+        QTest::newRow("another camera's network") << QStringLiteral("TARK_OTHER0001");
+    }
+    void firstConnectGraceDefersTheError()
+    {
+        QFETCH(QString, connectedSsid);
+        WirelessWorld w(QStringLiteral("rtsp://127.0.0.1:9/live"));
+        if (!connectedSsid.isEmpty())
+            QVERIFY(w.associate(connectedSsid));
+        QSignalSpy epoch(w.manager.get(), &app::CameraManager::firstConnectDeferEpochChanged);
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QVERIFY(epoch.count() > 0);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        QVERIFY(!w.manager->wirelessSystemLinkOk(kRegId));
+        QVERIFY(w.manager->shouldDeferFirstConnectError(kRegId));
+        QCOMPARE(w.record(w.previewId()).value(QStringLiteral("wifiLinkOk")).toBool(), false);
+
+        // A tick within the grace keeps it.
+        QTest::qWait(2 * w.timings.reconnectTickMs);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+
+        const int epochBefore = w.manager->firstConnectDeferEpoch();
+        w.clock.skippedMs += w.timings.firstConnectGraceWirelessMs + 1;
+        QVERIFY(!w.manager->shouldDeferFirstConnectError(kRegId));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 10000);
+        QVERIFY(w.manager->firstConnectDeferEpoch() > epochBefore);
+        QVERIFY(!w.manager->shouldDeferFirstConnectError(kRegId));
+    }
+
+    // The PC loses the camera's network while it streams: the tile fails;
+    // when the PC is back on it, the preview restarts by itself once the
+    // association has settled.
+    void associationDropAndBackRestartsAfterTheSettle()
+    {
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        w.clock.skippedMs += 5000; // past the grace
+
+        LogCapture log;
+        QVERIFY(w.associate(QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 10000);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QVERIFY(!linesWith(log, QStringLiteral("wireless-link-down-drop-connecting")).isEmpty());
+
+        QVERIFY(w.associate(kSsid));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QVERIFY2(!linesWith(log, QStringLiteral("wireless-association-reconnect-latched")).isEmpty(),
+                 qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
+        // Not before the settle had passed.
+        for (const QString &line : linesWith(log, QStringLiteral("wireless-association-reconnect-flush")))
+            QVERIFY2(line.section(QStringLiteral("elapsedMs= "), 1).toInt() >= w.timings.associationSettleMs,
+                     qPrintable(line));
+    }
+
+    // The camera's network name read from "/httpapi/wifi" becomes its
+    // identity and its preview id; a reply that is too long or that
+    // redirects elsewhere changes nothing.
+    void identityFollowsTheNameTheCameraReports_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("ssid") << QByteArray(R"({"ssid":"TARK_NEWNAME99"})") << QString() << true;
+        QTest::newRow("empty SSID, then wifiSsid")
+            << QByteArray(R"({"SSID":"","wifiSsid":"TARK_NEWNAME99"})") << QString() << true;
+        QTest::newRow("percent-encoded") << QByteArray(R"({"ssid":"TARK%5FNEWNAME99"})") << QString() << true;
+        QTest::newRow("same-origin redirect") << QByteArray(R"({"ssid":"TARK_NEWNAME99"})")
+                                              << QStringLiteral("/httpapi/wifi2") << true;
+        QTest::newRow("redirect to another port")
+            << QByteArray(R"({"ssid":"TARK_NEWNAME99"})") << QStringLiteral("http://127.0.0.1:81/httpapi/wifi")
+            << false;
+        QTest::newRow("body over 64 KiB")
+            << (QByteArray(R"({"ssid":"TARK_NEWNAME99","pad":")") + QByteArray(70 * 1024, 'x') + "\"}") << QString()
+            << false;
+    }
+    void identityFollowsTheNameTheCameraReports()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, redirect);
+        QFETCH(bool, followed);
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        // Registered under a name that is no network name: the first frame
+        // asks the camera for its network name.
+        WirelessWorld w(rtsp.url(), QStringLiteral("Dock"));
+        QVERIFY(w.listening);
+        sim::CameraHttpApi elsewhere;
+        QVERIFY(elsewhere.listen(QStringLiteral("127.0.0.1"), 81));
+        elsewhere.setReply(QStringLiteral("/httpapi/wifi"), sim::CameraHttpApi::Reply::json(body));
+        if (redirect.isEmpty()) {
+            w.http.setReply(QStringLiteral("/httpapi/wifi"), sim::CameraHttpApi::Reply::json(body));
+        } else {
+            w.http.setReply(QStringLiteral("/httpapi/wifi"), sim::CameraHttpApi::Reply::redirect(redirect));
+            w.http.setReply(QStringLiteral("/httpapi/wifi2"), sim::CameraHttpApi::Reply::json(body));
+        }
+        const QString oldPreviewId = w.previewId();
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 10000);
+
+        if (!followed) {
+            QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless SSID fetch failed")).isEmpty(), 10000);
+            QCOMPARE(elsewhere.requestCount(QStringLiteral("/httpapi/wifi")), 0);
+            QCOMPARE(w.previewId(), oldPreviewId);
+            QCOMPARE(w.manager->expectedWirelessSsid(kRegId), kSsid);
+            QCOMPARE(w.status(), QStringLiteral("streaming"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.manager->expectedWirelessSsid(kRegId), kNewSsid, 10000);
+        const QVariantMap registration = w.world.registry->cameraById(kRegId);
+        QCOMPARE(registration.value(QStringLiteral("stableKey")).toString(),
+                 QStringLiteral("wireless:ssid:TARK_NEWNAME99#sn:1001"));
+        QCOMPARE(registration.value(QStringLiteral("displayName")).toString(), kNewSsid);
+        QVERIFY(w.previewId() != oldPreviewId);
+        QVERIFY(!linesWith(log, QStringLiteral("wireless identity from SSID")).isEmpty());
+        // The PC rejoins under the new name: the preview follows under its
+        // new id.
+        QVERIFY(w.associate(kNewSsid));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QVERIFY(w.record(oldPreviewId).isEmpty());
+        QCOMPARE(w.record(w.previewId()).value(QStringLiteral("name")).toString(), kNewSsid);
+    }
+
+    // The tile's Wi-Fi button asks for the password while the PC is not on
+    // the camera's network; the password goes unchanged into the service's
+    // join, the preview is held until the camera answers over HTTP, then
+    // starts. The password never reaches a log line.
+    void joinWithPasswordThroughTheService_data()
+    {
+        QTest::addColumn<bool>("joinOk");
+        QTest::addColumn<bool>("cameraAnswers");
+        QTest::addColumn<QString>("finalStatus");
+        QTest::newRow("joined, camera answers") << true << true << QStringLiteral("streaming");
+        QTest::newRow("joined, camera silent") << true << false << QStringLiteral("error");
+        QTest::newRow("join failed") << false << true << QStringLiteral("error");
+    }
+    void joinWithPasswordThroughTheService()
+    {
+        QFETCH(bool, joinOk);
+        QFETCH(bool, cameraAnswers);
+        QFETCH(QString, finalStatus);
+        const QString password = QStringLiteral("se cret\"pw#1");
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.listening);
+        if (!cameraAnswers) {
+            w.http.setReply(QString::fromLatin1(sim::CameraHttpApi::kSystemPath), sim::CameraHttpApi::Reply::silence());
+            // The poll gives up well within the join's grace.
+            w.wifi.reachabilityPoll()->setTimings({150, 50, 2});
+        } else
+            w.http.setSystemModel(QStringLiteral("ZQ4+"));
+        QVERIFY(w.associate(QString()));
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        w.clock.skippedMs += 5000; // the layout's grace is over
+
+        QSignalSpy required(w.manager.get(), &app::CameraManager::wirelessWifiPasswordRequired);
+        w.manager->reconnectWirelessWifi(kRegId);
+        QCOMPARE(required.count(), 1);
+        QCOMPARE(required.at(0).at(0).toString(), kRegId);
+        QCOMPARE(required.at(0).at(1).toString(), kSsid);
+
+        test::ScriptedPlatformAdapter::Script script = w.adapter.script();
+        script.joinOk = joinOk;
+        script.joinError = QStringLiteral("Secrets were required");
+        // A successful join leaves the PC on the network for later queries.
+        if (joinOk)
+            script.status = statusOn(kSsid);
+        w.adapter.setScript(script);
+        QSignalSpy joined(&w.wifi, &app::WifiConnectService::osConnectFinished);
+        QVERIFY(w.manager->connectWirelessWifiWithPassword(kRegId, password));
+        QVERIFY(w.manager->wirelessWifiConnectPending(kRegId));
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        QVERIFY(w.manager->shouldDeferFirstConnectError(kRegId));
+        QVERIFY(joined.wait(10000));
+        QCOMPARE(w.adapter.lastJoin(), qMakePair(kSsid, password));
+
+        if (!joinOk) {
+            QCOMPARE(w.status(), QStringLiteral("connecting"));
+            QVERIFY(w.manager->wirelessWifiConnectPending(kRegId));
+            QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-reconnect-os-failed")).isEmpty());
+            // The held join ends with its grace.
+            w.clock.skippedMs += w.timings.firstConnectGraceWirelessMs + 1;
+            QTRY_VERIFY_WITH_TIMEOUT(!w.manager->wirelessWifiConnectPending(kRegId), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, 10000);
+        } else if (!cameraAnswers) {
+            // The camera's silence fails the tile at once, grace or not.
+            QSignalSpy checked(&w.wifi, &app::WifiConnectService::cameraReachabilityFinished);
+            QVERIFY(checked.wait(20000));
+            QCOMPARE(checked.at(0).at(0).toBool(), false);
+            QCOMPARE(w.status(), finalStatus);
+            QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+            QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-reconnect-unreachable")).isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, 20000);
+            QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+            QCOMPARE(w.status(), finalStatus);
+        }
+        for (const QString &line : log.messages())
+            QVERIFY2(!line.contains(password) && !line.contains(QLatin1String("se cret")), qPrintable(line));
+    }
+
+    // Log lines never carry a URL's user name or password, also when the
+    // text does not parse as a URL.
+    void urlsInLogLinesCarryNoUserInformation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("plain") << "rtsp://192.168.10.1/live" << "rtsp://192.168.10.1/live";
+        QTest::newRow("user and password") << " rtsp://admin:pw@192.168.10.1:554/live "
+                                           << "rtsp://192.168.10.1:554/live";
+        QTest::newRow("spaces") << "rtsp://admin:p w@192.168.10.1/li ve" << "rtsp://192.168.10.1/li ve";
+        QTest::newRow("does not parse: bad port") << "rtsp://admin:pw@192.168.10.1:99999/live"
+                                                  << "rtsp://192.168.10.1:99999/live";
+        QTest::newRow("no scheme") << "admin:pw@[::1" << "[::1";
+        QTest::newRow("no user information") << "not a url" << "not a url";
+        QTest::newRow("@ in the path only") << "rtsp://host name/a@b" << "rtsp://host name/a@b";
+    }
+    void urlsInLogLinesCarryNoUserInformation()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, logged);
+        QCOMPARE(app::CameraManager::urlForLog(url), logged);
+    }
+};
+
+PAVO_REGISTER_TEST(WirelessConnectionTest);
+
+#include "tst_wirelessconnection.moc"
