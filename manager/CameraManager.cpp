@@ -10,6 +10,7 @@
 #include "CameraSettingsService.h"
 #include "CaptureFormatControl.h"
 #include "ConnectionControl.h"
+#include "WiredReconnectPairing.h"
 #include "DeviceDiscovery.h"
 #include "FrameCounters.h"
 #include "PreviewPlayerPool.h"
@@ -147,8 +148,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_connection, &ConnectionControl::reconnectTick, this, &CameraManager::wirelessReconnectTick);
     connect(m_connection, &ConnectionControl::firstConnectDeferEpochChanged, this,
             &CameraManager::firstConnectDeferEpochChanged);
-    connect(m_connection, &ConnectionControl::wiredReconnectDialogRequested, this,
-            &CameraManager::wiredReconnectDialogRequested);
+    setUpWiredReconnectPairing();
 
     RtspReadinessWait::Links readinessLinks;
     readinessLinks.nowMs = [this]() { return nowMs(); };
@@ -248,16 +248,6 @@ void CameraManager::applyConnectionTimings()
 int CameraManager::firstConnectDeferEpoch() const
 {
     return m_connection->firstConnectDeferEpoch();
-}
-
-QVariantList CameraManager::wiredReconnectCandidates() const
-{
-    return m_connection->wiredReconnectCandidates();
-}
-
-bool CameraManager::wiredReconnectCandidatesAvailable() const
-{
-    return !m_connection->wiredReconnectCandidates().isEmpty();
 }
 
 video::CameraPreviewPlayer *CameraManager::player(const QString &cameraId) const
@@ -403,6 +393,7 @@ void CameraManager::setRegistry(CameraRegistry *registry)
     m_registry = registry;
     m_recording->setRegistry(registry);
     m_discovery->setRegistry(registry);
+    m_wiredPairing->setRegistry(registry);
     if (!registry)
         return;
     registry->setRecordingPredicate(

@@ -42,6 +42,7 @@ class RecordingControl;
 class RtspReadinessWait;
 class SlotPreviewSync;
 class LocalSettingsStore;
+class WiredReconnectPairing;
 class SlotLayoutController;
 class WifiConnectService;
 class WirelessIdentityQuery;
@@ -90,6 +91,8 @@ struct CameraManagerTimings
 // the probe), WirelessIdentityQuery (the camera's network name query),
 // AssociationReconnect (the restart owed after an association),
 // WirelessWifiJoin (the camera waiting for the Wi-Fi radio),
+// WiredReconnectPairing (wired reconnect candidates, the dialog's requests
+// and the pairing),
 // ActiveCameras (the active records, typed as ActiveCameraRecord, the
 // selected camera, play start times and the start retries with their
 // back-off), PreviewPlayerPool (the players and the retired ones winding
@@ -245,6 +248,15 @@ public:
     Q_INVOKABLE void syncAfterWiredReconnectClaim();
     Q_INVOKABLE void openWiredReconnectDialog();
     Q_INVOKABLE void acknowledgeWiredReconnectDialog();
+    Q_INVOKABLE void cancelWiredReconnectOccurrence(const QString &occurrenceKey);
+    Q_INVOKABLE void suspendWiredReconnectAutoPrompt();
+    Q_INVOKABLE void resumeWiredReconnectAutoPrompt();
+    // Pairs a returning wired device with an offline registration; false
+    // when refused, with the reason in the registry's status message.
+    Q_INVOKABLE bool confirmWiredReconnectCandidate(const QString &registeredCameraId, const QString &serialNumber,
+                                                    const QString &stableKey, const QString &deviceId,
+                                                    const QString &wiredCableSerial = QString(),
+                                                    bool syncAfter = true);
     Q_INVOKABLE void cancelWirelessWifiPasswordDialog(const QString &registeredCameraId);
 
     // Read by tests and the output status.
@@ -421,6 +433,9 @@ private:
     void matchWiredRegistry();
     void rebindWiredBeforeDevicesEmit();
     void bindActiveWiredToRegistry();
+    void setUpWiredReconnectPairing();
+    void onWiredReconnectPaired(const QString &registeredCameraId, const QString &previousPreviewId,
+                                const QString &deviceId);
     void rebuildWiredReconnectCandidates();
     void maybeAutoPromptWiredReconnect();
     bool isWiredReconnectEligible(const QString &registeredCameraId) const;
@@ -475,6 +490,9 @@ private:
     WirelessIdentityQuery *m_identity = nullptr;
     AssociationReconnect *m_association = nullptr;
     std::unique_ptr<WirelessWifiJoin> m_wifiJoin;
+    // Reconnect candidates of wired devices and their pairing (a child
+    // object).
+    WiredReconnectPairing *m_wiredPairing = nullptr;
 };
 
 // 1 or 2 for the layout's slot ids ("slot-1", "slot-2", or any id ending

@@ -1,10 +1,7 @@
-// Connection management: first-connect grace and the binding of discovered
-// wired devices to their registrations. The wireless link, join, identity
-// and previews are CameraManagerWireless and CameraManagerWirelessStart.
-//
-// Least wired members until the reconnect pairing exists: no wired
-// reconnect candidates, and a wired device is bound again to the
-// registration whose stable key it carries.
+// Connection management: first-connect grace, the reconnect tick and the
+// suppression of wired auto-activation. The wireless link, join, identity
+// and previews are CameraManagerWireless and CameraManagerWirelessStart; the
+// binding and pairing of wired devices are in CameraManagerWiredPairing.
 #include "CameraManager.h"
 
 #include "ActiveCameras.h"
@@ -125,79 +122,6 @@ void CameraManager::onRegistryCamerasChanged()
         emit devicesChanged();
 }
 
-void CameraManager::matchWiredRegistry()
-{
-    if (!m_registry)
-        return;
-    QHash<QString, bool> onlineBefore;
-    for (const QVariant &entry : m_registry->cameras()) {
-        const QVariantMap registration = entry.toMap();
-        onlineBefore.insert(registration.value(kRegisteredCameraId).toString(),
-                            registration.value(QStringLiteral("online")).toBool());
-    }
-    // A device that carries a registration's own stable key is that camera.
-    for (const QVariant &entry : m_discovery->devices()) {
-        const QVariantMap device = entry.toMap();
-        const QString key = device.value(QStringLiteral("stableKey")).toString();
-        const QVariantMap registration = m_registry->cameraByStableKey(key);
-        if (registration.isEmpty() || isWireless(registration) || isCapsFallbackStableKey(key)
-            || registration.value(QStringLiteral("online")).toBool())
-            continue;
-        m_registry->rebindStableKey(registration.value(kRegisteredCameraId).toString(), key,
-                                    device.value(kId).toString());
-    }
-    m_registry->matchDiscovered(m_discovery->devices());
-
-    bool changed = false;
-    for (const QVariant &entry : m_registry->cameras()) {
-        const QVariantMap registration = entry.toMap();
-        const QString regId = registration.value(kRegisteredCameraId).toString();
-        const bool online = registration.value(QStringLiteral("online")).toBool();
-        if (online == onlineBefore.value(regId))
-            continue;
-        changed = true;
-        if (online)
-            clearWiredAutoActivateSuppression(regId);
-    }
-    if (!changed)
-        return;
-    bumpFirstConnectDeferEpoch();
-    postSlotSync();
-}
-
-void CameraManager::rebindWiredBeforeDevicesEmit() {}
-
-void CameraManager::bindActiveWiredToRegistry()
-{
-    m_discovery->bindToRegistry();
-    const bool changed = m_active->updateEach([this](ActiveCameraRecord &record) {
-        if (record.isWireless() || !record.registeredCameraId.isEmpty())
-            return false;
-        const QString regId = deviceRecord(record.id).value(kRegisteredCameraId).toString();
-        if (regId.isEmpty())
-            return false;
-        record.registeredCameraId = regId;
-        return true;
-    });
-    if (changed)
-        emit activeCamerasChanged();
-}
-
-void CameraManager::rebuildWiredReconnectCandidates() {}
-
-void CameraManager::maybeAutoPromptWiredReconnect() {}
-
-bool CameraManager::isWiredReconnectEligible(const QString &) const
-{
-    return false;
-}
-
-void CameraManager::syncAfterWiredReconnectClaim()
-{
-    bindActiveWiredToRegistry();
-    syncSlotPreviews();
-}
-
 bool CameraManager::wiredAutoActivateSuppressed(const QString &registeredCameraId) const
 {
     return m_connection->wiredAutoActivateSuppressed(registeredCameraId);
@@ -242,15 +166,5 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
     return false;
 }
 
-void CameraManager::openWiredReconnectDialog()
-{
-    if (m_registry)
-        m_connection->openWiredReconnectDialog();
-}
-
-void CameraManager::acknowledgeWiredReconnectDialog()
-{
-    m_connection->acknowledgeWiredReconnectDialog();
-}
 
 } // namespace pavo::app

@@ -1,5 +1,5 @@
 // The state of connection management: first-connect grace, suppression of
-// wired auto-activation, the reconnect tick and the reconnect dialog.
+// wired auto-activation and the reconnect tick.
 #include "ConnectionControl.h"
 
 #include "CameraManagerLog.h"
@@ -126,16 +126,6 @@ void ConnectionControl::clearConnectStatusPending(const QString &cameraId)
 {
     if (isConnectStatusPending(cameraId))
         m_pendingConnectStatusCameraId.clear();
-}
-
-bool ConnectionControl::openWiredReconnectDialog()
-{
-    if (m_wiredReconnectCandidates.isEmpty() || m_wiredReconnectDialogOpen)
-        return false;
-    m_wiredReconnectDialogOpen = true;
-    qCInfo(lcCameraManager).noquote() << "wired-reconnect-manual-prompt";
-    emit wiredReconnectDialogRequested();
-    return true;
 }
 
 } // namespace pavo::app

@@ -18,10 +18,9 @@ namespace pavo::app {
 // whether an error is deferred) with the held Wi-Fi join that counts as in
 // its grace, the wired registrations kept from activating on their own, the
 // wireless reconnect tick, the camera whose reconnect waits to report
-// "connected", the registrations last seen in the layout's slots, and the
-// wired reconnect candidates with their dialog. The readiness waits, the
-// identity query and the association restart are classes of their own
-// beside it. What a connection step does to the records and players stays
+// "connected" and the registrations last seen in the layout's slots. The
+// readiness waits, the identity query, the association restart and the
+// wired reconnect pairing are classes of their own beside it. What a connection step does to the records and players stays
 // with the manager. GUI thread only.
 class ConnectionControl : public QObject
 {
@@ -85,15 +84,9 @@ public:
     void setLastLayoutRegisteredIds(const QSet<QString> &ids) { m_lastLayoutRegisteredIds = ids; }
     QSet<QString> lastLayoutRegisteredIds() const { return m_lastLayoutRegisteredIds; }
 
-    QVariantList wiredReconnectCandidates() const { return m_wiredReconnectCandidates; }
-    // False when there is nothing to show or the dialog is already open.
-    bool openWiredReconnectDialog();
-    void acknowledgeWiredReconnectDialog() { m_wiredReconnectDialogOpen = false; }
-
 signals:
     void firstConnectDeferEpochChanged();
     void reconnectTick();
-    void wiredReconnectDialogRequested();
 
 private:
     Links m_links;
@@ -109,8 +102,6 @@ private:
     QSet<QString> m_wiredAutoActivateSuppression;
     QString m_pendingConnectStatusCameraId;
     QSet<QString> m_lastLayoutRegisteredIds;
-    QVariantList m_wiredReconnectCandidates;
-    bool m_wiredReconnectDialogOpen = false;
 };
 
 } // namespace pavo::app

@@ -9,6 +9,7 @@
 #include "VideoImageProvider.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 
 #include <memory>
@@ -97,6 +98,36 @@ struct ManagerFixture
     {
         const QString serial = QStringLiteral("10%1").arg(path.right(2));
         return world.registry->registerWired(keyOf(path), name, idOf(path), QStringLiteral("KRT310"), serial);
+    }
+
+    // The reconnect candidate of a listed device; empty while there is none.
+    QVariantMap candidateFor(const QString &deviceId) const
+    {
+        for (const QVariant &entry : manager->wiredReconnectCandidates()) {
+            if (entry.toMap().value(QStringLiteral("deviceId")).toString() == deviceId)
+                return entry.toMap();
+        }
+        return {};
+    }
+
+    // Pairs a registration with its device once the device is offered, as
+    // the operator does in the reconnect dialog.
+    bool pairAgain(const QString &registeredCameraId, const QString &path)
+    {
+        QVariantMap candidate;
+        const bool offered = QTest::qWaitFor(
+            [&]() {
+                candidate = candidateFor(idOf(path));
+                return !candidate.isEmpty();
+            },
+            15000);
+        if (!offered)
+            return false;
+        const QString serial = world.registry->cameraById(registeredCameraId).value(QStringLiteral("serialNumber")).toString();
+        return manager->confirmWiredReconnectCandidate(registeredCameraId, serial,
+                                                       candidate.value(QStringLiteral("stableKey")).toString(),
+                                                       candidate.value(QStringLiteral("deviceId")).toString(),
+                                                       candidate.value(QStringLiteral("wiredCableSerial")).toString());
     }
 
     app::CameraManagerTimings timings;

@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(f.world.registry->cameraById(regId).value(QStringLiteral("online")).toBool(), false);
 
         f.cameras.add(path, kCaps);
+        QVERIFY(f.pairAgain(regId, path));
         QTRY_COMPARE_WITH_TIMEOUT(f.statusOf(idOf(path)), QStringLiteral("streaming"), 15000);
         QCOMPARE(f.world.registry->cameraById(regId).value(QStringLiteral("online")).toBool(), true);
     }
