@@ -371,6 +371,90 @@ This should not happen on a normal installation.</translation>
         <source>장치 패널 펼치기</source>
         <translation>Expand device panel</translation>
     </message>
+    <message>
+        <source>카메라 Wi-Fi 비밀번호</source>
+        <translation>Camera Wi-Fi password</translation>
+    </message>
+    <message>
+        <source>대상 Wi-Fi: %1</source>
+        <translation>Target Wi-Fi: %1</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi 이름이 없습니다. PC에서 해당 카메라 Wi-Fi에 직접 연결하세요. 미리보기가 성공하면 복구됩니다.</source>
+        <translation>This camera has no saved Wi-Fi name. Connect this PC to that camera Wi-Fi once. Preview success repairs it.</translation>
+    </message>
+    <message>
+        <source>초기 비밀번호: %1</source>
+        <translation>Initial password: %1</translation>
+    </message>
+    <message>
+        <source>비밀번호 표시</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>비밀번호 숨기기</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi에 연결할 수 없습니다.</source>
+        <translation>Could not connect to the camera Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>연결</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>카메라 재연결</source>
+        <translation>Reconnect camera</translation>
+    </message>
+    <message>
+        <source>카메라마다 USB 장치를 고르세요. 같은 장치는 한 카메라만 연결됩니다.</source>
+        <translation>Choose a USB device for each camera. The same device can connect to only one camera.</translation>
+    </message>
+    <message>
+        <source>재연결할 등록 카메라가 없습니다.</source>
+        <translation>No registered cameras are available to reconnect.</translation>
+    </message>
+    <message>
+        <source>선택한 카메라에 연결할 USB 장치가 없습니다.</source>
+        <translation>No USB devices are available for the selected camera.</translation>
+    </message>
+    <message>
+        <source>선택하지 않거나 취소하면 자동으로 연결되지 않으며, 장치는 신규 등록 목록에 표시됩니다.</source>
+        <translation>If you skip a selection or cancel, the device will not connect automatically and will appear in the new registration list.</translation>
+    </message>
+    <message>
+        <source>선택 안 함</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>%1 — 사용 중</source>
+        <translation>%1 — in use</translation>
+    </message>
+    <message>
+        <source>장치 [%1]</source>
+        <translation>Device [%1]</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · S/N %3</source>
+        <translation>%1 · %2 · S/N %3</translation>
+    </message>
+    <message>
+        <source>신규 카메라로 등록</source>
+        <translation>Register as new camera</translation>
+    </message>
+    <message>
+        <source>연결 (%1)</source>
+        <translation>Connect (%1)</translation>
+    </message>
+    <message>
+        <source>같은 USB 장치는 한 카메라만 연결할 수 있습니다.</source>
+        <translation>The same USB device can only connect to one camera.</translation>
+    </message>
+    <message>
+        <source>USB 장치를 선택하세요.</source>
+        <translation>Select a USB device.</translation>
+    </message>
 </context>
 <context>
     <name>VideoGrid</name>

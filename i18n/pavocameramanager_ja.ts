@@ -371,6 +371,90 @@
         <source>장치 패널 펼치기</source>
         <translation>デバイスパネルを展開する</translation>
     </message>
+    <message>
+        <source>카메라 Wi-Fi 비밀번호</source>
+        <translation>カメラのWi-Fiパスワード</translation>
+    </message>
+    <message>
+        <source>대상 Wi-Fi: %1</source>
+        <translation>接続先Wi-Fi: %1</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi 이름이 없습니다. PC에서 해당 카메라 Wi-Fi에 직접 연결하세요. 미리보기가 성공하면 복구됩니다.</source>
+        <translation>このカメラにはWi-Fi名が保存されていません。PCからこのカメラのWi-Fiに一度直接接続してください。プレビューに成功すると復元されます。</translation>
+    </message>
+    <message>
+        <source>초기 비밀번호: %1</source>
+        <translation>初期パスワード: %1</translation>
+    </message>
+    <message>
+        <source>비밀번호 표시</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message>
+        <source>비밀번호 숨기기</source>
+        <translation>パスワードを隠す</translation>
+    </message>
+    <message>
+        <source>카메라 Wi-Fi에 연결할 수 없습니다.</source>
+        <translation>カメラのWi-Fiに接続できません。</translation>
+    </message>
+    <message>
+        <source>연결</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>카메라 재연결</source>
+        <translation>カメラの再接続</translation>
+    </message>
+    <message>
+        <source>카메라마다 USB 장치를 고르세요. 같은 장치는 한 카메라만 연결됩니다.</source>
+        <translation>カメラごとにUSBデバイスを選んでください。同じデバイスは1台のカメラにのみ接続されます。</translation>
+    </message>
+    <message>
+        <source>재연결할 등록 카메라가 없습니다.</source>
+        <translation>再接続できる登録済みカメラがありません。</translation>
+    </message>
+    <message>
+        <source>선택한 카메라에 연결할 USB 장치가 없습니다.</source>
+        <translation>選択したカメラに接続できるUSBデバイスがありません。</translation>
+    </message>
+    <message>
+        <source>선택하지 않거나 취소하면 자동으로 연결되지 않으며, 장치는 신규 등록 목록에 표시됩니다.</source>
+        <translation>選択しない場合やキャンセルした場合は自動的に接続されず、デバイスは新規登録の一覧に表示されます。</translation>
+    </message>
+    <message>
+        <source>선택 안 함</source>
+        <translation>選択しない</translation>
+    </message>
+    <message>
+        <source>%1 — 사용 중</source>
+        <translation>%1 — 使用中</translation>
+    </message>
+    <message>
+        <source>장치 [%1]</source>
+        <translation>デバイス [%1]</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · S/N %3</source>
+        <translation>%1 · %2 · S/N %3</translation>
+    </message>
+    <message>
+        <source>신규 카메라로 등록</source>
+        <translation>新規カメラ登録</translation>
+    </message>
+    <message>
+        <source>연결 (%1)</source>
+        <translation>接続 (%1)</translation>
+    </message>
+    <message>
+        <source>같은 USB 장치는 한 카메라만 연결할 수 있습니다.</source>
+        <translation>同じUSBデバイスは1台のカメラにしか接続できません。</translation>
+    </message>
+    <message>
+        <source>USB 장치를 선택하세요.</source>
+        <translation>USBデバイスを選択してください。</translation>
+    </message>
 </context>
 <context>
     <name>VideoGrid</name>

@@ -12,6 +12,7 @@ namespace {
 
 const QString kSlotsKey = QStringLiteral("layout/slots");
 const QString kOlderSlotsKey = QStringLiteral("layout/assignments");
+const QString kDefaultWifiPasswordKey = QStringLiteral("wifi/defaultPassword");
 
 QString slotKey(int slot, const char *name)
 {
@@ -37,6 +38,7 @@ IniSettingsFormat::ReadResult IniSettingsFormat::read(QSettings &ini, SettingsDa
         data.layoutSlots = defaultSlotAssignments(QStringLiteral("single"));
         data.leftPanelCollapsed = false;
         data.recordingBasePath = ini.value(QStringLiteral("recording/basePath")).toString().trimmed();
+        data.setDefaultWifiPasswordFromStore(QString());
         return ReadResult::EmptyStore;
     }
 
@@ -122,6 +124,7 @@ IniSettingsFormat::ReadResult IniSettingsFormat::read(QSettings &ini, SettingsDa
     if (!data.pendingWifiRejoin.value(QStringLiteral("targetSsid")).toString().trimmed().isEmpty()
         && data.pendingWifiRejoin.value(QStringLiteral("registeredCameraId")).toString().trimmed().isEmpty())
         data.pendingWifiRejoin.clear();
+    data.setDefaultWifiPasswordFromStore(ini.value(kDefaultWifiPasswordKey).toString());
 
     *needsSave |= settingsformat::applyGlobalRecordingPrefs(data, storedQuality, storedProfile);
     *needsSave |= version < SettingsData::kFormatVersion;
@@ -161,6 +164,7 @@ void IniSettingsFormat::write(QSettings &ini, const SettingsData &data)
         ini.remove(QStringLiteral("wifi/pendingRejoin"));
     else
         ini.setValue(QStringLiteral("wifi/pendingRejoin"), data.pendingWifiRejoin);
+    setOrRemove(ini, kDefaultWifiPasswordKey, data.defaultWifiPasswordForStore());
 }
 
 } // namespace pavo::app

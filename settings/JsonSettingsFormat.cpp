@@ -115,6 +115,7 @@ void JsonSettingsFormat::read(const QJsonObject &json, SettingsData &data, bool 
     data.wiredImageSettings = version >= 10 ? objectsMember(json, "wiredImageSettings") : QVariantMap();
     const QJsonValue rejoin = json.value(QStringLiteral("pendingWifiRejoin"));
     data.pendingWifiRejoin = rejoin.isObject() ? rejoin.toObject().toVariantMap() : QVariantMap();
+    data.setDefaultWifiPasswordFromStore(stringMember(json, "defaultWifiPassword"));
 
     *needsSave |= settingsformat::applyGlobalRecordingPrefs(data, storedQuality, storedProfile);
     *needsSave |= version < SettingsData::kFormatVersion;
@@ -160,6 +161,9 @@ QJsonObject JsonSettingsFormat::write(const SettingsData &data)
     json.insert(QStringLiteral("wiredImageSettings"), objectsOf(data.wiredImageSettings));
     if (!data.pendingWifiRejoin.isEmpty())
         json.insert(QStringLiteral("pendingWifiRejoin"), QJsonObject::fromVariantMap(data.pendingWifiRejoin));
+    const QString wifiPassword = data.defaultWifiPasswordForStore();
+    if (!wifiPassword.isEmpty())
+        json.insert(QStringLiteral("defaultWifiPassword"), wifiPassword);
     return json;
 }
 

@@ -474,6 +474,7 @@ void LocalSettingsStore::load()
 {
     m_needsSave = false;
     appDataDir(); // moves what lies under the older product folder into place first
+    const QString wifiPasswordBefore = m_data.defaultWifiPassword;
 
     bool ok = loadFromQSettings();
     if (!ok)
@@ -505,6 +506,8 @@ void LocalSettingsStore::load()
     emit camerasChanged();
     emit leftPanelCollapsedChanged();
     emit lastRegisterPrefsChanged();
+    if (m_data.defaultWifiPassword != wifiPasswordBefore)
+        emit defaultWifiPasswordChanged();
 }
 
 void LocalSettingsStore::moveUnreadableJsonAside()

@@ -39,6 +39,9 @@ class LocalSettingsStore : public QObject
     Q_PROPERTY(QStringList availableLanguages READ availableLanguages CONSTANT)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
     Q_PROPERTY(QVariantMap pendingWifiRejoin READ pendingWifiRejoin NOTIFY pendingWifiRejoinChanged)
+    // The cameras' factory access-point password. Set in the settings file
+    // only, read-only here; it is never logged.
+    Q_PROPERTY(QString defaultWifiPassword READ defaultWifiPassword NOTIFY defaultWifiPasswordChanged)
 
 public:
     explicit LocalSettingsStore(QObject *parent = nullptr);
@@ -60,6 +63,7 @@ public:
     QStringList availableLanguages() const;
     QString statusMessage() const { return m_statusMessage; }
     QVariantMap pendingWifiRejoin() const { return m_data.pendingWifiRejoin; }
+    QString defaultWifiPassword() const { return m_data.defaultWifiPassword; }
     QStringList migrationV6WirelessLog() const { return m_data.migrationV6WirelessLog; }
     bool isLoaded() const { return m_loaded; }
 
@@ -143,6 +147,7 @@ signals:
     void lastRegisterPrefsChanged();
     void statusChanged();
     void pendingWifiRejoinChanged();
+    void defaultWifiPasswordChanged();
 
 private:
     void saveIfLoaded();

@@ -47,6 +47,16 @@ int SettingsData::selectedSlotIndex() const
     return ok && isValidSlotIndex(number) ? number : 1;
 }
 
+void SettingsData::setDefaultWifiPasswordFromStore(const QString &stored)
+{
+    defaultWifiPassword = stored.isEmpty() ? QString::fromLatin1(kFactoryWifiPassword) : stored;
+}
+
+QString SettingsData::defaultWifiPasswordForStore() const
+{
+    return defaultWifiPassword == QLatin1String(kFactoryWifiPassword) ? QString() : defaultWifiPassword;
+}
+
 void ensurePhysicalUnitIdKeys(QVariantList &records)
 {
     for (QVariant &record : records) {

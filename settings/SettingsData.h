@@ -15,6 +15,10 @@ namespace pavo::app {
 struct SettingsData
 {
     static constexpr int kFormatVersion = 11;
+    // The cameras' access-point password as they leave the factory. A site
+    // whose cameras ship with another one sets it in the settings file; the
+    // files hold the value only when it differs from this one.
+    static constexpr char kFactoryWifiPassword[] = "90817263";
 
     QString language = QStringLiteral("ko");
     QString recordingBasePath;
@@ -38,6 +42,7 @@ struct SettingsData
     QString lastRegisterConnectionType = QStringLiteral("wired");
     QString lastRegisterCameraModel = QStringLiteral("KRT310");
     QVariantMap pendingWifiRejoin;
+    QString defaultWifiPassword = QString::fromLatin1(kFactoryWifiPassword);
 
     // Resets what a failed load resets; the pending rejoin and the
     // migration log keep what they hold.
@@ -46,6 +51,11 @@ struct SettingsData
     // selection that names an existing slot.
     void normalizeLayoutAndSlots();
     int selectedSlotIndex() const;
+    // A stored password, or the factory one when none (or an empty one) is
+    // stored.
+    void setDefaultWifiPasswordFromStore(const QString &stored);
+    // What the files hold: nothing while the factory password is in use.
+    QString defaultWifiPasswordForStore() const;
 };
 
 // Gives every record a "physicalUnitId" key (empty when it had none).

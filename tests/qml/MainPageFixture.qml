@@ -12,6 +12,7 @@ Item {
     readonly property alias registry: registry
     readonly property alias layout: layout
     readonly property alias camera: camera
+    readonly property alias wifiConnect: wifiConnect
     property var pageWindow: null
     readonly property var page: pageWindow ? pageWindow.page : null
 
@@ -19,6 +20,7 @@ Item {
     StandInRegistry { id: registry }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    StandInWifiConnect { id: wifiConnect }
 
     // Fresh services; the test may change them before create().
     function reset() {
@@ -27,6 +29,7 @@ Item {
         registry.reset()
         layout.reset()
         camera.reset()
+        wifiConnect.reset()
     }
 
     function create() {

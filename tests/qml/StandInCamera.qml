@@ -18,6 +18,19 @@ QtObject {
     property bool pickerHandled: false
     property bool stopAllAllowed: true
     property var calls: []
+    property string statusMessage: ""
+    // Registered camera id -> the network name the manager expects for it.
+    // Changed in place through setExpectedSsid, so that a binding reading it
+    // is not told, just as the manager's lookup tells nobody.
+    property var expectedSsids: ({})
+    property bool connectResult: true
+    property var wiredReconnectCandidates: []
+    // The test's stand-ins for the manager's claim and its synchronisation:
+    // (regId, serial, stableKey, deviceId, cableSerial, syncAfter) -> bool,
+    // and () -> nothing. Without them a claim succeeds and a sync does
+    // nothing but its log entry.
+    property var confirmHandler: null
+    property var syncHandler: null
 
     signal wirelessWifiPasswordRequired(string registeredCameraId, string ssid)
     signal wirelessWifiPasswordDialogDismissed(string registeredCameraId)
@@ -33,6 +46,12 @@ QtObject {
         recordingOutputProfile = "1080p30"
         h264EncoderAvailable = true
         linkOk = {}
+        statusMessage = ""
+        expectedSsids = {}
+        connectResult = true
+        wiredReconnectCandidates = []
+        confirmHandler = null
+        syncHandler = null
         pickerHandled = false
         stopAllAllowed = true
         calls = []
@@ -141,8 +160,54 @@ QtObject {
         log("cancelWirelessWifiPasswordDialog", [registeredCameraId])
     }
 
+    function setExpectedSsid(registeredCameraId, ssid) {
+        if (ssid === undefined)
+            delete expectedSsids[registeredCameraId]
+        else
+            expectedSsids[registeredCameraId] = ssid
+    }
+
+    // A query, read by bindings: not logged.
+    function expectedWirelessSsid(registeredCameraId) {
+        const name = expectedSsids[registeredCameraId]
+        return name === undefined ? "" : name
+    }
+
+    function connectWirelessWifiWithPassword(registeredCameraId, password) {
+        log("connectWirelessWifiWithPassword", [registeredCameraId, password])
+        return connectResult
+    }
+
     function acknowledgeWiredReconnectDialog() {
         log("acknowledgeWiredReconnectDialog", [])
+    }
+
+    function cancelWiredReconnectOccurrence(occurrenceKey) {
+        log("cancelWiredReconnectOccurrence", [occurrenceKey])
+    }
+
+    function suspendWiredReconnectAutoPrompt() {
+        log("suspendWiredReconnectAutoPrompt", [])
+    }
+
+    function resumeWiredReconnectAutoPrompt() {
+        log("resumeWiredReconnectAutoPrompt", [])
+    }
+
+    function confirmWiredReconnectCandidate(registeredCameraId, serialNumber, stableKey, deviceId,
+                                            wiredCableSerial, syncAfter) {
+        const args = [registeredCameraId, serialNumber, stableKey, deviceId, wiredCableSerial, syncAfter]
+        log("confirmWiredReconnectCandidate", args)
+        const ok = confirmHandler ? !!confirmHandler.apply(null, args) : true
+        if (ok && syncAfter)
+            syncAfterWiredReconnectClaim()
+        return ok
+    }
+
+    function syncAfterWiredReconnectClaim() {
+        log("syncAfterWiredReconnectClaim", [])
+        if (syncHandler)
+            syncHandler()
     }
 
     function acknowledgeDiskFullDialog() {

@@ -6,11 +6,13 @@ QtObject {
     property string language: "ko"
     property bool leftPanelCollapsed: false
     property var languageCalls: []
+    property string defaultWifiPassword: "90817263"
 
     function reset() {
         language = "ko"
         leftPanelCollapsed = false
         languageCalls = []
+        defaultWifiPassword = "90817263"
     }
 
     function setLanguageAndRetranslate(code) {

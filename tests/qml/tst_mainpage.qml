@@ -290,41 +290,6 @@ Item {
                     ["file:///tmp/pavo-recordings"])
         }
 
-        function test_passwordDialogRequests() {
-            const passwordDialog = dialog("wirelessWifiPasswordDialog")
-            passwordDialog.passwordVisible = true
-            passwordDialog.connectError = "old"
-            camera.wirelessWifiPasswordRequired("reg_w", "TARK_0001")
-            verify(passwordDialog.visible)
-            compare(passwordDialog.registeredCameraId, "reg_w")
-            compare(passwordDialog.passwordVisible, false)
-            compare(passwordDialog.connectError, "")
-
-            camera.wirelessWifiPasswordDialogDismissed("reg_other")
-            verify(passwordDialog.visible, "a dismissal for another camera changes nothing")
-            camera.wirelessWifiPasswordDialogDismissed("reg_w")
-            compare(passwordDialog.visible, false)
-            compare(camera.callsTo("cancelWirelessWifiPasswordDialog").length, 0,
-                    "a dismissed prompt is not a cancel")
-
-            camera.wirelessWifiPasswordDialogDismissed("reg_w")
-            compare(passwordDialog.visible, false)
-
-            camera.wirelessWifiPasswordRequired(undefined, undefined)
-            compare(passwordDialog.registeredCameraId, "")
-            passwordDialog.close()
-            compare(camera.callsTo("cancelWirelessWifiPasswordDialog").length, 1)
-        }
-
-        function test_wiredReconnectRequest() {
-            const reconnectDialog = dialog("wiredReconnectDialog")
-            reconnectDialog.claimError = "claimed elsewhere"
-            camera.wiredReconnectDialogRequested()
-            verify(reconnectDialog.visible)
-            compare(reconnectDialog.claimError, "")
-            compare(reconnectDialog.pairResets, 1)
-        }
-
         function test_diskFullRequest_data() {
             return [
                 { tag: "full payload", payload: { anySalvaged: 1, folderPath: "/rec", rows: [{ name: "a" }] },

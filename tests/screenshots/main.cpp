@@ -1,6 +1,7 @@
-// Renders every shared control in its states (ControlsGallery.qml) with the
-// application's bundled fonts and style on a real X display, grabs the
-// window and compares it with the committed reference picture.
+// Renders every shared control in its states (ControlsGallery.qml), or
+// another gallery page (--gallery, in a language given with --language),
+// with the application's bundled fonts and style on a real X display, grabs
+// the window and compares it with the committed reference picture.
 //
 // Run through run_screenshots.py, which starts Xvfb. To regenerate the
 // reference after an intended change of look, run
@@ -19,8 +20,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QQmlContext>
 #include <QSGRendererInterface>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +102,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("output"), QStringLiteral("Where to write the rendered picture."),
                       QStringLiteral("png"), QStringLiteral("controls-actual.png")});
     parser.addOption({QStringLiteral("update"), QStringLiteral("Write the reference instead of comparing.")});
+    parser.addOption({QStringLiteral("gallery"), QStringLiteral("Gallery page in this folder."), QStringLiteral("qml"),
+                      QStringLiteral("ControlsGallery.qml")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("Interface language: ko, en or ja."),
+                      QStringLiteral("code"), QStringLiteral("ko")});
     parser.process(app);
     const bool update = parser.isSet(QStringLiteral("update"))
         || qEnvironmentVariableIntValue("PAVO_UPDATE_SCREENSHOTS") == 1;
@@ -112,10 +119,21 @@ int main(int argc, char **argv)
     auto fontPolicy = std::make_unique<pavo::app::FontPolicy>(fonts);
     qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", fontPolicy.get());
 
+    const QString language = parser.value(QStringLiteral("language"));
+    QTranslator translator;
+    if (language != QLatin1String("ko")) {
+        if (!translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(language))) {
+            std::fprintf(stderr, "FAIL: no catalogue for language %s\n", qPrintable(language));
+            return 1;
+        }
+        QCoreApplication::installTranslator(&translator);
+    }
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(":/styles"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl::fromLocalFile(QStringLiteral(SCREENSHOT_SOURCE_DIR "/ControlsGallery.qml")));
+    engine.rootContext()->setContextProperty(QStringLiteral("galleryLanguage"), language);
+    engine.load(QUrl::fromLocalFile(QStringLiteral(SCREENSHOT_SOURCE_DIR "/") + parser.value(QStringLiteral("gallery"))));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "FAIL: the gallery page did not load\n");
         return 1;
@@ -170,8 +188,9 @@ int main(int argc, char **argv)
                 result.meanDifference, static_cast<long long>(result.differingPixels), share * 100,
                 qPrintable(QFileInfo(outputPath).absoluteFilePath()));
     if (result.meanDifference > kMaxMeanDifference || share > kMaxDifferingShare) {
-        result.diffMap.save(QStringLiteral("controls-diff.png"), "PNG");
-        std::fprintf(stderr, "FAIL: the controls look different from the reference (see controls-diff.png)\n");
+        const QString diffPath = QFileInfo(outputPath).completeBaseName() + QStringLiteral("-diff.png");
+        result.diffMap.save(diffPath, "PNG");
+        std::fprintf(stderr, "FAIL: the page looks different from the reference (see %s)\n", qPrintable(diffPath));
         return 1;
     }
     return 0;

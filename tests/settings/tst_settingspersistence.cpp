@@ -1,9 +1,11 @@
+#include "LogCapture.h"
 #include "SettingsSandbox.h"
 #include "TestRegistry.h"
 
 #include "LocalSettingsStore.h"
 
 #include <QJsonArray>
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 using namespace pavo::app;
@@ -362,6 +364,67 @@ private slots:
         QVERIFY(!ini.contains(QStringLiteral("wifi/pendingRejoin")));
         QVERIFY(!ini.contains(QStringLiteral("recording/basePath")));
         QVERIFY(!sandbox.json().contains(QStringLiteral("pendingWifiRejoin")));
+    }
+
+    void factoryWifiPassword_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("nothing stored") << "none" << QVariant() << "90817263" << false;
+        QTest::newRow("set in the INI store") << "ini" << QVariant("55667788") << "55667788" << true;
+        QTest::newRow("empty in the INI store") << "ini" << QVariant("") << "90817263" << false;
+        QTest::newRow("the factory value written out") << "ini" << QVariant("90817263") << "90817263" << false;
+        QTest::newRow("spaces kept as set") << "ini" << QVariant(" pass word ") << " pass word " << true;
+        QTest::newRow("set in the mirror only") << "json" << QVariant("11223344") << "11223344" << true;
+        QTest::newRow("not a string in the mirror") << "json" << QVariant(12345678) << "90817263" << false;
+    }
+
+    void factoryWifiPassword()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        QFETCH(bool, kept);
+        SettingsSandbox sandbox;
+        if (file == QLatin1String("ini")) {
+            sandbox.writeIni({{"settingsVersion", 11}, {"wifi/defaultPassword", stored}});
+        } else if (file == QLatin1String("json")) {
+            QJsonObject json{{"settingsVersion", 11}, {"uiLanguage", "en"}};
+            json.insert(QStringLiteral("defaultWifiPassword"), QJsonValue::fromVariant(stored));
+            sandbox.writeJson(QJsonDocument(json).toJson());
+        }
+
+        pavo::test::LogCapture log;
+        LocalSettingsStore store;
+        QSignalSpy changed(&store, &LocalSettingsStore::defaultWifiPasswordChanged);
+        store.load();
+        QCOMPARE(store.defaultWifiPassword(), expected);
+        QCOMPARE(changed.size(), expected == QLatin1String("90817263") ? 0 : 1);
+        // Any save writes the whole store: the value stays, in both files,
+        // and only when it is not the factory one.
+        store.setLanguage(QStringLiteral("ja"));
+        store.setLeftPanelCollapsed(true);
+        auto iniStore = pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"));
+        QCOMPARE(iniStore->contains(QStringLiteral("wifi/defaultPassword")), kept);
+        QCOMPARE(sandbox.json().contains(QStringLiteral("defaultWifiPassword")), kept);
+        if (kept) {
+            QCOMPARE(iniStore->value(QStringLiteral("wifi/defaultPassword")).toString(), expected);
+            QCOMPARE(sandbox.json().value(QStringLiteral("defaultWifiPassword")).toString(), expected);
+        }
+        LocalSettingsStore again;
+        again.load();
+        QCOMPARE(again.defaultWifiPassword(), expected);
+
+        for (const QString &line : log.messages())
+            QVERIFY2(!line.contains(expected), qPrintable(line));
+        // The interface reads it and cannot change it.
+        const QMetaObject *meta = store.metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty("defaultWifiPassword"));
+        QVERIFY(property.isValid());
+        QVERIFY(!property.isWritable());
+        QVERIFY(property.hasNotifySignal());
     }
 
     void loadAnnouncesEverythingButSlotPrefsAndRejoin()

@@ -15,11 +15,13 @@ Item {
     readonly property alias settingsStore: settingsStore
     readonly property alias layout: layout
     readonly property alias camera: camera
+    readonly property alias wifiConnect: wifiConnect
     property var page: null
 
     StandInSettingsStore { id: settingsStore }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    StandInWifiConnect { id: wifiConnect }
 
     // Fresh services and the registry's records; the registry refuses
     // while the camera stand-in reports a recording, as it does under the
@@ -29,6 +31,7 @@ Item {
         settingsStore.reset()
         layout.reset()
         camera.reset()
+        wifiConnect.reset()
         dialogTest.recordingCheck = (registeredCameraId) => camera.isRegisteredCameraRecording(registeredCameraId)
         dialogTest.resetRegistry(records ? records : [])
     }

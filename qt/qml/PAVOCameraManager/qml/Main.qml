@@ -374,20 +374,11 @@ Page {
         }
 
         function onWirelessWifiPasswordRequired(registeredCameraId, ssid) {
-            wirelessWifiPasswordDialog.registeredCameraId = window.textOf(registeredCameraId)
-            wirelessWifiPasswordDialog.passwordVisible = false
-            wirelessWifiPasswordDialog.connectError = ""
-            wirelessWifiPasswordDialog.open()
+            wirelessWifiPasswordDialog.showFor(registeredCameraId)
         }
 
-        // Marked as submitted so that closing it does not report a cancel.
         function onWirelessWifiPasswordDialogDismissed(registeredCameraId) {
-            if (!wirelessWifiPasswordDialog.visible)
-                return
-            if (wirelessWifiPasswordDialog.registeredCameraId !== window.textOf(registeredCameraId))
-                return
-            wirelessWifiPasswordDialog.passwordSubmitted = true
-            wirelessWifiPasswordDialog.close()
+            wirelessWifiPasswordDialog.withdrawFor(registeredCameraId)
         }
 
         function onWiredReconnectDialogRequested() {
@@ -407,7 +398,7 @@ Page {
 
     // ---------------------------------------------------------------- dialogs
 
-    WifiPasswordDialogStandIn {
+    WifiPasswordDialog {
         id: wirelessWifiPasswordDialog
     }
 
@@ -427,7 +418,7 @@ Page {
         id: renameDialog
     }
 
-    WiredReconnectDialogStandIn {
+    WiredReconnectDialog {
         id: wiredReconnectDialog
     }
 
