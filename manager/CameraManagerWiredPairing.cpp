@@ -198,7 +198,32 @@ void CameraManager::matchWiredRegistry()
     postSlotSync();
 }
 
-void CameraManager::rebindWiredBeforeDevicesEmit() {}
+void CameraManager::rebindWiredBeforeDevicesEmit()
+{
+    if (!m_registry || m_discovery->isEmpty())
+        return;
+    // An online registration whose device now spells the same node another
+    // way moves to the new spelling, so the exact lookup finds it.
+    for (const QVariant &entry : m_discovery->devices()) {
+        const QVariantMap device = entry.toMap();
+        if (device.value(QStringLiteral("registered")).toBool())
+            continue;
+        const QVariantMap match = uniqueLiveWiredRegistration(m_registry->cameras(), device);
+        const QString regId = match.value(kRegisteredCameraId).toString();
+        const QString deviceKey = device.value(QStringLiteral("stableKey")).toString().trimmed();
+        const QString deviceId = device.value(kId).toString();
+        if (regId.isEmpty() || deviceKey.isEmpty() || deviceId.isEmpty())
+            continue;
+        const QVariantMap registration = m_registry->cameraById(regId);
+        const QString registeredKey = registration.value(QStringLiteral("stableKey")).toString().trimmed();
+        if (registration.isEmpty() || registeredKey == deviceKey)
+            continue;
+        if (m_registry->rebindStableKey(regId, deviceKey, deviceId))
+            qCInfo(lcCameraManager).noquote()
+                << QStringLiteral("wired-discovery-preremit-rebind registeredCameraId=%1 from=%2 to=%3 deviceId=%4")
+                       .arg(regId, registeredKey, deviceKey, deviceId);
+    }
+}
 
 void CameraManager::bindActiveWiredToRegistry()
 {

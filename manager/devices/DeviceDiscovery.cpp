@@ -4,6 +4,7 @@
 
 #include "CameraManagerLog.h"
 #include "CameraRegistry.h"
+#include "DeviceIdentity.h"
 #include "DeviceProbe.h"
 #include "DeviceProperties.h"
 #include "DeviceRecordBuilder.h"
@@ -340,14 +341,44 @@ bool DeviceDiscovery::appliedListUnchanged() const
     return !m_syncedSignature.isNull() && m_syncedSignature == m_appliedSignature;
 }
 
+QVariantMap uniqueLiveWiredRegistration(const QVariantList &registrations, const QVariantMap &device)
+{
+    const QString deviceKey = device.value(QStringLiteral("stableKey")).toString().trimmed();
+    const QString deviceId = device.value(kId).toString();
+    if (deviceKey.isEmpty() || deviceId.isEmpty())
+        return {};
+    const QString deviceNode = normalizeVideoDevicePath(deviceKey);
+    QVariantMap match;
+    for (const QVariant &entry : registrations) {
+        const QVariantMap registration = entry.toMap();
+        const QString key = registration.value(QStringLiteral("stableKey")).toString().trimmed();
+        if (registration.value(kType).toString() != QLatin1String("wired") || key.isEmpty()
+            || key.startsWith(QLatin1String("unbound-wired:")) || isCapsFallbackStableKey(key)
+            || !registration.value(QStringLiteral("online")).toBool()
+            || registration.value(QStringLiteral("deviceId")).toString().trimmed() != deviceId)
+            continue;
+        const QString node = normalizeVideoDevicePath(key);
+        const bool sameNode = !node.isEmpty() && !deviceNode.isEmpty() && v4l2PathKey(node) == v4l2PathKey(deviceNode);
+        if (key != deviceKey && !sameNode)
+            continue;
+        if (!match.isEmpty())
+            return {};
+        match = registration;
+    }
+    return match;
+}
+
 void DeviceDiscovery::bindToRegistry()
 {
+    const QVariantList registrations = m_registry ? m_registry->cameras() : QVariantList();
     for (int i = 0; i < m_devices.size(); ++i) {
         QVariantMap device = m_devices.at(i).toMap();
-        const QVariantMap registration =
+        QVariantMap registration =
             m_registry ? m_registry->cameraByStableKeyAndDevice(device.value(QStringLiteral("stableKey")).toString(),
                                                                 device.value(kId).toString())
                        : QVariantMap();
+        if (registration.isEmpty())
+            registration = uniqueLiveWiredRegistration(registrations, device);
         device.insert(QStringLiteral("registered"), !registration.isEmpty());
         device.insert(kRegisteredCameraId, registration.value(kRegisteredCameraId).toString());
         device.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());

@@ -22,6 +22,11 @@ namespace pavo::app {
 class CameraRegistry;
 struct GstDeviceList;
 
+// The one online wired registration bound to the device's id whose key is
+// the device's key or names the same video node another way ("v4l2:" or
+// not); empty when none or more than one qualify.
+QVariantMap uniqueLiveWiredRegistration(const QVariantList &registrations, const QVariantMap &device);
+
 // Discovery of the video devices: the device monitor and its hot-plug
 // notices, the probe on the thread pool (one at a time, the latest one
 // wins), the debounce and the periodic refresh, the "refreshing" hold of a

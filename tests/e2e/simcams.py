@@ -241,6 +241,108 @@ class CameraTestCase(startup.StartupTestCase):
         return rows
 
 
+    # The wired reconnect dialog: 420 px wide, centred on the window, in the
+    # dialog surface colour. A registered wired camera comes back only
+    # through it, so a case that starts with or replugs one pairs it here
+    # as the operator does: a device chosen in each camera's row, then the
+    # connect button at the right end of the footer.
+
+    RECONNECT_WIDTH = 420
+    DIALOG_SURFACE = (0x27, 0x2A, 0x2D)
+    PRIMARY = (0x00, 0xB2, 0x80)
+    DIALOG_FOOTER_HEIGHT = 68
+
+    def _reconnect_dialog_span(self):
+        """Top and bottom of the dialog, from a column left of its rows (its
+        header and footer dividers interrupt the surface for a pixel)."""
+        x = (WINDOW_W - self.RECONNECT_WIDTH) // 2 + 8
+        image = self.screen.grab(x, 0, 1, WINDOW_H)
+        rows = [y for y in range(WINDOW_H) if image.pixel(x, y) == self.DIALOG_SURFACE]
+        if len(rows) < 150:
+            return None
+        top = rows[0]
+        bottom = top
+        for y in rows:
+            if y - bottom > 3:
+                break
+            bottom = y
+        return (top, bottom) if bottom - top >= 150 else None
+
+    def _reconnect_combos(self, span):
+        """The centres of the device choices, top to bottom: 30 to 38 px
+        runs that differ from the dialog surface in a column right of the
+        row titles."""
+        x = (WINDOW_W + self.RECONNECT_WIDTH) // 2 - 60
+        top, bottom = span
+        image = self.screen.grab(x, top, 1, bottom - top)
+        combos, start = [], None
+        for y in range(top + 53, bottom - self.DIALOG_FOOTER_HEIGHT):
+            differs = image.pixel(x, y) != self.DIALOG_SURFACE
+            if differs and start is None:
+                start = y
+            elif not differs and start is not None:
+                if 30 <= y - start <= 38:
+                    combos.append((WINDOW_W // 2, (start + y) / 2))
+                start = None
+        return combos
+
+    def _latest_candidates(self, after):
+        """(device id, eligible registered ids) of the manager's last
+        announced candidate list, in its order."""
+        line = re.compile(r"^wired-reconnect-candidate deviceId=(\S+) .* eligibleIds=(\S*)$")
+        found = [line.match(entry.message) for entry in self.since(after)]
+        found = [match for match in found if match]
+        latest = []
+        for match in reversed(found):
+            if match.group(1) in [device for device, _ in latest]:
+                break
+            latest.insert(0, (match.group(1), match.group(2).split(",")))
+        return latest
+
+    def pair_wired_cameras(self, app, pairs, after=0):
+        """Pairs each registered camera id of `pairs` with its device path in
+        the wired reconnect dialog, once the dialog is up and offers them
+        all; waits for the dialog to close and the pairings to be made."""
+        wanted = {reg: camera_id(path) for reg, path in pairs.items()}
+
+        def offered():
+            latest = self._latest_candidates(after)
+            ids = dict(latest)
+            return latest if all(device in ids and reg in ids[device] for reg, device in wanted.items()) else None
+        candidates = self.wait_screen(offered, "the candidates of %s" % sorted(wanted), app,
+                                      timeout=MANAGER_LOG_TIMEOUT)
+
+        def steady_dialog():
+            first = self._reconnect_dialog_span()
+            time.sleep(0.3)
+            return first if first and self._reconnect_dialog_span() == first else None
+        span = self.wait_screen(steady_dialog, "the wired reconnect dialog", app)
+
+        # One row per registered camera, in the order the candidates first
+        # name them; a row offers the candidates that may be its camera.
+        rows = []
+        for _, ids in candidates:
+            rows.extend(reg for reg in ids if reg and reg not in rows)
+        combos = self.wait_screen(lambda: self._reconnect_combos(span) if len(self._reconnect_combos(span)) == len(rows)
+                                  else None, "%d device choices in the dialog" % len(rows), app)
+        mark = self.mark()
+        for reg, combo in zip(rows, combos):
+            if reg not in wanted:
+                continue
+            choices = [device for device, ids in candidates if reg in ids]
+            entries = self.open_picker(app, combo, len(choices) + 1)
+            self.screen.click(*entries[choices.index(wanted[reg]) + 1])
+            time.sleep(0.3)
+
+        connect = ((WINDOW_W + self.RECONNECT_WIDTH) // 2 - 20 - 50, span[1] - self.DIALOG_FOOTER_HEIGHT // 2)
+        self.wait_screen(lambda: self.screen.grab(*connect, 1, 1).pixel(*connect) == self.PRIMARY,
+                         "the connect button to be enabled", app)
+        self.screen.click(*connect)
+        for reg in wanted:
+            self.wait_next(app, re.compile(r"^wired-reconnect-claim-result ok=true regId=%s " % re.escape(reg)), mark)
+        self.wait_screen(lambda: self._reconnect_dialog_span() is None, "the wired reconnect dialog to close", app)
+
+
 def run(doc):
     """Entry point: --binary as for every end-to-end case, and
     --test-camera-plugin for the plug-in module that CMake built."""

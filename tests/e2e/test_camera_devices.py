@@ -83,8 +83,9 @@ class CameraDevicesTest(sim.CameraTestCase):
                          "v4l2:/dev/video7|v4l2:/dev/video8|v4l2:/dev/video9", first.raw)
         self.assertEqual((CHURN.match(first.message).group("removed"), CHURN.match(first.message).group("count")),
                          ("-", "3"), first.raw)
-        # The first probe finds the registration offline; it is bound to its
-        # device afterwards, and the records of later probes say so.
+        # The registration starts offline; the operator pairs it with its
+        # device, and the records of later probes say so.
+        self.pair_wired_cameras(app, {"reg_wired007": "/dev/video7"})
         self.started("/dev/video7", app)
         mark = self.mark()
         self.wait_next(app, re.compile(r"^camera-device .* devicePath=/dev/video9 "), mark)
@@ -132,6 +133,7 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.cameras.plug("/dev/video7", "PAVO KRT310")
         back = self.wait_next(app, churn_adding("v4l2:/dev/video7"), mark)
         self.assertEqual(CHURN.match(back.message).groups()[1:], ("-", "3"), back.raw)
+        self.pair_wired_cameras(app, {"reg_wired007": "/dev/video7"}, mark)
         begin = self.wait_next(app, activate_begin("/dev/video7"), mark, sim.STREAMING_TIMEOUT)
         self.assertGreaterEqual(begin.stamp, back.stamp)
         self.started("/dev/video7", app, mark)
@@ -150,6 +152,8 @@ class CameraDevicesTest(sim.CameraTestCase):
         self.cameras.plug("/dev/video8", "PAVO KRT510", sim.CAPS_VGA)
         self.cameras.plug("/dev/video9", "PAVO KRT310")
         app, window = self.launch_with_cameras()
+        self.pair_wired_cameras(app, {"reg_wired007": "/dev/video7", "reg_wired008": "/dev/video8",
+                                      "reg_wired009": "/dev/video9"})
         self.started("/dev/video7", app)
         self.started("/dev/video8", app)
         self.wait_slot_picture(app, 1, "dual", "16:9")

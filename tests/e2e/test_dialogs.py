@@ -91,7 +91,10 @@ class DialogTestCase(sim.CameraTestCase):
         for path, name, caps in (WIDE, NARROW):
             self.cameras.plug(path, name, caps)
         self.extra_env, self.extra_binds = env or {}, list(binds)
-        return self.launch_with_cameras()
+        app, window = self.launch_with_cameras()
+        # Registered cameras come back only when the operator pairs them.
+        self.pair_wired_cameras(app, {"reg_wired007": WIDE[0], "reg_wired008": NARROW[0]})
+        return app, window
 
     def launch(self, os_release_fixture, name="app", sandbox=None, env=None, binds=()):
         merged = dict(env or {})

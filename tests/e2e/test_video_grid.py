@@ -28,6 +28,9 @@ NARROW = ("/dev/video8", "PAVO KRT510", sim.CAPS_VGA)
 CAMERAS = [sim.wired_registration("reg_wired007", "Line A", WIDE[0], "KRT310"),
            sim.wired_registration("reg_wired008", "Line B", NARROW[0], "KRT510")]
 
+# Registered cameras come back only when the operator pairs them.
+PAIRS = {"reg_wired007": WIDE[0], "reg_wired008": NARROW[0]}
+
 ZOOM_STEP = 0.25
 
 
@@ -37,7 +40,9 @@ class VideoGridTest(sim.CameraTestCase):
         sim.write_settings(self.sandbox, CAMERAS, slot_1=slot_1, slot_2=slot_2, layout=layout)
         for path, name, caps in (WIDE, NARROW):
             self.cameras.plug(path, name, caps)
-        return self.launch_with_cameras()
+        app, window = self.launch_with_cameras()
+        self.pair_wired_cameras(app, PAIRS)
+        return app, window
 
     def wait_zoomed(self, app, surface, scale, pan_x=0.0):
         self.wait_screen(lambda: not sim.zoomed_bars_mismatches(self.screen.grab(), surface, scale, pan_x),
@@ -179,6 +184,7 @@ class RecordingFromATileTest(sim.CameraTestCase):
         sim.write_settings(self.sandbox, CAMERAS[:1], slot_1="reg_wired007", layout="dual")
         self.cameras.plug(*WIDE)
         app, window = self.launch_with_cameras()
+        self.pair_wired_cameras(app, {"reg_wired007": WIDE[0]})
         app.wait_for_log(sim.streaming(WIDE[0]), sim.STREAMING_TIMEOUT)
         tile = sim.cell_box(1, "dual")
         self.wait_picture(app, tile, "16:9", "slot 1")
@@ -227,6 +233,7 @@ class RecordingFromATileTest(sim.CameraTestCase):
         for path, name, caps in (WIDE, NARROW):
             self.cameras.plug(path, name, caps)
         app, window = self.launch_with_cameras()
+        self.pair_wired_cameras(app, PAIRS)
         for path in (WIDE[0], NARROW[0]):
             app.wait_for_log(sim.streaming(path), sim.STREAMING_TIMEOUT)
         tiles = [sim.cell_box(slot, "dual") for slot in (1, 2)]
