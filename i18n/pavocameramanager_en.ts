@@ -601,6 +601,10 @@ This should not happen on a normal installation.</translation>
         <translation>Connecting %1</translation>
     </message>
     <message>
+        <source>카메라 Wi-Fi 이름을 확인할 수 없습니다</source>
+        <translation>Cannot determine the camera&apos;s Wi-Fi name</translation>
+    </message>
+    <message>
         <source>카메라 재연결 중…</source>
         <translation>Reconnecting camera…</translation>
     </message>

@@ -601,6 +601,10 @@
         <translation>%1 に接続中</translation>
     </message>
     <message>
+        <source>카메라 Wi-Fi 이름을 확인할 수 없습니다</source>
+        <translation>カメラのWi-Fi名を確認できません</translation>
+    </message>
+    <message>
         <source>카메라 재연결 중…</source>
         <translation>カメラを再接続中…</translation>
     </message>

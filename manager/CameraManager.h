@@ -144,7 +144,8 @@ public:
     void setFileSystemRoot(const QString &root);
 
     void setLocalSettingsStore(LocalSettingsStore *store);
-    // Image settings for recording names; not owned, may be null.
+    // Image settings for recording names and the network name a bound
+    // wireless camera reported; not owned, may be null.
     void setCameraSettingsService(CameraSettingsService *service);
     void setRegistry(CameraRegistry *registry);
     void setSlotLayoutController(SlotLayoutController *layout);

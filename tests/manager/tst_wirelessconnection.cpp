@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -241,6 +242,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).size() > before, 10000);
     }
 
+    // A player that cannot start leaves through the pool (stopped, kept
+    // while its worker runs); the camera goes on waiting in the same
+    // window, which still runs out at its first deadline.
+    void playerThatCannotStartKeepsTheWindow()
+    {
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        // An element without a source pad as "decoder": the pipeline cannot
+        // be linked, so the start fails at once.
+        qputenv("PAVO_H264_DECODER", "fakesink");
+        const auto restore = qScopeGuard([] { qunsetenv("PAVO_H264_DECODER"); });
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless-preview-skip reason=startRtsp-false")).isEmpty(),
+                                 20000);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
+        QVERIFY(waits.size() >= 2);
+        QVERIFY2(waits.at(1).endsWith(QLatin1String("reset= false")), qPrintable(waits.at(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 20000);
+        QCOMPARE(w.manager->retiredPlayerCount(), 0);
+    }
+
     // A camera whose link is down during its first seconds shows
     // "connecting" and defers its error; once the grace has run out the
     // next pass shows the failure.
@@ -297,9 +325,12 @@ private slots:
         QVERIFY(!linesWith(log, QStringLiteral("wireless-link-down-drop-connecting")).isEmpty());
 
         QVERIFY(w.associate(kSsid));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
-        QVERIFY2(!linesWith(log, QStringLiteral("wireless-association-reconnect-latched")).isEmpty(),
+        // Just associated: the restart is owed, not run.
+        const QStringList latched = linesWith(log, QStringLiteral("wireless-association-reconnect-latched"));
+        QVERIFY2(!latched.isEmpty() && latched.first().contains(QLatin1String("reason= settle-left")),
                  qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
         QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
         // Not before the settle had passed.
         for (const QString &line : linesWith(log, QStringLiteral("wireless-association-reconnect-flush")))
@@ -353,8 +384,9 @@ private slots:
         w.clock.skippedMs += 5000;
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 10000);
+        // The first frame asks; the answer may move the camera to its new
+        // preview id at once.
+        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 20000);
 
         if (!followed) {
             QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless SSID fetch failed")).isEmpty(), 10000);
@@ -457,6 +489,44 @@ private slots:
         }
         for (const QString &line : log.messages())
             QVERIFY2(!line.contains(password) && !line.contains(QLatin1String("se cret")), qPrintable(line));
+    }
+
+    // The network a camera is expected on comes from its stable key (the
+    // whole name up to "#sn:"), else its name; the link is up when the PC is
+    // on that network, whatever the letter case, or on any camera network
+    // when none is expected.
+    void expectedNetworkAndLink_data()
+    {
+        QTest::addColumn<QString>("ssidInKey");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("connected");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("linkOk");
+        QTest::newRow("key") << kSsid << "Dock" << kSsid << kSsid << true;
+        QTest::newRow("key, another case and blanks") << kSsid << "Dock" << " TARK_abcd1234 " << kSsid << true;
+        QTest::newRow("key, another network") << kSsid << "Dock" << "TARK_OTHER0001" << kSsid << false;
+        QTest::newRow("a '#' in the key's name") << "TARK_AB#CD1234" << "Dock" << "TARK_AB#CD1234"
+                                                << "TARK_AB#CD1234" << true;
+        QTest::newRow("'#' name, its prefix joined") << "TARK_AB#CD1234" << "Dock" << "TARK_AB" << "TARK_AB#CD1234"
+                                                    << false;
+        QTest::newRow("name") << "" << "TARK_NAME0001" << "TARK_NAME0001" << "TARK_NAME0001" << true;
+        QTest::newRow("none expected, a camera network") << "" << "Dock" << "TARK_ANY00001" << "" << true;
+        QTest::newRow("none expected, no network") << "" << "Dock" << "" << "" << false;
+        QTest::newRow("not on any network") << kSsid << "Dock" << "" << kSsid << false;
+    }
+    void expectedNetworkAndLink()
+    {
+        QFETCH(QString, ssidInKey);
+        QFETCH(QString, displayName);
+        QFETCH(QString, connected);
+        QFETCH(QString, expected);
+        QFETCH(bool, linkOk);
+        WirelessWorld w(QStringLiteral("rtsp://127.0.0.1:9/live"), displayName, ssidInKey);
+        QVERIFY(w.associate(connected));
+        QCOMPARE(w.manager->expectedWirelessSsid(kRegId), expected);
+        QCOMPARE(w.manager->wirelessSystemLinkOk(kRegId), linkOk);
+        QCOMPARE(w.manager->registeredCameraLinkOk(QStringLiteral(" ") + kRegId + QStringLiteral(" ")), linkOk);
+        QCOMPARE(w.manager->expectedWirelessSsid(QStringLiteral("reg_none")), QString());
     }
 
     // Log lines never carry a URL's user name or password, also when the
