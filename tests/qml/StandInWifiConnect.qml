@@ -1,17 +1,19 @@
 import QtQml
 
-// The Wi-Fi connect service's members that the main page and its dialogs
-// read; the test sets them.
+// The Wi-Fi connect service's members that the main page, the settings
+// drawer and the password dialog use.
 QtObject {
-    property bool connecting: false
-    property string statusMessage: ""
     property string connectedSsid: ""
     property bool cameraReachable: false
+    property bool connecting: false
+    property string statusMessage: ""
+
+    signal lastSessionPasswordChanged()
 
     function reset() {
-        connecting = false
-        statusMessage = ""
         connectedSsid = ""
         cameraReachable = false
+        connecting = false
+        statusMessage = ""
     }
 }

@@ -185,7 +185,7 @@ ThemedDialog {
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 color: Theme.textPrimary
                 font.pixelSize: Theme.fontSizeBody
-                placeholderText: qsTranslate("Main", "초기 비밀번호: %1").arg(settingsStore.defaultWifiPassword)
+                placeholderText: qsTranslate("Main", "초기 비밀번호: %1").arg(settingsStore.defaultWifiPassword || "")
                 placeholderTextColor: Theme.textMutedOverlay
                 selectionColor: Theme.primary
                 selectedTextColor: Theme.textOnPrimary
