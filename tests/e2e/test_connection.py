@@ -237,8 +237,12 @@ class WirelessPreviewTest(ConnectionTestCase):
         back_at = time.time()
         restart = self.wait_event("wireless-preview-start", mark, reason="association-reconnect",
                                   previewId=self.preview_id, regId=REG_ID)
-        # The restart waits for the association to settle (1 s), whenever
-        # the app noticed it.
+        # The association is seen at a status refresh; the restart waits
+        # for it to settle (1 s from then).
+        latched = self.events("wireless-association-reconnect-latched", mark, reason="settle-left")
+        self.assertTrue(latched, self.report())
+        settle_left = int(items(latched[0].message, "wireless-association-reconnect-latched")["settleLeftMs"])
+        self.assertGreaterEqual(restart.epoch_ms() - latched[0].epoch_ms(), settle_left - 20, self.report())
         self.assertGreaterEqual(restart.epoch_ms() - back_at * 1000, 1000 - 20, self.report())
         self.wait_event("wireless-rtsp-probe", mark, previewId=self.preview_id, ready="true")
         self.wait_live()
