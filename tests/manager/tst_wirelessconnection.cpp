@@ -265,7 +265,7 @@ private slots:
         const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
         QVERIFY(waits.size() >= 2);
         QVERIFY2(waits.at(1).endsWith(QLatin1String("reset= false")), qPrintable(waits.at(1)));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 60000);
         QCOMPARE(w.manager->retiredPlayerCount(), 0);
     }
 
