@@ -143,7 +143,17 @@ class ConnectionTestCase(simcams.CameraTestCase):
             return dialogs.near(self.screen.grab(*spot, 1, 1).pixel(*spot), background) != shown
         h.poll_until(dimmed, simcams.SCREEN_TIMEOUT, "a modal dialog to %s" % ("open" if shown else "close"),
                      interval=0.2, context=self.report, abort=self.app.exit_reason)
-        time.sleep(0.3)  # the opening or closing transition
+        # Past the opening or closing transition.
+        self.wait_still((DIALOG_LEFT - 40, 0, 420 + 80, simcams.WINDOW_H))
+
+    def wait_still(self, area):
+        """Waits until the area looks the same in two grabs 0.2 s apart."""
+        def still():
+            first = self.screen.grab(*area).rgb
+            time.sleep(0.2)
+            return self.screen.grab(*area).rgb == first
+        h.poll_until(still, simcams.SCREEN_TIMEOUT, "the screen to settle", interval=0.05, context=self.report,
+                     abort=self.app.exit_reason)
 
     type_text = dialogs.DialogTestCase.type_text
     key = dialogs.DialogTestCase.key
@@ -358,9 +368,14 @@ class WiredReconnectTest(ConnectionTestCase):
         combo = h.poll_until(lambda: self.find_combo(top, bottom), simcams.SCREEN_TIMEOUT,
                              "the reconnect dialog's device choice", context=self.report)
         self.shot("reconnect-dialog", None)
-        # The list opens on "none"; the device is the next entry.
+        # The list opens below the combo box on "none"; the device is the
+        # next entry.
+        below = (DIALOG_LEFT, int(combo[1]) + 20, 420, 60)
+        closed = self.screen.grab(*below).rgb
         self.screen.click(*combo)
-        time.sleep(0.5)
+        h.poll_until(lambda: self.screen.grab(*below).rgb != closed, simcams.SCREEN_TIMEOUT,
+                     "the device list to open", interval=0.1, context=self.report)
+        self.wait_still(below)
         self.key("Down")
         self.key("Return")
         footer = (simcams.WINDOW_W // 2 + 60, bottom - 60, DIALOG_LEFT + 420 - simcams.WINDOW_W // 2 - 60, 60)
