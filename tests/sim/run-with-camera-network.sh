@@ -8,8 +8,12 @@
 #     the PC reaches the camera over the link and not over its own loopback
 #     (taking the camera's end down is the PC losing the camera's network);
 #   - a mount namespace in which the fake network-manager tool lies over
-#     /usr/bin as /usr/bin/nmcli (run-with-fake-nmcli.sh), and in which the
-#     camera's network namespace is kept as a file.
+#     /usr/bin as /usr/bin/nmcli (run-with-fake-nmcli.sh), in which the
+#     camera's network namespace is kept as a file, and with a
+#     /tmp/.X11-unix of its own: an X server started inside listens on an
+#     abstract socket of this network namespace, so it may take a display
+#     number that one outside holds, and must not take that one's socket
+#     file too.
 # Nothing leaves loopback or the link. The command finds, in its environment:
 #   PAVO_TEST_CAMERA_NETNS    the camera's namespace, for nsenter --net=...
 #                             (the camera simulator runs there)
@@ -37,6 +41,7 @@ if [ "$PAVO_TEST_PRIVATE_NETNS" != 1 ]; then
     echo "run-with-camera-network: not in a private network namespace" >&2
     exit 1
 fi
+mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 pavo-x11 /tmp/.X11-unix || exit 1
 work=$(mktemp -d "${TMPDIR:-/tmp}/pavo-camera-net.XXXXXX") || exit 1
 netns="$work/camera-netns"
 : > "$netns"
