@@ -20,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -303,8 +304,11 @@ class PermissionTest(unittest.TestCase):
         os.chmod(log, 0o777)
         with open(os.path.join(log, "mode"), "w") as handle:
             handle.write("126\n")
+        reach = _ReachableViews(self)
         command = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--",
-                   sys.executable] + sys.argv[:1] + _passed_options() + ["UnprivilegedPermissionCase"]
+                   sys.executable, reach.path(os.path.abspath(sys.argv[0]))] \
+            + [reach.path(option) if os.path.isabs(option) else option for option in _passed_options()] \
+            + ["UnprivilegedPermissionCase"]
         result = subprocess.run(command, env=dict(os.environ, PAVO_TEST_UNPRIVILEGED="1"), timeout=200)
         self.assertEqual(result.returncode, 0, "the unprivileged case failed (its output is above)")
 
@@ -358,6 +362,37 @@ class UnprivilegedPermissionCase(DeviceTabTestCase):
         self.wait_screen(self.danger_button, "the access-rule button after the cancel", app)
         self.shot("cancelled", window)
         self.close_and_wait(app, window, 0)
+
+
+class _ReachableViews:
+    """The checkout and the build may sit below a folder that only root may
+    enter (a 0700 temporary folder, say). In this mount namespace of the
+    test's own, the first folder below such a one is bound onto a fresh
+    folder anybody may enter, so the ordinary user reaches the same files
+    under another path."""
+
+    def __init__(self, test):
+        self._test = test
+        self._views = {}
+
+    def path(self, path):
+        parts = os.path.abspath(path).split(os.sep)
+        closed = None
+        for depth in range(1, len(parts)):
+            folder = os.sep.join(parts[:depth]) or os.sep
+            if not os.stat(folder).st_mode & 0o001:
+                closed = depth
+        if closed is None:
+            return path
+        inner = os.sep.join(parts[:closed + 1])
+        if inner not in self._views:
+            view = tempfile.mkdtemp(prefix="pavo-view-", dir="/tmp")
+            os.chmod(view, 0o755)
+            subprocess.run(["mount", "--bind", inner, view], check=True)
+            self._test.addCleanup(os.rmdir, view)
+            self._test.addCleanup(subprocess.run, ["umount", view])
+            self._views[inner] = view
+        return os.path.join(self._views[inner], *parts[closed + 1:])
 
 
 def _passed_options():

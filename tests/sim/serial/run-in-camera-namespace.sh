@@ -55,6 +55,11 @@ PAVO_FAKE_PKEXEC_LOG="$work/pkexec-log" unshare -m -n --propagation private sh -
     mount --move "$work/pts" /dev/pts
     mount -t overlay pavo-bin -o "lowerdir=/usr/bin,upperdir=$work/bin-upper,workdir=$work/bin-work" /usr/bin
     mount -t overlay pavo-etc -o "lowerdir=/etc,upperdir=$work/etc-upper,workdir=$work/etc-work" /etc
+    # An X server started in here listens on a socket file of its own: with
+    # the network namespace apart, it cannot tell a display number in use
+    # outside and would take over the socket file of that server.
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 pavo-x11 /tmp/.X11-unix
     export PAVO_TEST_CAMERA_NAMESPACE=1
     set +e
     exec "$@"' "$work" "$@" || status=$?
