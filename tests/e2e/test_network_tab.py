@@ -22,7 +22,6 @@ E2E_DRAWER_LANGUAGE ("en" unless set: "ko", "en" or "ja") is the interface
 language.
 """
 
-import fcntl
 import json
 import os
 import sys
@@ -91,28 +90,8 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
     def start_camera(self, association=conn.SSID, state=None, **control):
         super().start_camera(association, **control)
         if state:
-            self.update_nmcli(state=state)
+            self.nmcli.update(state=state)
         return self.camera
-
-    def update_nmcli(self, state=None, rules=None):
-        """Changes the fake nmcli's scenario as the tool itself does, under its
-        lock: state keys merged, rules replaced."""
-        folder = self.nmcli.folder
-        with open(os.path.join(folder, "lock"), "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            path = os.path.join(folder, "scenario.json")
-            with open(path, encoding="utf-8") as handle:
-                scenario = json.load(handle)
-            scenario.setdefault("state", {}).update(state or {})
-            if rules is not None:
-                scenario["rules"] = rules
-            with open(path + ".tmp", "w", encoding="utf-8") as handle:
-                json.dump(scenario, handle)
-            os.replace(path + ".tmp", path)
-
-    def scenario(self):
-        with open(os.path.join(self.nmcli.folder, "scenario.json"), encoding="utf-8") as handle:
-            return json.load(handle)
 
     def start_with_drawer(self, **control):
         registration = conn.wireless_registration()
@@ -130,11 +109,12 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
 
     # ------------------------------------------------------------ the sections on the screen
 
-    def network_controls(self, app, what="the network sections"):
+    def network_controls(self, app, enabled=None):
         """Wheels the device tab to its end (a drag does not move it) and
         gives the channel list, the channel's apply button, the name field
-        and the name's apply button as (top, bottom), once they stand still,
-        with the pointer moved off them."""
+        and the name's apply button as (top, bottom), once they stand still
+        (and, when `enabled` is an (index, bool) pair, once that button is
+        enabled or not), with the pointer moved off them."""
         x = COLUMN[1] - 60
         self.screen.wheel((COLUMN[0] + COLUMN[1]) // 2, sim.WINDOW_H - 200, -30)
         self.screen.move(drawer.PANEL_X + 4, sim.WINDOW_H - 40)
@@ -146,15 +126,17 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
         def still():
             first = measure()
             time.sleep(0.3)
-            return first if len(first) == 4 and measure() == first else None
+            if len(first) != 4 or measure() != first:
+                return None
+            if enabled is not None and self.enabled(first[enabled[0]]) != enabled[1]:
+                return None
+            return first
+        what = "the network sections" if enabled is None else \
+            "button %d of the network sections to be %s" % (enabled[0], "enabled" if enabled[1] else "disabled")
         return self.wait_screen(still, what, app)
 
     def enabled(self, box):
         return dialogs.near(self.screen.grab().pixel(COLUMN[1] - 60, (box[0] + box[1]) // 2), PRIMARY, 8)
-
-    def wait_enabled(self, app, index, what, enabled=True):
-        return self.wait_screen(lambda: (lambda boxes: boxes if self.enabled(boxes[index]) == enabled else None)(
-            self.network_controls(app)), what, app)
 
     def confirm(self, app, shot):
         """Confirms the open change dialog with its primary button."""
@@ -244,14 +226,14 @@ class ChannelChangeTest(NetworkTabTestCase):
         self.shot("channel-list", window)
         self.key("Down")
         self.key("Return")
-        controls = self.wait_enabled(app, 1, "the channel's apply button to enable")
+        controls = self.network_controls(app, enabled=(1, True))
         mark = self.camera.mark()
         self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
         self.confirm(app, "channel-confirm")
         self.wait_form_and_restart(mark, "id=wifi-settings&input-channel=%d" % (CHANNEL + 1))
         # The new channel is the current one now: nothing left to apply, and
         # the camera keeps its registration.
-        self.wait_enabled(app, 1, "the channel's apply button to disable", enabled=False)
+        self.network_controls(app, enabled=(1, False))
         self.shot("channel-applied", window)
         self.assertEqual([c["registeredCameraId"] for c in self.stored()], [conn.REG_ID])
         self.close_and_wait(app, window, 0)
@@ -267,7 +249,7 @@ class NameChangeTest(NetworkTabTestCase):
         for _ in range(len(conn.SSID)):
             self.key("BackSpace")
         self.type_text(NEW_SUFFIX)
-        controls = self.wait_enabled(app, 3, "the name's apply button to enable")
+        controls = self.network_controls(app, enabled=(3, True))
         self.shot("name-typed", window)
         mark = self.camera.mark()
         self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[3]) // 2)
@@ -282,7 +264,7 @@ class NameChangeTest(NetworkTabTestCase):
         # offers; the PC has left the old network. The operator opens the
         # side panel by its pull tab and registers the camera again.
         self.camera.control(ssid=NEW_SSID)
-        self.update_nmcli(state=dict(h.FakeNmcli.associated(""),
+        self.nmcli.update(state=dict(h.FakeNmcli.associated(""),
                                      networks="Office:99:WPA2\n%s:80:WPA2\nTARK_OTHER01:30:WPA2\n" % NEW_SSID))
         self.screen.click(*PULL_TAB)
         self.open_wizard()
@@ -332,7 +314,7 @@ class CongestionDialogTest(NetworkTabTestCase):
 
         # A survey that hears nothing keeps the last table under its text.
         calls = len(self.nmcli.calls())
-        self.update_nmcli(state={"channels": ""})
+        self.nmcli.update(state={"channels": ""})
         self.refresh()
         empty = self.wait_screen(self.error_line, "the empty survey's text", app)
         self.assertGreater(len(self.nmcli.calls()), calls)
@@ -340,12 +322,12 @@ class CongestionDialogTest(NetworkTabTestCase):
         self.shot("congestion-empty", window)
 
         # A survey the tool fails shows its own text, the table still kept.
-        self.update_nmcli(rules=[{"match": ["CHAN,SSID,BSSID"], "stderr": "Error: scan failed.\n", "exit": 10,
+        self.nmcli.update(rules=[{"match": ["CHAN,SSID,BSSID"], "stderr": "Error: scan failed.\n", "exit": 10,
                                   "times": 1}])
         self.refresh()
         failed = self.wait_screen(lambda: (lambda line: line if line and line != empty else None)(self.error_line()),
                                   "the failed survey's text", app)
-        self.assertEqual(self.scenario()["rules"][0]["times"], 0, "the failing answer was used")
+        self.assertEqual(self.nmcli.rules()[0]["times"], 0, "the failing answer was used")
         self.assertNotEqual(failed, empty)
         self.assertEqual(set(self.level_rows()), set(SURVEY_COUNTS))
         self.shot("congestion-failed", window)
