@@ -9,6 +9,7 @@ benchmark both import it.
 
 import ctypes
 import datetime
+import fcntl
 import glob
 import json
 import os
@@ -871,6 +872,25 @@ class FakeNmcli:
     def state(self):
         with open(os.path.join(self.folder, "scenario.json"), encoding="utf-8") as handle:
             return json.load(handle).get("state", {})
+
+    def rules(self):
+        with open(os.path.join(self.folder, "scenario.json"), encoding="utf-8") as handle:
+            return json.load(handle).get("rules", [])
+
+    def update(self, state=None, rules=None):
+        """Changes the scenario under the tool's own lock, so no call reads
+        it half written: state keys merged, rules replaced when given."""
+        path = os.path.join(self.folder, "scenario.json")
+        with open(os.path.join(self.folder, "lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            with open(path, encoding="utf-8") as handle:
+                scenario = json.load(handle)
+            scenario.setdefault("state", {}).update(state or {})
+            if rules is not None:
+                scenario["rules"] = list(rules)
+            with open(path + ".tmp", "w", encoding="utf-8") as handle:
+                json.dump(scenario, handle)
+            os.replace(path + ".tmp", path)
 
     def calls(self):
         try:

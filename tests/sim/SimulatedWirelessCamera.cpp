@@ -21,6 +21,7 @@ namespace {
 constexpr int kPollIntervalMs = 100;
 constexpr char kWifiPath[] = "/httpapi/wifi";
 constexpr char kDisplayPath[] = "/httpapi/disp";
+constexpr char kWifiFormPath[] = "/wifi.esp";
 
 // Up or down as "ip link set" would: the PC's end of a veth loses its
 // carrier while this end is down, and what it sends is dropped.
@@ -59,11 +60,20 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
     m_pollTimer.setInterval(kPollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &SimulatedWirelessCamera::poll);
     connect(&m_http, &CameraHttpApi::requestReceived, this,
-            [this](const QString &path) { report(QStringLiteral("http path=%1").arg(path)); });
+            [this](const QString &path) {
+                report(QStringLiteral("http path=%1").arg(path));
+                // The network form and the restart, with what they carried.
+                const CameraHttpApi::Request request = m_http.requests().constLast();
+                if (request.method == "POST"
+                    && (path == QLatin1String(kWifiFormPath) || path == QLatin1String(CameraHttpApi::kSystemPath)))
+                    report(QStringLiteral("post path=%1 body=%2").arg(path, QString::fromUtf8(request.body)));
+            });
     m_http.setHandler(QLatin1String(kWifiPath), [this](const CameraHttpApi::Request &) {
         if (m_control.wifiStatus != 200)
             return CameraHttpApi::Reply::withStatus(m_control.wifiStatus);
-        const QJsonObject body{{QStringLiteral("ssid"), m_control.ssid}};
+        QJsonObject body{{QStringLiteral("ssid"), m_control.ssid}};
+        if (m_control.channel >= 0)
+            body.insert(QStringLiteral("channel"), m_control.channel);
         return CameraHttpApi::Reply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
     });
     m_http.setHandler(QLatin1String(kDisplayPath), [this](const CameraHttpApi::Request &request) {
@@ -77,6 +87,11 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
         }
         report(QStringLiteral("disp method=GET"));
         return CameraHttpApi::Reply::json(QJsonDocument(m_display).toJson(QJsonDocument::Compact));
+    });
+    // The settings page takes the network form with an empty answer; the
+    // page itself is not served.
+    m_http.setHandler(QLatin1String(kWifiFormPath), [](const CameraHttpApi::Request &request) {
+        return CameraHttpApi::Reply::withStatus(request.method == "POST" ? 200 : 404);
     });
 }
 
@@ -119,6 +134,8 @@ SimulatedWirelessCamera::Control SimulatedWirelessCamera::parse(const QByteArray
             control.association = value;
         else if (key == QLatin1String("model"))
             control.model = value;
+        else if (key == QLatin1String("channel") && value.toInt() >= 0 && value.toInt() <= 11)
+            control.channel = value.toInt();
         else if (key == QLatin1String("wifiStatus") && value.toInt() >= 100)
             control.wifiStatus = value.toInt();
         else if (key == QLatin1String("revision"))

@@ -56,6 +56,8 @@ private:
         std::optional<QString> association;
         QString model = QStringLiteral("KRT510");
         int wifiStatus = 200;
+        // Answered on "/httpapi/wifi" beside the name; -1 leaves it out.
+        int channel = -1;
         QString revision;
     };
 

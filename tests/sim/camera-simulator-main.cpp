@@ -6,7 +6,8 @@
 //                   [--rtsp-port 554] [--link IFNAME] [--nmcli-dir DIR]
 //
 // It serves the HTTP API ("/httpapi/system", "/httpapi/wifi", "/httpapi/disp",
-// whose display settings a POST changes) and the RTSP
+// whose display settings a POST changes, and the network form a POST to
+// "/wifi.esp" sends, answered empty) and the RTSP
 // stream "/live" on the address, and reads the control file again whenever
 // it changes (write it whole and rename it into place). The control file
 // holds key=value lines, '#' starts a comment; a missing key takes its
@@ -15,6 +16,8 @@
 //                         to the RTSP port
 //   ssid=NAME             the camera's network name, answered on
 //                         "/httpapi/wifi" as {"ssid": NAME} (TARK_PAVO01)
+//   channel=0..11         the Wi-Fi channel "/httpapi/wifi" answers beside
+//                         the name, 0 for AUTO (left out unless set)
 //   wifiStatus=CODE       the HTTP status of "/httpapi/wifi" (200)
 //   model=NAME            the model "/httpapi/system" answers (KRT510)
 //   association=NAME|none the PC joins network NAME, or leaves its network:
@@ -27,7 +30,8 @@
 // association=none). Every step is one line on standard output:
 // "camera-sim ready ...", "camera-sim control revision=... rtsp=...",
 // "camera-sim link up|down", "camera-sim http path=...", "camera-sim disp
-// method=GET|POST [body=...]". Exits 1 when it
+// method=GET|POST [body=...]", and "camera-sim post path=/wifi.esp|/httpapi/system
+// body=..." for the network form and the restart request. Exits 1 when it
 // cannot listen.
 #include "SimulatedWirelessCamera.h"
 
