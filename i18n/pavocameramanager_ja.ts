@@ -1700,7 +1700,7 @@
     </message>
     <message>
         <source>채널</source>
-        <translation>チャンネル</translation>
+        <translation>CH</translation>
     </message>
     <message>
         <source>혼잡도</source>
