@@ -30,6 +30,7 @@ class VideoImageProvider;
 namespace pavo::app {
 
 class ActiveCameras;
+class CameraActivation;
 class AssociationReconnect;
 class CameraRegistry;
 class CameraSettingsService;
@@ -346,21 +347,12 @@ private:
     bool mayStartPlayers() const { return !m_destroying; }
     // The wired registrations assigned to slots, in slot order.
     QList<QPair<QString, QVariantMap>> wiredRegistrationsInSlots() const;
-    PlayerPtr createPlayer(const QString &cameraId);
-    QString dropFailedPlayer(const QString &cameraId, PlayerPtr player);
-    void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
-    void destroyPreviewPlayer(const QString &cameraId);
-    void discardPreviewPlayer(PlayerPtr player);
     void onRetiredPlayersReaped();
     void pruneConnectingCameras();
-    void removeActiveRecord(const QString &cameraId);
 
-    // Start retries and capture-format restarts.
-    bool schedulePreviewStartRetry(const QString &cameraId, const QString &errorText);
+    // Start retries.
     // The registration (id, display name) of the slot showing the device.
     QPair<QString, QString> slotRegistrationOfDevice(const QString &cameraId) const;
-    void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
-                             const QVariantMap &format, bool confirmWithoutVerification);
 
     // Player signals.
     void connectPlayerSignals(PlayerPtr player);
@@ -471,6 +463,8 @@ private:
     // child object).
     ActiveCameras *m_active = nullptr;
 
+    // The activation and teardown of the players (a child object).
+    CameraActivation *m_activation = nullptr;
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
     // The frame counters the tiles follow (a child object).
@@ -500,9 +494,6 @@ private:
 // in "-1" or "-2"); 0 for anything else.
 int layoutSlotNumber(const QString &slotId);
 
-// The cause of a wired preview error, as a log reason; only
-// "v4l2-buffer-pool-failed" is retried.
-QString classifyWiredPreviewError(const QString &text);
 // The cause of a wireless preview error, from what the error is rather than
 // from its text, which depends on the language.
 QString classifyRtspError(const video::PreviewErrorCode &code);

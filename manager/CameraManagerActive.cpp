@@ -280,12 +280,6 @@ void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, boo
         emit activeCamerasChanged();
 }
 
-void CameraManager::removeActiveRecord(const QString &cameraId)
-{
-    if (m_active->remove(cameraId))
-        emit activeCamerasChanged();
-}
-
 void CameraManager::onSourceFrameReceived(const QString &cameraId, qlonglong monotonicMs)
 {
     if (cameraTypeOf(cameraId) == QLatin1String("wired")) {

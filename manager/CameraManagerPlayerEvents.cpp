@@ -5,6 +5,7 @@
 #include "ActiveCameras.h"
 #include "AssociationReconnect.h"
 
+#include "CameraActivation.h"
 #include "CameraManagerLog.h"
 #include "PreviewPlayerPool.h"
 #include "CameraPreviewPlayer.h"
@@ -85,12 +86,12 @@ void CameraManager::onPlayerError(const QString &cameraId, const QString &messag
                                          << "class=" << (wireless ? classifyRtspError(code)
                                                                   : classifyWiredPreviewError(message))
                                          << "message=" << message;
-    discardPreviewPlayer(m_players->take(cameraId));
+    m_activation->discardPlayer(m_players->take(cameraId));
     releaseSlotSyncWait(cameraId);
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
 
     if (!wireless) {
-        if (schedulePreviewStartRetry(cameraId, message)) {
+        if (m_activation->scheduleStartRetry(cameraId, message)) {
             if (indexOfActiveCamera(cameraId) >= 0)
                 setActiveCameraStatus(cameraId, QStringLiteral("connecting"));
             else if (!regId.isEmpty())

@@ -1,3 +1,4 @@
+#include "CameraActivation.h"
 #include "CameraPreviewPlayer.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
