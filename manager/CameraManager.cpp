@@ -14,6 +14,7 @@
 #include "WiredReconnectPairing.h"
 #include "DeviceDiscovery.h"
 #include "FrameCounters.h"
+#include "PlayerReports.h"
 #include "PreviewPlayerPool.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
@@ -141,6 +142,60 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_activation, &CameraActivation::formatsChanged, this, &CameraManager::formatsChanged);
     connect(m_activation, &CameraActivation::outputStatusChanged, this, &CameraManager::outputStatusChanged);
 
+    PlayerReports::Links reportLinks;
+    reportLinks.nowMs = [this]() { return nowMs(); };
+    reportLinks.player = [this](const QString &id) { return m_players->player(id); };
+    reportLinks.takePlayer = [this](const QString &id) { return m_players->take(id); };
+    reportLinks.discardPlayer = [this](PlayerPtr player) { m_activation->discardPlayer(player); };
+    reportLinks.scheduleStartRetry = [this](const QString &id, const QString &errorText) {
+        return m_activation->scheduleStartRetry(id, errorText);
+    };
+    reportLinks.deactivate = [this](const QString &id) { deactivateCamera(id); };
+    reportLinks.showRetryWaiting = [this](const QString &id, const QString &regId) {
+        m_activation->showRetryWaiting(id, regId);
+    };
+    reportLinks.reapRetired = [this]() { m_players->reapRetired(); };
+    reportLinks.isActive = [this](const QString &id) { return indexOfActiveCamera(id) >= 0; };
+    reportLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    reportLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    reportLinks.fallbackName = [this](const QString &id) { return fallbackCameraName(id); };
+    reportLinks.playStartedAtMs = [this](const QString &id) { return m_active->playStartedAtMs(id); };
+    reportLinks.forgetPlayStart = [this](const QString &id) { m_active->forgetPlayStart(id); };
+    reportLinks.forgetStartRetries = [this](const QString &id) { return m_active->forgetStartRetries(id); };
+    reportLinks.setCameraStatus = [this](const QString &id, const QString &status) {
+        setActiveCameraStatus(id, status);
+    };
+    reportLinks.releaseSlotSyncWait = [this](const QString &id) { releaseSlotSyncWait(id); };
+    reportLinks.playTransitionFinished = [this](const QString &id, bool ok) {
+        m_slotSync->onPlayTransitionFinished(id, ok);
+    };
+    reportLinks.flushDeferredDeviceRefresh = [this]() { flushDeferredDeviceRefresh(); };
+    reportLinks.inFirstConnectGrace = [this](const QString &regId) { return isInFirstConnectGrace(regId); };
+    reportLinks.clearFirstConnectGrace = [this](const QString &regId) { clearFirstConnectGrace(regId); };
+    reportLinks.markWiredTileConnecting = [this](const QString &regId) { markWiredTileConnecting(regId); };
+    reportLinks.markWirelessTileConnecting = [this](const QString &regId) { markWirelessTileConnecting(regId); };
+    reportLinks.handleRtspProbeFailure = [this](const QString &id, const QString &regId,
+                                                const video::PreviewErrorCode &code) {
+        return handleRtspProbeFailure(id, regId, code);
+    };
+    reportLinks.hasReadinessWait = [this](const QString &id) { return hasRtspReadinessWait(id); };
+    reportLinks.cancelReadiness = [this](const QString &id) { cancelRtspReadyProbe(id); };
+    reportLinks.forgetAssociationRestart = [this](const QString &id) { m_association->forgetRestartPreview(id); };
+    reportLinks.failWirelessPreview = [this](const QString &regId) { failWirelessPreview(regId); };
+    reportLinks.connectStatusPending = [this](const QString &id) { return isConnectStatusPending(id); };
+    reportLinks.clearConnectStatusPending = [this](const QString &id) { clearConnectStatusPending(id); };
+    reportLinks.clearTransientConnectStatus = [this]() { clearTransientConnectStatus(); };
+    reportLinks.wirelessStreaming = [this](const QString &regId) { onWirelessStreaming(regId); };
+    reportLinks.formatsStreaming = [this](const QString &id) { m_formats->onStreaming(id); };
+    reportLinks.resetUnsupportedRecordingProfiles = [this]() {
+        m_recording->resetUnsupportedRecordingOutputProfiles();
+    };
+    reportLinks.setStatus = [this](const char *source, const QStringList &args) {
+        setTranslatedStatus(source, args);
+    };
+    m_reports = new PlayerReports(std::move(reportLinks), this);
+    connect(m_reports, &PlayerReports::activeCamerasChanged, this, &CameraManager::activeCamerasChanged);
+
     CaptureFormatControl::Links formatLinks;
     formatLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
     formatLinks.player = [this](const QString &id) { return player(id); };
@@ -184,7 +239,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
         setTranslatedStatus(source, args);
     };
     m_recording = new RecordingControl(std::move(recordingLinks), this);
-    m_players->setReceivers({this, m_recording, m_frames});
+    m_players->setReceivers({this, m_reports, m_recording, m_frames});
     m_recording->setDiskFullDialogMs(m_timings.diskFullDialogMs);
     connect(m_recording, &RecordingControl::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);

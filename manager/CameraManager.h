@@ -38,6 +38,7 @@ class CaptureFormatControl;
 class ConnectionControl;
 class DeviceDiscovery;
 class FrameCounters;
+class PlayerReports;
 class PreviewPlayerPool;
 class RecordingControl;
 class RtspReadinessWait;
@@ -359,14 +360,14 @@ private:
     // The reports of how a player's recording and play transition end; all
     // that a discarded player keeps.
     void connectEndReports(PlayerPtr player);
-    void onPlayerError(const QString &cameraId, const QString &message, const video::PreviewErrorCode &code);
-    void onPlayerStreaming(const QString &cameraId);
+    // A wireless camera's first frame: its name from the network it is on
+    // or from the camera.
+    void onWirelessStreaming(const QString &registeredCameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
     void clearConnectStatusPending(const QString &cameraId);
     void clearTransientConnectStatus();
 
     // Slot sync.
-    void onPlayTransitionFinished(const QString &cameraId, bool ok);
     void onCameraRegistered(const QString &registeredCameraId);
     bool anyPlayWorkerLive() const;
     void postSlotSync();
@@ -465,6 +466,8 @@ private:
 
     // The activation and teardown of the players (a child object).
     CameraActivation *m_activation = nullptr;
+    // The reactions to the players' reports (a child object).
+    PlayerReports *m_reports = nullptr;
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
     // The frame counters the tiles follow (a child object).
@@ -494,8 +497,5 @@ private:
 // in "-1" or "-2"); 0 for anything else.
 int layoutSlotNumber(const QString &slotId);
 
-// The cause of a wireless preview error, from what the error is rather than
-// from its text, which depends on the language.
-QString classifyRtspError(const video::PreviewErrorCode &code);
 
 } // namespace pavo::app

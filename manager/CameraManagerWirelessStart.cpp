@@ -7,6 +7,7 @@
 #include "ActiveCameras.h"
 #include "AssociationReconnect.h"
 #include "CameraActivation.h"
+#include "PlayerReports.h"
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"

@@ -124,11 +124,7 @@ void CameraActivation::activateWired(const QString &cameraId, const QString &reg
     const QString errorText = dropFailedPlayer(cameraId, player);
     if (scheduleStartRetry(cameraId, errorText)) {
         warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed-retry").arg(ids));
-        if (m_links.isActive(cameraId))
-            m_links.setCameraStatus(cameraId, QStringLiteral("connecting"));
-        else if (!registeredCameraId.isEmpty())
-            m_links.markWiredTileConnecting(registeredCameraId);
-        emit activeCamerasChanged();
+        showRetryWaiting(cameraId, registeredCameraId);
         return;
     }
     m_links.dropRecord(cameraId);
@@ -186,6 +182,15 @@ void CameraActivation::discardPlayer(Player *player)
     if (!m_links.hasPlayer(player->cameraId()))
         m_links.setRecordingPending(player->cameraId(), false);
     m_links.retireOrDelete(player);
+}
+
+void CameraActivation::showRetryWaiting(const QString &cameraId, const QString &registeredCameraId)
+{
+    if (m_links.isActive(cameraId))
+        m_links.setCameraStatus(cameraId, QStringLiteral("connecting"));
+    else if (!registeredCameraId.isEmpty())
+        m_links.markWiredTileConnecting(registeredCameraId);
+    emit activeCamerasChanged();
 }
 
 bool CameraActivation::scheduleStartRetry(const QString &cameraId, const QString &errorText)

@@ -120,6 +120,9 @@ public:
     void activateWired(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
     // A wired start failed for `errorText`: true when a retry is waited for.
     bool scheduleStartRetry(const QString &cameraId, const QString &errorText);
+    // While a start retry is waited for, the camera's tile (or its
+    // registration's) shows it connecting.
+    void showRetryWaiting(const QString &cameraId, const QString &registeredCameraId);
     void restartWired(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
                       const QVariantMap &format, bool confirmWithoutVerification);
     void deactivate(const QString &cameraId);
