@@ -325,7 +325,6 @@ private:
     // The camera's record, valid until the list changes; null when it is
     // not active.
     const ActiveCameraRecord *activeRecord(const QString &cameraId) const;
-    ActiveCameraRecord *activeRecord(const QString &cameraId);
     QStringList activeCameraIds() const;
     QString registeredCameraIdOf(const QString &cameraId) const;
     QString fallbackCameraName(const QString &cameraId) const;

@@ -308,17 +308,11 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
     if (m_players->contains(previewId))
         m_activation->destroyPlayer(previewId);
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
-    if (ActiveCameraRecord *record = activeRecord(previewId)) {
-        ActiveCameraRecord changed = *record;
-        changed.status = QStringLiteral("error");
-        if (!name.isEmpty())
-            changed.name = name;
-        changed.expectedSsid = expectedWirelessSsid(registeredCameraId);
-        changed.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-        if (!(changed == *record)) {
-            *record = changed;
+    if (activeRecord(previewId)) {
+        if (m_active->setWirelessState(previewId, QStringLiteral("error"), name,
+                                       expectedWirelessSsid(registeredCameraId),
+                                       wirelessSystemLinkOk(registeredCameraId)))
             emit activeCamerasChanged();
-        }
         updateWirelessReconnectTimer();
         return;
     }
