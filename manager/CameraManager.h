@@ -98,13 +98,15 @@ struct CameraManagerTimings
 // ActiveCameras (the active records, typed as ActiveCameraRecord, the
 // selected camera, play start times and the start retries with their
 // back-off), PreviewPlayerPool (the players and the retired ones winding
-// down) and FrameCounters (frame ticks and sizes). The façade keeps the
-// properties, invokables and signals, the status message, activation and
-// teardown of a camera's player and the reactions to player reports
-// (CameraManagerActive, CameraManagerActivation,
-// CameraManagerPlayerEvents), and decides what a new device list or a
-// layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
-// CameraManagerConnection). The parts reach each other only through the
+// down), FrameCounters (frame ticks and sizes), CameraActivation (the
+// activation and teardown of a camera's player) and PlayerReports (the
+// reactions to a player's reports). The façade keeps the properties,
+// invokables and signals, the status message, the lookups over the active
+// records (CameraManagerActive), the toggling of a camera and the pass over
+// connecting tiles (CameraManagerActivation), the wiring of a player's
+// reports (CameraManagerPlayerEvents), and decides what a new device list
+// or a layout change means for the cameras (CameraManagerDevices,
+// CameraManagerSlotSync, CameraManagerConnection). The parts reach each other only through the
 // calls the façade wires into their `Links`. GUI thread only.
 class CameraManager : public QObject
 {
