@@ -2,6 +2,7 @@
 
 #include "ActiveCameras.h"
 #include "AssociationReconnect.h"
+#include "CameraActivation.h"
 
 #include "CameraManagerLog.h"
 #include "CameraModels.h"
@@ -13,6 +14,7 @@
 #include "WiredReconnectPairing.h"
 #include "DeviceDiscovery.h"
 #include "FrameCounters.h"
+#include "PlayerReports.h"
 #include "PreviewPlayerPool.h"
 #include "LocalSettingsStore.h"
 #include "RecordingControl.h"
@@ -43,7 +45,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     };
     activeLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
     activeLinks.activate = [this](const QString &id, const QString &regId, const QString &name) {
-        activateWiredCamera(id, regId, name);
+        m_activation->activateWired(id, regId, name);
     };
     activeLinks.registeredModelOf = [this](const QString &regId) {
         return m_registry ? models::normalize(m_registry->cameraById(regId).value(QStringLiteral("cameraModel")).toString())
@@ -58,6 +60,142 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     connect(m_frames, &FrameCounters::ticksChanged, this, &CameraManager::frameTicksChanged);
     connect(m_frames, &FrameCounters::sizesChanged, this, &CameraManager::frameSizesChanged);
 
+    CameraActivation::Links activationLinks;
+    activationLinks.nowMs = [this]() { return nowMs(); };
+    activationLinks.playWaitMs = [this]() { return m_timings.playerPlayWaitMs; };
+    activationLinks.connectingPruneMs = [this]() { return m_timings.connectingPruneMs; };
+    activationLinks.pruneConnecting = [this]() { pruneConnectingCameras(); };
+    activationLinks.mayStartPlayers = [this]() { return mayStartPlayers(); };
+    activationLinks.hasPlayer = [this](const QString &id) { return m_players->contains(id); };
+    activationLinks.insertPlayer = [this](const QString &id, PlayerPtr player) { m_players->insert(id, player); };
+    activationLinks.takePlayer = [this](const QString &id) { return m_players->take(id); };
+    activationLinks.retireOrDelete = [this](PlayerPtr player) { m_players->retireOrDelete(player); };
+    activationLinks.teardownActive = [this]() { return m_players->teardownActive(); };
+    activationLinks.tearDownPlayerOf = [this](const QString &id) { m_players->tearDownPlayerOf(id); };
+    activationLinks.retirePlayerOf = [this](const QString &id) { m_players->retirePlayerOf(id); };
+    activationLinks.disconnectPlayer = [this](PlayerPtr player) { m_players->disconnectPlayer(player); };
+    activationLinks.connectReports = [this](PlayerPtr player) { connectPlayerSignals(player); };
+    activationLinks.connectEndReports = [this](PlayerPtr player) { connectEndReports(player); };
+    activationLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
+    activationLinks.deviceRecord = [this](const QString &id) { return deviceRecord(id); };
+    activationLinks.isActive = [this](const QString &id) { return indexOfActiveCamera(id) >= 0; };
+    activationLinks.admits = [this](const QString &id) { return m_active->admits(id); };
+    activationLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    activationLinks.startRetryPending = [this](const QString &id) { return m_active->startRetryPending(id); };
+    activationLinks.notePlayStarted = [this](const QString &id, qint64 ms) { m_active->notePlayStarted(id, ms); };
+    activationLinks.fillWiredActivation = [this](const QString &id, const QString &name, const QString &regId,
+                                                 const QVariantMap &device) {
+        m_active->fillWiredActivation(id, name, regId, device);
+    };
+    activationLinks.selectIfNone = [this](const QString &id) { return m_active->selectIfNone(id); };
+    activationLinks.selectFirstIfGone = [this](const QString &id) { return m_active->selectFirstIfGone(id); };
+    activationLinks.dropRecord = [this](const QString &id) { m_active->remove(id); };
+    activationLinks.removeRecord = [this](const QString &id) {
+        if (m_active->remove(id))
+            emit activeCamerasChanged();
+    };
+    activationLinks.scheduleStartRetry = [this](const QString &id, const QString &reason, const QString &errorText) {
+        m_active->scheduleStartRetry(id, reason, errorText);
+    };
+    activationLinks.forgetStart = [this](const QString &id) { m_active->forgetStart(id); };
+    activationLinks.setCameraStatus = [this](const QString &id, const QString &status) {
+        setActiveCameraStatus(id, status);
+    };
+    activationLinks.setRecordingState = [this](const QString &id, bool recording, const QString &status) {
+        setActiveCameraRecordingState(id, recording, status);
+    };
+    activationLinks.setRecordingPending = [this](const QString &id, bool pending) {
+        setActiveCameraRecordingPending(id, pending);
+    };
+    activationLinks.forgetFrames = [this](const QString &id) { m_frames->forget(id); };
+    activationLinks.storedSourceCaps = [this](const QString &id, const QString &regId) {
+        return m_formats->storedFormatSourceCaps(id, regId);
+    };
+    activationLinks.noteStartedInStoredMode = [this](const QString &id, const QString &regId) {
+        m_formats->noteStartedInStoredMode(id, regId);
+    };
+    activationLinks.applyPreviewOutput = [this](const QString &id) { m_formats->applyPreviewOutputToPlayer(id); };
+    activationLinks.forgetStartedMode = [this](const QString &id) { m_formats->forgetStarted(id); };
+    activationLinks.dropPendingChange = [this](const QString &id) { m_formats->dropPendingChange(id); };
+    activationLinks.dropModes = [this](const QString &id) { m_formats->dropModes(id); };
+    activationLinks.beginRestart = [this](const QString &id, bool confirmWithoutVerification) {
+        m_formats->beginRestart(id, confirmWithoutVerification);
+    };
+    activationLinks.noteRestarted = [this](const QString &id, const QVariantMap &format) {
+        m_formats->noteRestarted(id, format);
+    };
+    activationLinks.deferFirstConnectError = [this](const QString &regId) {
+        return shouldDeferFirstConnectError(regId);
+    };
+    activationLinks.markWiredTileConnecting = [this](const QString &regId) { markWiredTileConnecting(regId); };
+    activationLinks.cancelReadiness = [this](const QString &id) { cancelRtspReadyProbe(id); };
+    activationLinks.forgetAssociationRestart = [this](const QString &id) { m_association->forgetRestartPreview(id); };
+    activationLinks.cancelIdentityQuery = [this]() { cancelWirelessWifiQuery(); };
+    activationLinks.releaseSlotSyncWait = [this](const QString &id) { releaseSlotSyncWait(id); };
+    activationLinks.updateReconnectTimer = [this]() { updateWirelessReconnectTimer(); };
+    activationLinks.setStatus = [this](const char *source, const QStringList &args) {
+        setTranslatedStatus(source, args);
+    };
+    m_activation = new CameraActivation(provider, this, std::move(activationLinks), this);
+    connect(m_activation, &CameraActivation::activeCamerasChanged, this, &CameraManager::activeCamerasChanged);
+    connect(m_activation, &CameraActivation::selectedChanged, this, &CameraManager::selectedChanged);
+    connect(m_activation, &CameraActivation::formatsChanged, this, &CameraManager::formatsChanged);
+    connect(m_activation, &CameraActivation::outputStatusChanged, this, &CameraManager::outputStatusChanged);
+
+    PlayerReports::Links reportLinks;
+    reportLinks.nowMs = [this]() { return nowMs(); };
+    reportLinks.player = [this](const QString &id) { return m_players->player(id); };
+    reportLinks.takePlayer = [this](const QString &id) { return m_players->take(id); };
+    reportLinks.discardPlayer = [this](PlayerPtr player) { m_activation->discardPlayer(player); };
+    reportLinks.scheduleStartRetry = [this](const QString &id, const QString &errorText) {
+        return m_activation->scheduleStartRetry(id, errorText);
+    };
+    reportLinks.deactivate = [this](const QString &id) { deactivateCamera(id); };
+    reportLinks.showRetryWaiting = [this](const QString &id, const QString &regId) {
+        m_activation->showRetryWaiting(id, regId);
+    };
+    reportLinks.reapRetired = [this]() { m_players->reapRetired(); };
+    reportLinks.isActive = [this](const QString &id) { return indexOfActiveCamera(id) >= 0; };
+    reportLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
+    reportLinks.registeredCameraId = [this](const QString &id) { return registeredCameraIdOf(id); };
+    reportLinks.fallbackName = [this](const QString &id) { return fallbackCameraName(id); };
+    reportLinks.playStartedAtMs = [this](const QString &id) { return m_active->playStartedAtMs(id); };
+    reportLinks.forgetPlayStart = [this](const QString &id) { m_active->forgetPlayStart(id); };
+    reportLinks.forgetStartRetries = [this](const QString &id) { return m_active->forgetStartRetries(id); };
+    reportLinks.setCameraStatus = [this](const QString &id, const QString &status) {
+        setActiveCameraStatus(id, status);
+    };
+    reportLinks.releaseSlotSyncWait = [this](const QString &id) { releaseSlotSyncWait(id); };
+    reportLinks.playTransitionFinished = [this](const QString &id, bool ok) {
+        m_slotSync->onPlayTransitionFinished(id, ok);
+    };
+    reportLinks.flushDeferredDeviceRefresh = [this]() { flushDeferredDeviceRefresh(); };
+    reportLinks.inFirstConnectGrace = [this](const QString &regId) { return isInFirstConnectGrace(regId); };
+    reportLinks.clearFirstConnectGrace = [this](const QString &regId) { clearFirstConnectGrace(regId); };
+    reportLinks.markWiredTileConnecting = [this](const QString &regId) { markWiredTileConnecting(regId); };
+    reportLinks.markWirelessTileConnecting = [this](const QString &regId) { markWirelessTileConnecting(regId); };
+    reportLinks.handleRtspProbeFailure = [this](const QString &id, const QString &regId,
+                                                const video::PreviewErrorCode &code) {
+        return handleRtspProbeFailure(id, regId, code);
+    };
+    reportLinks.hasReadinessWait = [this](const QString &id) { return hasRtspReadinessWait(id); };
+    reportLinks.cancelReadiness = [this](const QString &id) { cancelRtspReadyProbe(id); };
+    reportLinks.forgetAssociationRestart = [this](const QString &id) { m_association->forgetRestartPreview(id); };
+    reportLinks.failWirelessPreview = [this](const QString &regId) { failWirelessPreview(regId); };
+    reportLinks.connectStatusPending = [this](const QString &id) { return isConnectStatusPending(id); };
+    reportLinks.clearConnectStatusPending = [this](const QString &id) { clearConnectStatusPending(id); };
+    reportLinks.clearTransientConnectStatus = [this]() { clearTransientConnectStatus(); };
+    reportLinks.wirelessStreaming = [this](const QString &regId) { onWirelessStreaming(regId); };
+    reportLinks.formatsStreaming = [this](const QString &id) { m_formats->onStreaming(id); };
+    reportLinks.resetUnsupportedRecordingProfiles = [this]() {
+        m_recording->resetUnsupportedRecordingOutputProfiles();
+    };
+    reportLinks.setStatus = [this](const char *source, const QStringList &args) {
+        setTranslatedStatus(source, args);
+    };
+    m_reports = new PlayerReports(std::move(reportLinks), this);
+    connect(m_reports, &PlayerReports::activeCamerasChanged, this, &CameraManager::activeCamerasChanged);
+
     CaptureFormatControl::Links formatLinks;
     formatLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
     formatLinks.player = [this](const QString &id) { return player(id); };
@@ -66,7 +204,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     formatLinks.isRecording = [this](const QString &id) { return isRecording(id); };
     formatLinks.restartPreview = [this](const QString &id, GstDevice *device, const QString &caps,
                                         const QVariantMap &format, bool confirmWithoutVerification) {
-        restartWiredPreview(id, device, caps, format, confirmWithoutVerification);
+        m_activation->restartWired(id, device, caps, format, confirmWithoutVerification);
     };
     formatLinks.setCameraStatus = [this](const QString &id, const QString &status) { setActiveCameraStatus(id, status); };
     formatLinks.setStatus = [this](const char *source, const QStringList &args) { setTranslatedStatus(source, args); };
@@ -101,7 +239,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
         setTranslatedStatus(source, args);
     };
     m_recording = new RecordingControl(std::move(recordingLinks), this);
-    m_players->setReceivers({this, m_recording, m_frames});
+    m_players->setReceivers({this, m_reports, m_recording, m_frames});
     m_recording->setDiskFullDialogMs(m_timings.diskFullDialogMs);
     connect(m_recording, &RecordingControl::recordingBasePathChanged, this, &CameraManager::recordingBasePathChanged);
     connect(m_recording, &RecordingControl::diskFullDialogRequested, this, &CameraManager::diskFullDialogRequested);
@@ -115,7 +253,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
         startWirelessPreview(start.registeredCameraId, start.name, start.rtspUrl);
     };
     slotLinks.startWired = [this](const SlotPreviewSync::Start &start) {
-        activateWiredCamera(start.previewId, start.registeredCameraId, start.name);
+        m_activation->activateWired(start.previewId, start.registeredCameraId, start.name);
     };
     slotLinks.waitStarted = [this]() { bumpFirstConnectDeferEpoch(); };
     slotLinks.finished = [this]() { updateWirelessReconnectTimer(); };
@@ -204,7 +342,7 @@ CameraManager::~CameraManager()
 
     const QStringList ids = m_players->cameraIds();
     for (const QString &id : ids)
-        destroyPreviewPlayer(id);
+        m_activation->destroyPlayer(id);
 
     // A play worker only touches its player's shared state, but the player
     // is not deleted before every worker has let go of it.

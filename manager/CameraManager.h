@@ -30,6 +30,7 @@ class VideoImageProvider;
 namespace pavo::app {
 
 class ActiveCameras;
+class CameraActivation;
 class AssociationReconnect;
 class CameraRegistry;
 class CameraSettingsService;
@@ -37,6 +38,7 @@ class CaptureFormatControl;
 class ConnectionControl;
 class DeviceDiscovery;
 class FrameCounters;
+class PlayerReports;
 class PreviewPlayerPool;
 class RecordingControl;
 class RtspReadinessWait;
@@ -96,13 +98,15 @@ struct CameraManagerTimings
 // ActiveCameras (the active records, typed as ActiveCameraRecord, the
 // selected camera, play start times and the start retries with their
 // back-off), PreviewPlayerPool (the players and the retired ones winding
-// down) and FrameCounters (frame ticks and sizes). The façade keeps the
-// properties, invokables and signals, the status message, activation and
-// teardown of a camera's player and the reactions to player reports
-// (CameraManagerActive, CameraManagerActivation,
-// CameraManagerPlayerEvents), and decides what a new device list or a
-// layout change means for them (CameraManagerDevices, CameraManagerSlotSync,
-// CameraManagerConnection). The parts reach each other only through the
+// down), FrameCounters (frame ticks and sizes), CameraActivation (the
+// activation and teardown of a camera's player) and PlayerReports (the
+// reactions to a player's reports). The façade keeps the properties,
+// invokables and signals, the status message, the lookups over the active
+// records (CameraManagerActive), the toggling of a camera and the pass over
+// connecting tiles (CameraManagerActivation), the wiring of a player's
+// reports (CameraManagerPlayerEvents), and decides what a new device list
+// or a layout change means for the cameras (CameraManagerDevices,
+// CameraManagerSlotSync, CameraManagerConnection). The parts reach each other only through the
 // calls the façade wires into their `Links`. GUI thread only.
 class CameraManager : public QObject
 {
@@ -323,7 +327,6 @@ private:
     // The camera's record, valid until the list changes; null when it is
     // not active.
     const ActiveCameraRecord *activeRecord(const QString &cameraId) const;
-    ActiveCameraRecord *activeRecord(const QString &cameraId);
     QStringList activeCameraIds() const;
     QString registeredCameraIdOf(const QString &cameraId) const;
     QString fallbackCameraName(const QString &cameraId) const;
@@ -346,35 +349,26 @@ private:
     bool mayStartPlayers() const { return !m_destroying; }
     // The wired registrations assigned to slots, in slot order.
     QList<QPair<QString, QVariantMap>> wiredRegistrationsInSlots() const;
-    PlayerPtr createPlayer(const QString &cameraId);
-    QString dropFailedPlayer(const QString &cameraId, PlayerPtr player);
-    void activateWiredCamera(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
-    void destroyPreviewPlayer(const QString &cameraId);
-    void discardPreviewPlayer(PlayerPtr player);
     void onRetiredPlayersReaped();
     void pruneConnectingCameras();
-    void removeActiveRecord(const QString &cameraId);
 
-    // Start retries and capture-format restarts.
-    bool schedulePreviewStartRetry(const QString &cameraId, const QString &errorText);
+    // Start retries.
     // The registration (id, display name) of the slot showing the device.
     QPair<QString, QString> slotRegistrationOfDevice(const QString &cameraId) const;
-    void restartWiredPreview(const QString &cameraId, GstDevice *device, const QString &sourceCaps,
-                             const QVariantMap &format, bool confirmWithoutVerification);
 
     // Player signals.
     void connectPlayerSignals(PlayerPtr player);
     // The reports of how a player's recording and play transition end; all
     // that a discarded player keeps.
     void connectEndReports(PlayerPtr player);
-    void onPlayerError(const QString &cameraId, const QString &message, const video::PreviewErrorCode &code);
-    void onPlayerStreaming(const QString &cameraId);
+    // A wireless camera's first frame: its name from the network it is on
+    // or from the camera.
+    void onWirelessStreaming(const QString &registeredCameraId);
     bool isConnectStatusPending(const QString &cameraId) const;
     void clearConnectStatusPending(const QString &cameraId);
     void clearTransientConnectStatus();
 
     // Slot sync.
-    void onPlayTransitionFinished(const QString &cameraId, bool ok);
     void onCameraRegistered(const QString &registeredCameraId);
     bool anyPlayWorkerLive() const;
     void postSlotSync();
@@ -471,6 +465,10 @@ private:
     // child object).
     ActiveCameras *m_active = nullptr;
 
+    // The activation and teardown of the players (a child object).
+    CameraActivation *m_activation = nullptr;
+    // The reactions to the players' reports (a child object).
+    PlayerReports *m_reports = nullptr;
     // The players, and the retired ones still winding down (a child object).
     PreviewPlayerPool *m_players = nullptr;
     // The frame counters the tiles follow (a child object).
@@ -500,11 +498,5 @@ private:
 // in "-1" or "-2"); 0 for anything else.
 int layoutSlotNumber(const QString &slotId);
 
-// The cause of a wired preview error, as a log reason; only
-// "v4l2-buffer-pool-failed" is retried.
-QString classifyWiredPreviewError(const QString &text);
-// The cause of a wireless preview error, from what the error is rather than
-// from its text, which depends on the language.
-QString classifyRtspError(const video::PreviewErrorCode &code);
 
 } // namespace pavo::app

@@ -52,11 +52,6 @@ const ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId) c
     return std::as_const(*m_active).find(cameraId);
 }
 
-ActiveCameraRecord *CameraManager::activeRecord(const QString &cameraId)
-{
-    return m_active->find(cameraId);
-}
-
 QVariantList CameraManager::activeCameras() const
 {
     return m_active->toMaps();
@@ -192,15 +187,8 @@ void CameraManager::refreshActiveNames()
 {
     if (!m_registry || m_active->isEmpty())
         return;
-    const bool changed = m_active->updateEach([this](ActiveCameraRecord &record) {
-        if (record.registeredCameraId.isEmpty())
-            return false;
-        const QString name = m_registry->displayNameForUiOf(record.registeredCameraId);
-        if (name.isEmpty() || name == record.name)
-            return false;
-        record.name = name;
-        return true;
-    });
+    const bool changed = m_active->refreshNames(
+        [this](const QString &regId) { return m_registry->displayNameForUiOf(regId); });
     if (changed)
         emit activeCamerasChanged();
 }
@@ -277,12 +265,6 @@ void CameraManager::setActiveCameraRecordingState(const QString &cameraId, bool 
 void CameraManager::setActiveCameraRecordingPending(const QString &cameraId, bool pending)
 {
     if (m_active->setRecordingPending(cameraId, pending))
-        emit activeCamerasChanged();
-}
-
-void CameraManager::removeActiveRecord(const QString &cameraId)
-{
-    if (m_active->remove(cameraId))
         emit activeCamerasChanged();
 }
 

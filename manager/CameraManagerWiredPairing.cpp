@@ -228,15 +228,8 @@ void CameraManager::rebindWiredBeforeDevicesEmit()
 void CameraManager::bindActiveWiredToRegistry()
 {
     m_discovery->bindToRegistry();
-    const bool changed = m_active->updateEach([this](ActiveCameraRecord &record) {
-        if (record.isWireless() || !record.registeredCameraId.isEmpty())
-            return false;
-        const QString regId = deviceRecord(record.id).value(kRegisteredCameraId).toString();
-        if (regId.isEmpty())
-            return false;
-        record.registeredCameraId = regId;
-        return true;
-    });
+    const bool changed = m_active->bindUnregisteredWired(
+        [this](const QString &cameraId) { return deviceRecord(cameraId).value(kRegisteredCameraId).toString(); });
     if (changed)
         emit activeCamerasChanged();
 }

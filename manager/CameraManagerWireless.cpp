@@ -141,7 +141,7 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
     const QString ssid = expectedWirelessSsid(registeredCameraId);
     const QString hadPlayer = boolLogText(m_players->contains(previewId));
-    ActiveCameraRecord *record = activeRecord(previewId);
+    const ActiveCameraRecord *record = activeRecord(previewId);
     if (!record) {
         if (m_active->count() >= ActiveCameras::kMaxActive)
             return;
@@ -154,15 +154,9 @@ void CameraManager::markWirelessTileConnecting(const QString &registeredCameraId
         updateWirelessReconnectTimer();
         return;
     }
-    ActiveCameraRecord changed = *record;
-    changed.status = QStringLiteral("connecting");
-    if (!name.isEmpty())
-        changed.name = name;
-    changed.expectedSsid = ssid;
-    changed.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-    if (!(changed == *record)) {
-        const QString prevStatus = record->status;
-        *record = changed;
+    const QString prevStatus = record->status;
+    if (m_active->setWirelessState(previewId, QStringLiteral("connecting"), name, ssid,
+                                   wirelessSystemLinkOk(registeredCameraId))) {
         qCInfo(lcCameraManager).noquote() << "wireless-tile-connecting regId=" << registeredCameraId
                                           << "previewId=" << previewId << "ssid=" << ssid << "hadPlayer=" << hadPlayer
                                           << "prevStatus=" << prevStatus;
@@ -391,16 +385,12 @@ void CameraManager::updateWirelessLinkStatus()
         const bool linked = wirelessSystemLinkOk(id);
         const QString previewId = m_registry->previewCameraId(id);
         bool prevLinkOk = false;
-        ActiveCameraRecord *record = activeRecord(previewId);
+        const ActiveCameraRecord *record = activeRecord(previewId);
         const bool hadRecord = record != nullptr;
         if (record) {
             prevLinkOk = record->wifiLinkOk.value_or(false);
-            const QString ssid = expectedWirelessSsid(id);
-            if (record->wifiLinkOk != std::optional<bool>(linked) || record->expectedSsid != std::optional<QString>(ssid)) {
-                record->wifiLinkOk = linked;
-                record->expectedSsid = ssid;
+            if (m_active->setWirelessLink(previewId, expectedWirelessSsid(id), linked))
                 emit activeCamerasChanged();
-            }
         }
         if (linked) {
             const bool newlyLinked = !hadRecord || (!m_players->contains(previewId) && !prevLinkOk);

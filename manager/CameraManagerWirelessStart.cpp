@@ -6,6 +6,8 @@
 
 #include "ActiveCameras.h"
 #include "AssociationReconnect.h"
+#include "CameraActivation.h"
+#include "PlayerReports.h"
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraRegistry.h"
@@ -187,7 +189,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
                                 && m_registry->cameraById(regId).value(QStringLiteral("nameUserEdited")).toBool();
     const QString recordName = wirelessRecordName(name, nameUserEdited);
 
-    PlayerPtr player = createPlayer(previewId);
+    PlayerPtr player = m_activation->createPlayer(previewId);
     makeActiveCameraRecord(previewId, recordName, QStringLiteral("wireless"), QStringLiteral("connecting"), regId);
     m_active->notePlayStarted(previewId, nowMs());
     if (m_active->selectIfNone(previewId))
@@ -207,7 +209,7 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
     }
     // The player leaves as every player does: stopped, and kept until its
     // play worker has let go of it.
-    dropFailedPlayer(previewId, player);
+    m_activation->dropFailedPlayer(previewId, player);
     scheduleRtspReadyProbe(previewId, regId, url, false);
     emit activeCamerasChanged();
     updateWirelessReconnectTimer();
@@ -304,19 +306,13 @@ void CameraManager::failWirelessPreview(const QString &registeredCameraId)
         return;
     }
     if (m_players->contains(previewId))
-        destroyPreviewPlayer(previewId);
+        m_activation->destroyPlayer(previewId);
     const QString name = m_registry->displayNameForUiOf(registeredCameraId);
-    if (ActiveCameraRecord *record = activeRecord(previewId)) {
-        ActiveCameraRecord changed = *record;
-        changed.status = QStringLiteral("error");
-        if (!name.isEmpty())
-            changed.name = name;
-        changed.expectedSsid = expectedWirelessSsid(registeredCameraId);
-        changed.wifiLinkOk = wirelessSystemLinkOk(registeredCameraId);
-        if (!(changed == *record)) {
-            *record = changed;
+    if (activeRecord(previewId)) {
+        if (m_active->setWirelessState(previewId, QStringLiteral("error"), name,
+                                       expectedWirelessSsid(registeredCameraId),
+                                       wirelessSystemLinkOk(registeredCameraId)))
             emit activeCamerasChanged();
-        }
         updateWirelessReconnectTimer();
         return;
     }

@@ -37,7 +37,7 @@ const ActiveCameraRecord *ActiveCameras::find(const QString &cameraId) const
     return index < 0 ? nullptr : &m_records.at(index);
 }
 
-ActiveCameraRecord *ActiveCameras::find(const QString &cameraId)
+ActiveCameraRecord *ActiveCameras::findMutable(const QString &cameraId)
 {
     const int index = indexOf(cameraId);
     return index < 0 ? nullptr : &m_records[index];
@@ -150,7 +150,7 @@ bool ActiveCameras::remove(const QString &cameraId)
 
 bool ActiveCameras::setName(const QString &cameraId, const QString &name)
 {
-    ActiveCameraRecord *record = find(cameraId);
+    ActiveCameraRecord *record = findMutable(cameraId);
     if (!record || name.isEmpty() || record->name == name)
         return false;
     record->name = name;
@@ -159,7 +159,7 @@ bool ActiveCameras::setName(const QString &cameraId, const QString &name)
 
 bool ActiveCameras::setStatus(const QString &cameraId, const QString &status)
 {
-    ActiveCameraRecord *record = find(cameraId);
+    ActiveCameraRecord *record = findMutable(cameraId);
     if (!record)
         return false;
     record->status = status;
@@ -169,7 +169,7 @@ bool ActiveCameras::setStatus(const QString &cameraId, const QString &status)
 bool ActiveCameras::setRecordingState(const QString &cameraId, bool recording, const QString &status,
                                       qint64 startedAtMs)
 {
-    ActiveCameraRecord *record = find(cameraId);
+    ActiveCameraRecord *record = findMutable(cameraId);
     if (!record || (record->recordingStatus == status && record->recording == recording))
         return false;
     record->recording = recording;
@@ -180,7 +180,7 @@ bool ActiveCameras::setRecordingState(const QString &cameraId, bool recording, c
 
 bool ActiveCameras::setRecordingPending(const QString &cameraId, bool pending)
 {
-    ActiveCameraRecord *record = find(cameraId);
+    ActiveCameraRecord *record = findMutable(cameraId);
     if (!record || record->recordingPending == pending)
         return false;
     record->recordingPending = pending;
@@ -209,11 +209,62 @@ int ActiveCameras::markConnecting(const QString &previewId, const QString &regis
     return changed ? 1 : 0;
 }
 
-bool ActiveCameras::updateEach(const std::function<bool(ActiveCameraRecord &)> &update)
+bool ActiveCameras::setWirelessState(const QString &cameraId, const QString &status, const QString &name,
+                                     const QString &expectedSsid, bool wifiLinkOk)
+{
+    ActiveCameraRecord *record = findMutable(cameraId);
+    if (!record)
+        return false;
+    ActiveCameraRecord changed = *record;
+    changed.status = status;
+    if (!name.isEmpty())
+        changed.name = name;
+    changed.expectedSsid = expectedSsid;
+    changed.wifiLinkOk = wifiLinkOk;
+    if (changed == *record)
+        return false;
+    *record = changed;
+    return true;
+}
+
+bool ActiveCameras::setWirelessLink(const QString &cameraId, const QString &expectedSsid, bool wifiLinkOk)
+{
+    ActiveCameraRecord *record = findMutable(cameraId);
+    if (!record || (record->wifiLinkOk == std::optional<bool>(wifiLinkOk)
+                    && record->expectedSsid == std::optional<QString>(expectedSsid)))
+        return false;
+    record->wifiLinkOk = wifiLinkOk;
+    record->expectedSsid = expectedSsid;
+    return true;
+}
+
+bool ActiveCameras::refreshNames(const std::function<QString(const QString &registeredCameraId)> &displayNameOf)
 {
     bool changed = false;
-    for (ActiveCameraRecord &record : m_records)
-        changed = update(record) || changed;
+    for (ActiveCameraRecord &record : m_records) {
+        if (record.registeredCameraId.isEmpty())
+            continue;
+        const QString name = displayNameOf(record.registeredCameraId);
+        if (name.isEmpty() || name == record.name)
+            continue;
+        record.name = name;
+        changed = true;
+    }
+    return changed;
+}
+
+bool ActiveCameras::bindUnregisteredWired(const std::function<QString(const QString &cameraId)> &registrationOf)
+{
+    bool changed = false;
+    for (ActiveCameraRecord &record : m_records) {
+        if (record.isWireless() || !record.registeredCameraId.isEmpty())
+            continue;
+        const QString regId = registrationOf(record.id);
+        if (regId.isEmpty())
+            continue;
+        record.registeredCameraId = regId;
+        changed = true;
+    }
     return changed;
 }
 

@@ -65,8 +65,6 @@ public:
     int indexOfRegistered(const QString &registeredCameraId) const;
     // Valid until the list changes; null when the camera is not active.
     const ActiveCameraRecord *find(const QString &cameraId) const;
-    ActiveCameraRecord *find(const QString &cameraId);
-    ActiveCameraRecord &at(int index) { return m_records[index]; }
     QStringList ids() const;
     QVariantList toMaps() const;
     bool anyWireless() const;
@@ -107,8 +105,20 @@ public:
     // preview id, "connecting" and the name (when not empty). -1 when no
     // record is either; else whether one of its fields changed.
     int markConnecting(const QString &previewId, const QString &registeredCameraId, const QString &name);
-    // Runs `update` on each record; true when one of them says it changed.
-    bool updateEach(const std::function<bool(ActiveCameraRecord &)> &update);
+    // The wireless record takes that status, the name (when not empty),
+    // the Wi-Fi name it is expected on and the link state; true when one
+    // of them changed.
+    bool setWirelessState(const QString &cameraId, const QString &status, const QString &name,
+                          const QString &expectedSsid, bool wifiLinkOk);
+    // The Wi-Fi name and link state alone; true when either changed.
+    bool setWirelessLink(const QString &cameraId, const QString &expectedSsid, bool wifiLinkOk);
+    // Each registered record takes the name `displayNameOf` gives its
+    // registration, unless that is empty; true when one changed.
+    bool refreshNames(const std::function<QString(const QString &registeredCameraId)> &displayNameOf);
+    // Each wired record without a registration takes the one
+    // `registrationOf` gives its camera, unless that is empty; true when
+    // one did.
+    bool bindUnregisteredWired(const std::function<QString(const QString &cameraId)> &registrationOf);
 
     // The selected camera; true when it changed.
     QString selectedId() const { return m_selectedId; }
@@ -147,6 +157,7 @@ public:
     void forgetStart(const QString &cameraId);
 
 private:
+    ActiveCameraRecord *findMutable(const QString &cameraId);
     void runStartRetry(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
 
     Links m_links;

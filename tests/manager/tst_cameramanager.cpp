@@ -1,3 +1,5 @@
+#include "CameraActivation.h"
+#include "PlayerReports.h"
 #include "CameraPreviewPlayer.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
