@@ -107,9 +107,18 @@ struct WirelessWorld
         ScriptedPlatformAdapter::Script script = adapter.script();
         script.status = statusOn(ssid);
         adapter.setScript(script);
+        // A refresh the manager's tick started before the script changed may
+        // still answer with the old status: ask again until one reads it.
         QSignalSpy refreshed(&wifi, &app::WifiConnectService::connectionStatusRefreshed);
-        wifi.refreshConnectionStatus();
-        return (refreshed.count() > 0 || refreshed.wait(10000)) && wifi.connectedSsid() == ssid;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            refreshed.clear();
+            wifi.refreshConnectionStatus();
+            if (refreshed.isEmpty() && !refreshed.wait(10000))
+                return false;
+            if (wifi.connectedSsid() == ssid)
+                return true;
+        }
+        return false;
     }
 
     QString previewId() const { return world.registry->previewCameraId(kRegId); }
