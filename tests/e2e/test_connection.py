@@ -17,7 +17,6 @@ import argparse
 import hashlib
 import json
 import os
-import re
 import sys
 import time
 
@@ -408,14 +407,16 @@ class WiredReconnectTest(ConnectionTestCase):
         self.assertEqual(len(self.events("wired-reconnect-auto-prompt", mark)), 1, self.report())
 
 
-def main():
+def main(doc=__doc__):
+    """Runs the cases of the calling script (its doc string describes them)
+    with the camera simulator that --camera-sim names."""
     global CAMERA_SIM
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0], add_help=False)
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0], add_help=False)
     parser.add_argument("--camera-sim", default=CAMERA_SIM)
     args, rest = parser.parse_known_args()
     CAMERA_SIM = os.path.abspath(args.camera_sim)
     sys.argv = [sys.argv[0]] + rest
-    return simcams.run(__doc__)
+    return simcams.run(doc)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,6 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness as h  # noqa: E402
 import simcams as sim  # noqa: E402
 import test_dialogs as dialogs  # noqa: E402
 

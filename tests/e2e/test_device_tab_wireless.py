@@ -18,7 +18,6 @@ runs at its left edge.
 
 import json
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -124,4 +123,4 @@ class WirelessDeviceTabTest(connection.ConnectionTestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(connection.main())
+    sys.exit(connection.main(__doc__))

@@ -24,7 +24,6 @@ import shutil
 import subprocess
 import sys
 import time
-import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

@@ -22,7 +22,6 @@ E2E_DRAWER_LANGUAGE ("en" unless set: "ko", "en" or "ja") is the interface
 language.
 """
 
-import json
 import os
 import sys
 import time
@@ -337,4 +336,4 @@ class CongestionDialogTest(NetworkTabTestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(conn.main())
+    sys.exit(conn.main(__doc__))

@@ -18,7 +18,6 @@ E2E_SCREENSHOT_DIR, when set, receives a PNG of each state;
 E2E_DRAWER_LANGUAGE ("en" unless set) is the interface language.
 """
 
-import argparse
 import glob
 import json
 import os
@@ -274,14 +273,5 @@ class WirelessDrawerTest(conn.ConnectionTestCase, DrawerTestCase):
         self.look_at_both_tabs_and_close(app, window)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0], add_help=False)
-    parser.add_argument("--camera-sim", default=conn.CAMERA_SIM)
-    args, rest = parser.parse_known_args()
-    conn.CAMERA_SIM = os.path.abspath(args.camera_sim)
-    sys.argv = [sys.argv[0]] + rest
-    return sim.run(__doc__)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(conn.main(__doc__))

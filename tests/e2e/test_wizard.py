@@ -31,11 +31,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 import simcams as sim  # noqa: E402
+import test_connection as conn  # noqa: E402
 import test_dialogs as dialogs  # noqa: E402
 import test_startup as startup  # noqa: E402
 
 
-CAMERA_SIM = h.default_camera_simulator()
 LANGUAGE = os.environ.get("E2E_DIALOG_LANGUAGE", "en")
 
 PRIMARY = (0x00, 0xB2, 0x80)
@@ -278,7 +278,7 @@ class WirelessWizardTest(WizardTestCase):
         state = h.FakeNmcli.associated(association)
         state["networks"] = NETWORKS
         self.nmcli = h.FakeNmcli(self.sandbox, state)
-        self.camera = h.CameraSimulator(CAMERA_SIM, self.sandbox, self.nmcli, ssid=SSID, model="KRT510")
+        self.camera = h.CameraSimulator(conn.CAMERA_SIM, self.sandbox, self.nmcli, ssid=SSID, model="KRT510")
         self.addCleanup(self.camera.stop)
         self.camera.start()
 
@@ -391,16 +391,5 @@ class WirelessWizardTest(WizardTestCase):
         self.finish()
 
 
-def main():
-    global CAMERA_SIM
-    import argparse
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0], add_help=False)
-    parser.add_argument("--camera-sim", default=CAMERA_SIM)
-    args, rest = parser.parse_known_args()
-    CAMERA_SIM = os.path.abspath(args.camera_sim)
-    sys.argv = [sys.argv[0]] + rest
-    return sim.run(__doc__)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(conn.main(__doc__))
