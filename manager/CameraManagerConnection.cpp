@@ -115,7 +115,7 @@ void CameraManager::onRegistryCamerasChanged()
 {
     if (m_discovery->isApplying())
         return;
-    const QVariantList before = m_discovery->devices();
+    const DiscoveredDeviceList before = m_discovery->devices();
     bindActiveWiredToRegistry();
     m_discovery->assignOrdinals();
     if (m_discovery->devices() != before)

@@ -28,7 +28,7 @@ void CameraManager::scheduleHotplugDeviceRefresh()
 
 QVariantList CameraManager::devices() const
 {
-    return m_discovery->devices();
+    return m_discovery->deviceRows();
 }
 
 bool CameraManager::refreshing() const
@@ -48,7 +48,8 @@ GstDevice *CameraManager::deviceHandle(const QString &cameraId) const
 
 QVariantMap CameraManager::deviceRecord(const QString &cameraId) const
 {
-    return m_discovery->deviceRecord(cameraId);
+    const DiscoveredDevice *device = m_discovery->device(cameraId);
+    return device ? toVariantMap(*device) : QVariantMap();
 }
 
 bool CameraManager::wiredPlayTransitionPending() const

@@ -27,7 +27,7 @@ using namespace keys;
 void CameraManager::setUpWiredReconnectPairing()
 {
     WiredReconnectPairing::Links links;
-    links.devices = [this]() { return m_discovery->devices(); };
+    links.devices = [this]() { return m_discovery->deviceRows(); };
     links.paired = [this](const QString &regId, const QString &previousPreviewId, const QString &deviceId) {
         onWiredReconnectPaired(regId, previousPreviewId, deviceId);
     };
@@ -139,7 +139,7 @@ void CameraManager::matchWiredRegistry()
     }
     // Keeps a registration online only on the device it is bound to; a
     // device that merely carries its key is left to the pairing.
-    m_registry->matchDiscovered(m_discovery->devices(), false);
+    m_registry->matchDiscovered(m_discovery->deviceRows(), false);
 
     const QSet<QString> inSlots = registeredIdsInLayoutSlots();
     bool reconnected = false;
@@ -161,8 +161,8 @@ void CameraManager::matchWiredRegistry()
         }
         if (previous.online && !online) {
             QStringList discovered;
-            for (const QVariant &device : m_discovery->devices()) {
-                const QString key = device.toMap().value(QStringLiteral("stableKey")).toString().trimmed();
+            for (const DiscoveredDevice &device : m_discovery->devices()) {
+                const QString key = device.stableKey.trimmed();
                 if (!key.isEmpty() && !discovered.contains(key))
                     discovered << key;
             }
@@ -204,14 +204,13 @@ void CameraManager::rebindWiredBeforeDevicesEmit()
         return;
     // An online registration whose device now spells the same node another
     // way moves to the new spelling, so the exact lookup finds it.
-    for (const QVariant &entry : m_discovery->devices()) {
-        const QVariantMap device = entry.toMap();
-        if (device.value(QStringLiteral("registered")).toBool())
+    for (const DiscoveredDevice &device : m_discovery->devices()) {
+        if (device.registered)
             continue;
-        const QVariantMap match = uniqueLiveWiredRegistration(m_registry->cameras(), device);
+        const QVariantMap match = uniqueLiveWiredRegistration(m_registry->cameras(), toVariantMap(device));
         const QString regId = match.value(kRegisteredCameraId).toString();
-        const QString deviceKey = device.value(QStringLiteral("stableKey")).toString().trimmed();
-        const QString deviceId = device.value(kId).toString();
+        const QString deviceKey = device.stableKey.trimmed();
+        const QString deviceId = device.id;
         if (regId.isEmpty() || deviceKey.isEmpty() || deviceId.isEmpty())
             continue;
         const QVariantMap registration = m_registry->cameraById(regId);
@@ -229,7 +228,10 @@ void CameraManager::bindActiveWiredToRegistry()
 {
     m_discovery->bindToRegistry();
     const bool changed = m_active->bindUnregisteredWired(
-        [this](const QString &cameraId) { return deviceRecord(cameraId).value(kRegisteredCameraId).toString(); });
+        [this](const QString &cameraId) {
+            const DiscoveredDevice *device = m_discovery->device(cameraId);
+            return device ? device->registeredCameraId : QString();
+        });
     if (changed)
         emit activeCamerasChanged();
 }

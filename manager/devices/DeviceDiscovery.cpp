@@ -287,11 +287,11 @@ void DeviceDiscovery::apply(const QList<GstDevice *> &devices, bool startedNow, 
     QSet<QString> mediaFoundationNames;
     const auto build = [&](GstDevice *device) {
         const QString stableKey = v4l2StableKey(device, m_fileSystemRoot);
-        const QVariantMap record = buildCameraDeviceRecord(context, device, stableKey);
-        if (record.isEmpty())
+        const std::optional<DiscoveredDevice> record = buildDiscoveredDevice(context, device, stableKey);
+        if (!record)
             return;
-        const QString id = record.value(kId).toString();
-        m_devices.append(record);
+        const QString id = record->id;
+        m_devices.append(*record);
         m_deviceHandles.insert(id, std::shared_ptr<GstDevice>(GST_DEVICE(gst_object_ref(device)), gst_object_unref));
         m_stableKeyById.insert(id, stableKey);
     };
@@ -371,25 +371,25 @@ QVariantMap uniqueLiveWiredRegistration(const QVariantList &registrations, const
 void DeviceDiscovery::bindToRegistry()
 {
     const QVariantList registrations = m_registry ? m_registry->cameras() : QVariantList();
-    for (int i = 0; i < m_devices.size(); ++i) {
-        QVariantMap device = m_devices.at(i).toMap();
+    for (DiscoveredDevice &device : m_devices) {
         QVariantMap registration =
-            m_registry ? m_registry->cameraByStableKeyAndDevice(device.value(QStringLiteral("stableKey")).toString(),
-                                                                device.value(kId).toString())
-                       : QVariantMap();
+            m_registry ? m_registry->cameraByStableKeyAndDevice(device.stableKey, device.id) : QVariantMap();
         if (registration.isEmpty())
-            registration = uniqueLiveWiredRegistration(registrations, device);
-        device.insert(QStringLiteral("registered"), !registration.isEmpty());
-        device.insert(kRegisteredCameraId, registration.value(kRegisteredCameraId).toString());
-        device.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());
-        m_devices[i] = device;
+            registration = uniqueLiveWiredRegistration(registrations, toVariantMap(device));
+        device.registered = !registration.isEmpty();
+        device.registeredCameraId = registration.value(kRegisteredCameraId).toString();
+        device.wiredDefaultNumber = registration.value(QStringLiteral("wiredDefaultNumber")).toInt();
     }
 }
 
 void DeviceDiscovery::assignOrdinals()
 {
     const QSet<int> reserved = m_registry ? m_registry->usedWiredDefaultNumbers(QString()) : QSet<int>();
-    assignDiscoveryOrdinals(&m_devices, &m_discoveryOrdinals, &reserved);
+    // The numbering is the registry's rule and works on the rows.
+    QVariantList rows = deviceRows();
+    assignDiscoveryOrdinals(&rows, &m_discoveryOrdinals, &reserved);
+    for (qsizetype i = 0; i < m_devices.size() && i < rows.size(); ++i)
+        m_devices[i].discoveryOrdinal = rows.at(i).toMap().value(QStringLiteral("discoveryOrdinal")).toInt();
 }
 
 void DeviceDiscovery::refreshNumbering()
@@ -406,21 +406,20 @@ GstDevice *DeviceDiscovery::deviceHandle(const QString &deviceId) const
     return it == m_deviceHandles.constEnd() ? nullptr : it->get();
 }
 
-QVariantMap DeviceDiscovery::deviceRecord(const QString &deviceId) const
+const DiscoveredDevice *DeviceDiscovery::device(const QString &deviceId) const
 {
-    for (const QVariant &entry : m_devices) {
-        const QVariantMap record = entry.toMap();
-        if (record.value(kId).toString() == deviceId)
-            return record;
+    for (const DiscoveredDevice &entry : m_devices) {
+        if (entry.id == deviceId)
+            return &entry;
     }
-    return {};
+    return nullptr;
 }
 
 QString DeviceDiscovery::deviceIdForStableKey(const QString &stableKey) const
 {
-    for (const QVariant &device : m_devices) {
-        if (device.toMap().value(QStringLiteral("stableKey")).toString() == stableKey)
-            return device.toMap().value(kId).toString();
+    for (const DiscoveredDevice &device : m_devices) {
+        if (device.stableKey == stableKey)
+            return device.id;
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiscoveredDevice.h"
 #include "GstOwnership.h"
 
 #include <QElapsedTimer>
@@ -81,12 +82,15 @@ public:
     // Runs a hot-plug refresh that waited for a play transition.
     void flushDeferredHotplug();
 
-    QVariantList devices() const { return m_devices; }
+    const DiscoveredDeviceList &devices() const { return m_devices; }
+    // The list as the rows QML and the registry read.
+    QVariantList deviceRows() const { return toVariantList(m_devices); }
     bool isEmpty() const { return m_devices.isEmpty(); }
     bool isApplying() const { return m_applying; }
     bool hasDevice(const QString &deviceId) const { return m_deviceHandles.contains(deviceId); }
     GstDevice *deviceHandle(const QString &deviceId) const;
-    QVariantMap deviceRecord(const QString &deviceId) const;
+    // The entry with that id; null when none.
+    const DiscoveredDevice *device(const QString &deviceId) const;
     QString deviceIdForStableKey(const QString &stableKey) const;
     QString stableKeyForDevice(const QString &deviceId) const { return m_stableKeyById.value(deviceId); }
 
@@ -140,7 +144,7 @@ private:
     bool m_refreshing = false;
     qint64 m_refreshingSinceMs = 0;
 
-    QVariantList m_devices;
+    DiscoveredDeviceList m_devices;
     // One reference per entry, shared only with copies of this table.
     QHash<QString, std::shared_ptr<GstDevice>> m_deviceHandles;
     QHash<QString, QString> m_stableKeyById;

@@ -81,16 +81,16 @@ QString readCableSerial(const QString &devicePath, LazySysfsIdentity &sysfs, con
     return isWindowsInstanceSerial(fromTree) ? QString() : normalizeCableSerial(fromTree);
 }
 
-QString usbIdsKey(const QVariantMap &record)
+QString usbIdsKey(const DiscoveredDevice &record)
 {
-    const QString vid = record.value(QStringLiteral("usbVid")).toString().trimmed().toUpper();
-    const QString pid = record.value(QStringLiteral("usbPid")).toString().trimmed().toUpper();
+    const QString vid = record.usbVid.trimmed().toUpper();
+    const QString pid = record.usbPid.trimmed().toUpper();
     return vid.isEmpty() || pid.isEmpty() ? QString() : vid + QLatin1Char(':') + pid;
 }
 
-QString recordCableSerial(const QVariantMap &record)
+QString recordCableSerial(const DiscoveredDevice &record)
 {
-    return normalizeCableSerial(record.value(QStringLiteral("wiredCableSerial")).toString());
+    return normalizeCableSerial(record.wiredCableSerial);
 }
 
 // The one serial all non-empty entries agree on; empty when two differ.
@@ -157,7 +157,8 @@ QString cableSerialFromByIdLink(const QString &linkName)
     return normalizeCableSerial(head.mid(underscore + 1));
 }
 
-QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey)
+std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &context, GstDevice *device,
+                                                      const QString &stableKey)
 {
     const QString id = cameraIdForStableKey(stableKey);
     if (context.builtIds.contains(id))
@@ -186,22 +187,21 @@ QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice
     readUsbIds(devicePath, sysfs, &usbVid, &usbPid);
     const CameraModelGuess model = detectCameraModel(deviceName, usbVid, usbPid);
 
-    QVariantMap record{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("stableKey"), stableKey},
-        {QStringLiteral("deviceApi"), properties.deviceApi},
-        {QStringLiteral("devicePath"), devicePath},
-        {QStringLiteral("usbVid"), usbVid},
-        {QStringLiteral("usbPid"), usbPid},
-        {QStringLiteral("cameraModel"), model.cameraModel},
-        {QStringLiteral("modelConfidence"), model.modelConfidence},
-        {QStringLiteral("modelSource"), model.modelSource},
-        {QStringLiteral("wiredSettingsCandidate"), model.wiredSettingsCandidate},
-    };
+    DiscoveredDevice record;
+    record.id = id;
+    record.name = name;
+    record.stableKey = stableKey;
+    record.deviceApi = properties.deviceApi;
+    record.devicePath = devicePath;
+    record.usbVid = usbVid;
+    record.usbPid = usbPid;
+    record.cameraModel = model.cameraModel;
+    record.modelConfidence = model.modelConfidence;
+    record.modelSource = model.modelSource;
+    record.wiredSettingsCandidate = model.wiredSettingsCandidate;
     const QString cableSerial = readCableSerial(devicePath, sysfs, root);
     if (!cableSerial.isEmpty()) {
-        record.insert(QStringLiteral("wiredCableSerial"), cableSerial);
+        record.wiredCableSerial = cableSerial;
     } else if (!devicePath.isEmpty()) {
         qCInfo(lcCameraManager()).noquote()
             << QStringLiteral("wired-cable-serial-unavailable devicePath=%1 stableKey=%2 "
@@ -209,9 +209,9 @@ QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice
                    .arg(devicePath, stableKey);
     }
     const QString registeredCameraId = registration.value(QStringLiteral("registeredCameraId")).toString();
-    record.insert(QStringLiteral("registered"), registered);
-    record.insert(QStringLiteral("registeredCameraId"), registeredCameraId);
-    record.insert(QStringLiteral("wiredDefaultNumber"), registration.value(QStringLiteral("wiredDefaultNumber")).toInt());
+    record.registered = registered;
+    record.registeredCameraId = registeredCameraId;
+    record.wiredDefaultNumber = registration.value(QStringLiteral("wiredDefaultNumber")).toInt();
     context.builtIds.insert(id);
 
     qCInfo(lcCameraManager()).noquote()
@@ -225,43 +225,41 @@ QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice
     return record;
 }
 
-void shareCableSerialsByUsbIds(QVariantList *devices)
+QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey)
+{
+    const std::optional<DiscoveredDevice> record = buildDiscoveredDevice(context, device, stableKey);
+    return record ? toVariantMap(*record) : QVariantMap();
+}
+
+void shareCableSerialsByUsbIds(DiscoveredDeviceList *devices)
 {
     QHash<QString, QStringList> serialsByIds;
-    for (const QVariant &entry : std::as_const(*devices)) {
-        const QVariantMap record = entry.toMap();
+    for (const DiscoveredDevice &record : std::as_const(*devices)) {
         const QString key = usbIdsKey(record);
         if (!key.isEmpty())
-            serialsByIds[key] << record.value(QStringLiteral("wiredCableSerial")).toString();
+            serialsByIds[key] << record.wiredCableSerial;
     }
-    for (QVariant &entry : *devices) {
-        QVariantMap record = entry.toMap();
+    for (DiscoveredDevice &record : *devices) {
         const QString key = usbIdsKey(record);
         if (key.isEmpty() || !recordCableSerial(record).isEmpty())
             continue;
         const QString shared = agreedSerial(serialsByIds.value(key));
         if (shared.isEmpty())
             continue;
-        record.insert(QStringLiteral("wiredCableSerial"), shared);
+        record.wiredCableSerial = shared;
         qCInfo(lcCameraManager()).noquote()
             << QStringLiteral("wired-cable-serial-shared-vid-pid deviceId=%1 usbVid=%2 usbPid=%3 wiredCableSerial=%4")
-                   .arg(record.value(QStringLiteral("id")).toString(), record.value(QStringLiteral("usbVid")).toString(),
-                        record.value(QStringLiteral("usbPid")).toString(), shared);
-        entry = record;
+                   .arg(record.id, record.usbVid, record.usbPid, shared);
     }
 }
 
-QString deviceListSignature(const QVariantList &devices)
+QString deviceListSignature(const DiscoveredDeviceList &devices)
 {
     const QChar unitSeparator(0x1F);
     QStringList entries;
     entries.reserve(devices.size());
-    for (const QVariant &entry : devices) {
-        const QVariantMap record = entry.toMap();
-        entries << record.value(QStringLiteral("stableKey")).toString() + unitSeparator
-                       + record.value(QStringLiteral("id")).toString() + unitSeparator
-                       + record.value(QStringLiteral("devicePath")).toString();
-    }
+    for (const DiscoveredDevice &record : devices)
+        entries << record.stableKey + unitSeparator + record.id + unitSeparator + record.devicePath;
     std::sort(entries.begin(), entries.end());
     QString signature = entries.join(QChar(0x1E));
     if (signature.isNull())
@@ -269,11 +267,11 @@ QString deviceListSignature(const QVariantList &devices)
     return signature;
 }
 
-QStringList deviceStableKeys(const QVariantList &devices)
+QStringList deviceStableKeys(const DiscoveredDeviceList &devices)
 {
     QStringList keys;
-    for (const QVariant &entry : devices) {
-        const QString key = entry.toMap().value(QStringLiteral("stableKey")).toString().trimmed();
+    for (const DiscoveredDevice &entry : devices) {
+        const QString key = entry.stableKey.trimmed();
         if (!key.isEmpty())
             keys << key;
     }

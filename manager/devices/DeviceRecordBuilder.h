@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiscoveredDevice.h"
+
 #include <gst/gst.h>
 
 #include <QSet>
@@ -29,10 +31,13 @@ struct DeviceRecordBuildContext
     QString fileSystemRoot;
 };
 
-// The DeviceRecord of the device (every key but "discoveryOrdinal"), its id
-// added to context.builtIds; an empty map when the device is not listed: a
-// second device with the same stable key, a PipeWire node without its video
-// node, or a name that is not a camera of interest.
+// The entry of the device (no discovery ordinal yet), its id added to
+// context.builtIds; none when the device is not listed: a second device with
+// the same stable key, a PipeWire node without its video node, or a name
+// that is not a camera of interest.
+std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &context, GstDevice *device,
+                                                      const QString &stableKey);
+// The same entry as its row; an empty map when the device is not listed.
 QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey);
 
 struct CameraModelGuess
@@ -53,13 +58,13 @@ QString cableSerialFromByIdLink(const QString &linkName);
 
 // Gives a record without a cable serial the one serial that all records
 // with the same USB vendor and product ids agree on (none when they differ).
-void shareCableSerialsByUsbIds(QVariantList *devices);
+void shareCableSerialsByUsbIds(DiscoveredDeviceList *devices);
 
 // Stable key, id and device path of every record, in an order-free text;
 // never null, so the signature of an empty list differs from none at all.
-QString deviceListSignature(const QVariantList &devices);
+QString deviceListSignature(const DiscoveredDeviceList &devices);
 
 // The trimmed, non-empty stable keys, each once, sorted.
-QStringList deviceStableKeys(const QVariantList &devices);
+QStringList deviceStableKeys(const DiscoveredDeviceList &devices);
 
 } // namespace pavo::app

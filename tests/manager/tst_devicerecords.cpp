@@ -57,19 +57,21 @@ GstPtr<GstDevice> v4l2Device(const QString &displayName, const QString &path, co
     return makeDevice(displayName, {{"device.api", api}, {"api.v4l2.path", path}});
 }
 
-QVariantMap cableRecord(const QString &id, const QString &vid, const QString &pid, const QVariant &serial = {})
+DiscoveredDevice cableRecord(const QString &id, const QString &vid, const QString &pid, const QString &serial = {})
 {
-    QVariantMap record{{"id", id}, {"usbVid", vid}, {"usbPid", pid}};
-    if (serial.isValid())
-        record.insert("wiredCableSerial", serial);
+    DiscoveredDevice record;
+    record.id = id;
+    record.usbVid = vid;
+    record.usbPid = pid;
+    record.wiredCableSerial = serial;
     return record;
 }
 
-QStringList serialsOf(const QVariantList &devices)
+QStringList serialsOf(const DiscoveredDeviceList &devices)
 {
     QStringList serials;
-    for (const QVariant &entry : devices) {
-        const QVariantMap record = entry.toMap();
+    for (const DiscoveredDevice &entry : devices) {
+        const QVariantMap record = toVariantMap(entry);
         serials << (record.contains("wiredCableSerial") ? record.value("wiredCableSerial").toString() : "absent");
     }
     return serials;
@@ -432,30 +434,30 @@ private slots:
 
     void cableSerialSharing_data()
     {
-        QTest::addColumn<QVariantList>("devices");
+        QTest::addColumn<DiscoveredDeviceList>("devices");
         QTest::addColumn<QStringList>("serials");
         QTest::addColumn<QStringList>("logLines");
-        const QVariantMap withSerial = cableRecord("cam_a", "ABCD", "1234", "x1");
-        const QVariantMap without = cableRecord("cam_b", "ABCD", "1234");
-        QTest::newRow("shared") << QVariantList{withSerial, without} << QStringList{"x1", "x1"}
+        const DiscoveredDevice withSerial = cableRecord("cam_a", "ABCD", "1234", "x1");
+        const DiscoveredDevice without = cableRecord("cam_b", "ABCD", "1234");
+        QTest::newRow("shared") << DiscoveredDeviceList{withSerial, without} << QStringList{"x1", "x1"}
                                 << QStringList{"wired-cable-serial-shared-vid-pid deviceId=cam_b usbVid=ABCD "
                                                "usbPid=1234 wiredCableSerial=x1"};
         QTest::newRow("two serials disagree")
-            << QVariantList{withSerial, without, cableRecord("cam_c", "ABCD", "1234", "x2")}
+            << DiscoveredDeviceList{withSerial, without, cableRecord("cam_c", "ABCD", "1234", "x2")}
             << QStringList{"x1", "absent", "x2"} << QStringList{};
         QTest::newRow("same serial in other spelling, ids in other case")
-            << QVariantList{cableRecord("cam_a", " abcd", "1234", " X1 "), cableRecord("cam_c", "ABCD", "1234", "x1"),
+            << DiscoveredDeviceList{cableRecord("cam_a", " abcd", "1234", " X1 "), cableRecord("cam_c", "ABCD", "1234", "x1"),
                             cableRecord("cam_b", "ABCD", "1234", "  ")}
             << QStringList{" X1 ", "x1", "x1"}
             << QStringList{"wired-cable-serial-shared-vid-pid deviceId=cam_b usbVid=ABCD usbPid=1234 wiredCableSerial=x1"};
-        QTest::newRow("other product") << QVariantList{withSerial, cableRecord("cam_b", "ABCD", "9999")}
+        QTest::newRow("other product") << DiscoveredDeviceList{withSerial, cableRecord("cam_b", "ABCD", "9999")}
                                        << QStringList{"x1", "absent"} << QStringList{};
-        QTest::newRow("no product id") << QVariantList{cableRecord("cam_a", "ABCD", "", "x1"), cableRecord("cam_b", "ABCD", "")}
+        QTest::newRow("no product id") << DiscoveredDeviceList{cableRecord("cam_a", "ABCD", "", "x1"), cableRecord("cam_b", "ABCD", "")}
                                        << QStringList{"x1", "absent"} << QStringList{};
     }
     void cableSerialSharing()
     {
-        QFETCH(QVariantList, devices);
+        QFETCH(DiscoveredDeviceList, devices);
         QFETCH(QStringList, serials);
         QFETCH(QStringList, logLines);
         LogCapture log;
@@ -466,9 +468,9 @@ private slots:
 
     void listSignatures()
     {
-        const QVariantMap a{{"stableKey", "v4l2:/dev/video0"}, {"id", "cam_a"}, {"devicePath", "/dev/video0"}};
-        const QVariantMap b{{"stableKey", " v4l2:/dev/video1"}, {"id", "cam_b"}, {"devicePath", "/dev/video1"}};
-        const QVariantMap c{{"stableKey", "v4l2:/dev/video0"}, {"id", "cam_c"}};
+        const DiscoveredDevice a{.id = "cam_a", .stableKey = "v4l2:/dev/video0", .devicePath = "/dev/video0"};
+        const DiscoveredDevice b{.id = "cam_b", .stableKey = " v4l2:/dev/video1", .devicePath = "/dev/video1"};
+        const DiscoveredDevice c{.id = "cam_c", .stableKey = "v4l2:/dev/video0"};
         const QString signature = deviceListSignature({a, b});
         QCOMPARE(signature, deviceListSignature({b, a}));
         QCOMPARE(signature, QStringLiteral(" v4l2:/dev/video1\x1f" "cam_b\x1f/dev/video1\x1e"
@@ -478,9 +480,9 @@ private slots:
         QVERIFY(deviceListSignature({}).isEmpty());
         QVERIFY(!deviceListSignature({}).isNull());
 
-        const QVariantMap blank{{"stableKey", "  "}};
-        const QVariantMap upper{{"stableKey", "V4L2:/dev/video0"}};
-        QCOMPARE(deviceStableKeys({a, b, blank, c, upper, QVariantMap{}}),
+        const DiscoveredDevice blank{.stableKey = "  "};
+        const DiscoveredDevice upper{.stableKey = "V4L2:/dev/video0"};
+        QCOMPARE(deviceStableKeys({a, b, blank, c, upper, DiscoveredDevice{}}),
                  (QStringList{"V4L2:/dev/video0", "v4l2:/dev/video0", "v4l2:/dev/video1"}));
     }
 };
