@@ -77,14 +77,17 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     activationLinks.connectReports = [this](PlayerPtr player) { connectPlayerSignals(player); };
     activationLinks.connectEndReports = [this](PlayerPtr player) { connectEndReports(player); };
     activationLinks.deviceHandle = [this](const QString &id) { return deviceHandle(id); };
-    activationLinks.deviceRecord = [this](const QString &id) { return deviceRecord(id); };
+    activationLinks.discoveredDevice = [this](const QString &id) -> std::optional<DiscoveredDevice> {
+        const DiscoveredDevice *device = m_discovery->device(id);
+        return device ? std::optional<DiscoveredDevice>(*device) : std::nullopt;
+    };
     activationLinks.isActive = [this](const QString &id) { return indexOfActiveCamera(id) >= 0; };
     activationLinks.admits = [this](const QString &id) { return m_active->admits(id); };
     activationLinks.cameraType = [this](const QString &id) { return cameraTypeOf(id); };
     activationLinks.startRetryPending = [this](const QString &id) { return m_active->startRetryPending(id); };
     activationLinks.notePlayStarted = [this](const QString &id, qint64 ms) { m_active->notePlayStarted(id, ms); };
     activationLinks.fillWiredActivation = [this](const QString &id, const QString &name, const QString &regId,
-                                                 const QVariantMap &device) {
+                                                 const std::optional<DiscoveredDevice> &device) {
         m_active->fillWiredActivation(id, name, regId, device);
     };
     activationLinks.selectIfNone = [this](const QString &id) { return m_active->selectIfNone(id); };

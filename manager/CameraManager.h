@@ -320,7 +320,6 @@ private:
     void onDeviceListMatched();
     void onDeviceListApplied();
     GstDevice *deviceHandle(const QString &cameraId) const;
-    QVariantMap deviceRecord(const QString &cameraId) const;
 
     // Active cameras.
     int indexOfActiveCamera(const QString &cameraId) const;

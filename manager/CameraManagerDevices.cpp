@@ -46,12 +46,6 @@ GstDevice *CameraManager::deviceHandle(const QString &cameraId) const
     return m_discovery->deviceHandle(cameraId);
 }
 
-QVariantMap CameraManager::deviceRecord(const QString &cameraId) const
-{
-    const DiscoveredDevice *device = m_discovery->device(cameraId);
-    return device ? toVariantMap(*device) : QVariantMap();
-}
-
 bool CameraManager::wiredPlayTransitionPending() const
 {
     return m_slotSync->waiting() || anyPlayWorkerLive();

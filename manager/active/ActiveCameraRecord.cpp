@@ -27,13 +27,16 @@ constexpr IdentityField kIdentityFields[] = {
 
 } // namespace
 
-void ActiveCameraRecord::copyIdentityFrom(const QVariantMap &device)
+void ActiveCameraRecord::copyIdentityFrom(const DiscoveredDevice &device)
 {
-    for (const IdentityField &field : kIdentityFields) {
-        const QString key = QString::fromLatin1(field.key);
-        if (device.contains(key))
-            this->*field.member = device.value(key);
-    }
+    deviceApi = device.deviceApi;
+    devicePath = device.devicePath;
+    usbVid = device.usbVid;
+    usbPid = device.usbPid;
+    cameraModel = device.cameraModel;
+    modelConfidence = device.modelConfidence;
+    modelSource = device.modelSource;
+    stableKey = device.stableKey;
 }
 
 QVariantMap ActiveCameraRecord::toMap() const

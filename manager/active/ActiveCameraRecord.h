@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiscoveredDevice.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -43,8 +45,8 @@ struct ActiveCameraRecord
 
     bool isWireless() const { return type == QLatin1String("wireless"); }
     bool isStreaming() const { return status == QLatin1String("streaming"); }
-    // Takes the identity fields the device record carries.
-    void copyIdentityFrom(const QVariantMap &device);
+    // Takes the identity fields of the discovered device.
+    void copyIdentityFrom(const DiscoveredDevice &device);
     QVariantMap toMap() const;
 
     bool operator==(const ActiveCameraRecord &) const = default;

@@ -108,7 +108,8 @@ int ActiveCameras::findOrAppend(const QString &cameraId, const QString &name, co
 }
 
 void ActiveCameras::fillWiredActivation(const QString &cameraId, const QString &name,
-                                        const QString &registeredCameraId, const QVariantMap &device)
+                                        const QString &registeredCameraId,
+                                        const std::optional<DiscoveredDevice> &device)
 {
     int index = indexOf(cameraId);
     if (index < 0)
@@ -118,7 +119,8 @@ void ActiveCameras::fillWiredActivation(const QString &cameraId, const QString &
     record.name = name;
     if (!registeredCameraId.isEmpty())
         record.registeredCameraId = registeredCameraId;
-    record.copyIdentityFrom(device);
+    if (device)
+        record.copyIdentityFrom(*device);
     const QString model = registeredCameraId.isEmpty() ? QString() : m_links.registeredModelOf(registeredCameraId);
     if (!model.isEmpty()) {
         record.cameraModel = model;

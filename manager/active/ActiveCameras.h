@@ -87,7 +87,7 @@ public:
     // registration, with the device's identity and the model the operator
     // chose for the registration.
     void fillWiredActivation(const QString &cameraId, const QString &name, const QString &registeredCameraId,
-                             const QVariantMap &device);
+                             const std::optional<DiscoveredDevice> &device);
     // The wireless record at `index` is "connecting" with the Wi-Fi name it
     // is expected on and the link state; true when one of them changed.
     bool markWirelessConnecting(int index, const QString &registeredCameraId);

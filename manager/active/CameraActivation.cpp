@@ -88,8 +88,8 @@ void CameraActivation::activateWired(const QString &cameraId, const QString &reg
         return;
     }
 
-    const QVariantMap device_ = m_links.deviceRecord(cameraId);
-    QString name = device_.isEmpty() ? cameraId : device_.value(QStringLiteral("name")).toString();
+    const std::optional<DiscoveredDevice> device_ = m_links.discoveredDevice(cameraId);
+    QString name = device_ ? device_->name : cameraId;
     if (!displayName.isEmpty())
         name = displayName;
 

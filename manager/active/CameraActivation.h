@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiscoveredDevice.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,7 @@ public:
 
         // Discovery.
         std::function<GstDevice *(const QString &cameraId)> deviceHandle;
-        std::function<QVariantMap(const QString &cameraId)> deviceRecord;
+        std::function<std::optional<DiscoveredDevice>(const QString &cameraId)> discoveredDevice;
 
         // The active records.
         std::function<bool(const QString &cameraId)> isActive;
@@ -69,7 +71,7 @@ public:
         std::function<bool(const QString &cameraId)> startRetryPending;
         std::function<void(const QString &cameraId, qint64 monotonicMs)> notePlayStarted;
         std::function<void(const QString &cameraId, const QString &name, const QString &registeredCameraId,
-                           const QVariantMap &device)>
+                           const std::optional<DiscoveredDevice> &device)>
             fillWiredActivation;
         // Each true when the selection changed.
         std::function<bool(const QString &cameraId)> selectIfNone;
