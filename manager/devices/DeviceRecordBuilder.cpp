@@ -225,12 +225,6 @@ std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &
     return record;
 }
 
-QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey)
-{
-    const std::optional<DiscoveredDevice> record = buildDiscoveredDevice(context, device, stableKey);
-    return record ? toVariantMap(*record) : QVariantMap();
-}
-
 void shareCableSerialsByUsbIds(DiscoveredDeviceList *devices)
 {
     QHash<QString, QStringList> serialsByIds;

@@ -10,8 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// How one discovered GStreamer video device becomes a DeviceRecord of the
-// device list, and the rules that compare and complete whole lists. GUI
+// How one discovered GStreamer video device becomes an entry of the device
+// list, and the rules that compare and complete whole lists. GUI
 // thread only (the registry is read).
 namespace pavo::app {
 
@@ -37,8 +37,6 @@ struct DeviceRecordBuildContext
 // that is not a camera of interest.
 std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &context, GstDevice *device,
                                                       const QString &stableKey);
-// The same entry as its row; an empty map when the device is not listed.
-QVariantMap buildCameraDeviceRecord(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey);
 
 struct CameraModelGuess
 {

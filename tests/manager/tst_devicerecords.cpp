@@ -57,6 +57,14 @@ GstPtr<GstDevice> v4l2Device(const QString &displayName, const QString &path, co
     return makeDevice(displayName, {{"device.api", api}, {"api.v4l2.path", path}});
 }
 
+// The device's entry as the row QML and the registry see; empty when the
+// device is not listed.
+QVariantMap builtRow(DeviceRecordBuildContext &context, GstDevice *device, const QString &stableKey)
+{
+    const std::optional<DiscoveredDevice> entry = buildDiscoveredDevice(context, device, stableKey);
+    return entry ? toVariantMap(*entry) : QVariantMap();
+}
+
 DiscoveredDevice cableRecord(const QString &id, const QString &vid, const QString &pid, const QString &serial = {})
 {
     DiscoveredDevice record;
@@ -207,7 +215,7 @@ private slots:
         DeviceRecordBuildContext context;
         context.fileSystemRoot = tree.root();
         LogCapture log;
-        const QVariantMap record = buildCameraDeviceRecord(context, device.get(), key);
+        const QVariantMap record = builtRow(context, device.get(), key);
         // The name rule decides before the ids; the by-id entry's serial
         // before the device tree's.
         const QVariantMap expected{{"id", id},
@@ -237,7 +245,7 @@ private slots:
 
         // The first device with a stable key wins; the second is not listed.
         const auto second = makeDevice("PAVO KRT510", {{"api.v4l2.path", "/dev/video8"}});
-        QVERIFY(buildCameraDeviceRecord(context, second.get(), key).isEmpty());
+        QVERIFY(builtRow(context, second.get(), key).isEmpty());
         m_cameras->remove("/dev/video7");
     }
 
@@ -281,7 +289,7 @@ private slots:
         context.fileSystemRoot = tree.root();
         LogCapture log;
         const QString key = "v4l2:/dev/video5";
-        const QVariantMap record = buildCameraDeviceRecord(context, makeDevice(displayName, fields).get(), key);
+        const QVariantMap record = builtRow(context, makeDevice(displayName, fields).get(), key);
         QCOMPARE(record.value("name").toString(), name);
         QCOMPARE(context.builtIds.contains(cameraIdForStableKey(key)), !name.isEmpty());
         QCOMPARE(log.events("wired-pipewire-ghost-skip"), skipLog.isEmpty() ? QStringList() : QStringList{skipLog});
@@ -297,20 +305,20 @@ private slots:
         const QString id = cameraIdForStableKey(key);
         CameraRegistry registry(nullptr);
         DeviceRecordBuildContext context{{}, &registry, tree.root()};
-        QVERIFY(buildCameraDeviceRecord(context, device.get(), key).isEmpty());
+        QVERIFY(builtRow(context, device.get(), key).isEmpty());
 
         const QString registeredId = registry.registerWired(key, "Front door", id, "KRT310", "123456");
         QVERIFY(!registeredId.isEmpty());
         registry.rebindStableKey(registeredId, key, id);
         const int number = registry.cameraById(registeredId).value("wiredDefaultNumber").toInt();
-        const QVariantMap record = buildCameraDeviceRecord(context, device.get(), key);
+        const QVariantMap record = builtRow(context, device.get(), key);
         QCOMPARE(record.value("registered").toBool(), true);
         QCOMPARE(record.value("registeredCameraId").toString(), registeredId);
         QCOMPARE(record.value("wiredDefaultNumber").toInt(), number);
 
         // A registration bound to another device id does not count.
         registry.rebindStableKey(registeredId, key, "cam_000000000000");
-        QVERIFY(buildCameraDeviceRecord(context, device.get(), key).isEmpty());
+        QVERIFY(builtRow(context, device.get(), key).isEmpty());
         m_cameras->remove("/dev/video6");
     }
 
@@ -365,7 +373,7 @@ private slots:
         context.fileSystemRoot = tree.root();
         LogCapture log;
         const auto device = makeDevice(deviceName, {{"api.v4l2.path", path}});
-        const QVariantMap record = buildCameraDeviceRecord(context, device.get(), "key");
+        const QVariantMap record = builtRow(context, device.get(), "key");
         QCOMPARE((QStringList{record.value("usbVid").toString(), record.value("usbPid").toString()}), ids);
         QCOMPARE((QStringList{record.value("cameraModel").toString(), record.value("modelConfidence").toString(),
                               record.value("modelSource").toString(),
