@@ -364,11 +364,11 @@ class UnprivilegedPermissionCase(DeviceTabTestCase):
 
 
 class _ReachableViews:
-    """The checkout and the build may sit below a folder that only root may
-    enter (a 0700 temporary folder, say). In this mount namespace of the
-    test's own, the first folder below such a one is bound onto a fresh
-    folder anybody may enter, so the ordinary user reaches the same files
-    under another path."""
+    """The checkout and the build may sit in or below a folder that only
+    root may enter (a 0700 temporary folder, say). In this mount namespace
+    of the test's own, the entries of the deepest such folder are bound into
+    a fresh folder anybody may enter, so the ordinary user reaches the same
+    files, laid out the same below it, under another path."""
 
     def __init__(self, test):
         self._test = test
@@ -383,15 +383,28 @@ class _ReachableViews:
                 closed = depth
         if closed is None:
             return path
-        inner = os.sep.join(parts[:closed + 1])
-        if inner not in self._views:
-            view = tempfile.mkdtemp(prefix="pavo-view-", dir="/tmp")
-            os.chmod(view, 0o755)
-            subprocess.run(["mount", "--bind", inner, view], check=True)
-            self._test.addCleanup(os.rmdir, view)
-            self._test.addCleanup(subprocess.run, ["umount", view])
-            self._views[inner] = view
-        return os.path.join(self._views[inner], *parts[closed + 1:])
+        folder = os.sep.join(parts[:closed])
+        if folder not in self._views:
+            self._views[folder] = self._open_view(folder)
+        return os.path.join(self._views[folder], *parts[closed:])
+
+    def _open_view(self, folder):
+        view = tempfile.mkdtemp(prefix="pavo-view-", dir="/tmp")
+        os.chmod(view, 0o755)
+        # Each mount point goes only once unmounted (a directory that is
+        # still a mount is not empty), so nothing below the view is removed.
+        self._test.addCleanup(os.rmdir, view)
+        for entry in os.listdir(folder):
+            source, target = os.path.join(folder, entry), os.path.join(view, entry)
+            if os.path.isdir(source):
+                os.mkdir(target)
+                self._test.addCleanup(os.rmdir, target)
+            else:
+                open(target, "w").close()
+                self._test.addCleanup(os.unlink, target)
+            subprocess.run(["mount", "--bind", source, target], check=True)
+            self._test.addCleanup(subprocess.run, ["umount", target])
+        return view
 
 
 def _passed_options():
