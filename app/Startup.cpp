@@ -44,7 +44,7 @@ constexpr int kExitRefused = 64;
 // How long teardown waits for pipelines still stopping on the global pool.
 constexpr int kPoolDrainLimitMs = 10000;
 
-const QString kModuleUrl = QStringLiteral("qrc:/qt/qml/PAVOCameraManager/qml/");
+const QString kModuleUrl = QStringLiteral("qrc:/qt/qml/PAVOCameraManager/qml/shell/");
 
 void pump(int ms = kPumpMs)
 {

@@ -43,9 +43,9 @@ PRIMARY = (0x00, 0xB2, 0x80)
 DANGER = (0xE5, 0x48, 0x4D)
 LANGUAGE = os.environ.get("E2E_DIALOG_LANGUAGE", "en")
 DIALOG_AREA = (300, 150, 680, 500)  # x, y, width, height: where the centred dialogs stand
-DIALOG_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:ThemedDialog|DialogButton|RegistryRefusal|"
-                            r"RenameDialog|EncoderUnavailableDialog|LayoutModeConfirmDialog|"
-                            r"UnregisterConfirmDialog|DiskFullDialog)\.qml")
+DIALOG_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:controls/(?:ThemedDialog|DialogButton)|"
+                            r"dialogs/(?:RegistryRefusal|RenameDialog|EncoderUnavailableDialog|"
+                            r"LayoutModeConfirmDialog|UnregisterConfirmDialog|DiskFullDialog))\.qml")
 FAKE_TOOL = os.path.join(h.REPO_ROOT, "tests", "sim", "desktop-tools", "fake-desktop-tool.sh")
 # openh264enc, vaapih264enc, nvh264enc and qsvh264enc
 ENCODER_PLUGINS = ("libgstopenh264.so", "libgstvaapi.so", "libgstnvcodec.so", "libgstqsv.so")

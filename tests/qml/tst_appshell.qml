@@ -9,7 +9,7 @@ TestCase {
     property var shell: null
 
     function init() {
-        const component = Qt.createComponent("qrc:/qt/qml/PAVOCameraManager/qml/AppShell.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/PAVOCameraManager/qml/shell/AppShell.qml")
         compare(component.status, Component.Ready, component.errorString())
         shell = component.createObject(null)
         verify(shell)

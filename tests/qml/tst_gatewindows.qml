@@ -6,7 +6,7 @@ TestCase {
     when: windowShown
 
     function createWindow(name) {
-        const component = Qt.createComponent("qrc:/qt/qml/PAVOCameraManager/qml/" + name + ".qml")
+        const component = Qt.createComponent("qrc:/qt/qml/PAVOCameraManager/qml/shell/" + name + ".qml")
         compare(component.status, Component.Ready, component.errorString())
         const window = component.createObject(null, {
             gateTitle: "Title", gateMessage: "Line one\n\nLine <b>two</b>", gateConfirmLabel: "Continue"
