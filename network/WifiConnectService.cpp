@@ -70,7 +70,8 @@ WifiConnectService::~WifiConnectService()
     dropWatchers();
     m_workerPool->clear();
     m_workerPool->waitForDone();
-    m_joinFuture.waitForFinished();
+    for (QFuture<JoinResult> &join : m_joins)
+        join.waitForFinished();
 }
 
 template <typename Result>
@@ -209,7 +210,6 @@ void WifiConnectService::reset()
 {
     resetSession();
     setConnectedSsid(QString());
-    clearLastSessionPassword();
     m_tarkNetworks.clear();
     emit tarkNetworksChanged();
     clearStatus();
@@ -218,7 +218,6 @@ void WifiConnectService::reset()
 void WifiConnectService::resetWizardSession()
 {
     resetSession();
-    clearLastSessionPassword();
     m_tarkNetworks.clear();
     emit tarkNetworksChanged();
     clearStatus();
@@ -234,15 +233,6 @@ void WifiConnectService::clearSessionConnect()
     setConnectCompletedThisSession(false);
     if (m_status.code() == QLatin1String("wifi_camera_ready"))
         setStatus(kSelectNetwork, QStringLiteral("wifi_select_network"));
-}
-
-void WifiConnectService::clearLastSessionPassword()
-{
-    if (m_lastSessionPassword.isEmpty())
-        return;
-    m_lastSessionPassword.fill(QChar(0));
-    m_lastSessionPassword.clear();
-    emit lastSessionPasswordChanged();
 }
 
 // --- scan ---
@@ -331,20 +321,23 @@ bool WifiConnectService::connectToNetwork(const QString &ssid, const QString &pa
 
     platform::PlatformAdapter *adapter = m_adapter;
     auto *watcher = new QFutureWatcher<JoinResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, canonical, password] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, canonical] {
         watcher->deleteLater();
-        onJoinFinished(canonical, password, watcher->result());
+        onJoinFinished(canonical, watcher->result());
     });
-    m_joinFuture = runTask<JoinResult>(QThreadPool::globalInstance(), [adapter, canonical, password] {
-        JoinResult result;
-        result.ok = adapter->connectToWifi(canonical, password, &result.error);
-        return result;
-    });
-    watcher->setFuture(m_joinFuture);
+    const QFuture<JoinResult> join =
+        runTask<JoinResult>(QThreadPool::globalInstance(), [adapter, canonical, password] {
+            JoinResult result;
+            result.ok = adapter->connectToWifi(canonical, password, &result.error);
+            return result;
+        });
+    m_joins.removeIf([](const QFuture<JoinResult> &earlier) { return earlier.isFinished(); });
+    m_joins << join;
+    watcher->setFuture(join);
     return true;
 }
 
-void WifiConnectService::onJoinFinished(const QString &ssid, const QString &password, const JoinResult &result)
+void WifiConnectService::onJoinFinished(const QString &ssid, const JoinResult &result)
 {
     if (!result.ok) {
         setConnecting(false);
@@ -353,11 +346,6 @@ void WifiConnectService::onJoinFinished(const QString &ssid, const QString &pass
         setStatus(kConnectFailed, QStringLiteral("wifi_connect_failed"));
         emit osConnectFinished(false);
         return;
-    }
-    if (password != m_lastSessionPassword) {
-        m_lastSessionPassword.fill(QChar(0));
-        m_lastSessionPassword = password;
-        emit lastSessionPasswordChanged();
     }
     setConnectedSsid(ssid);
     setStatus(kCheckingCamera, QStringLiteral("wifi_checking_camera"));

@@ -28,11 +28,12 @@ class LocalSettingsStore;
 // GUI thread only. The blocking work is the platform adapter's (not owned),
 // run by worker tasks that get copies of what they need and touch no field:
 // scan, status and radio-on one after the other on the service's own
-// one-thread pool, the join on the global pool. A reset drops the results of
-// scan, status and radio tasks in flight; a join's result is always applied.
-// Destruction stops a running adapter operation between its commands, drops
-// queued tasks and waits for the rest, so no task outlives the service (and
-// the adapter, which start-up deletes after the service).
+// one-thread pool, joins on the global pool. A reset drops the results of
+// scan, status and radio tasks in flight; a join's result is always applied,
+// so after a reset a second join may run beside the first. Destruction stops
+// every running adapter operation between its commands, drops queued tasks
+// and waits for all the others, every join among them, so no task outlives
+// the service (and the adapter, which start-up deletes after the service).
 class WifiConnectService : public QObject
 {
     Q_OBJECT
@@ -47,9 +48,6 @@ class WifiConnectService : public QObject
     Q_PROPERTY(QString connectedSsid READ connectedSsid NOTIFY connectedSsidChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QString statusTrSource READ statusTrSource NOTIFY statusMessageChanged)
-    // Whether a password of the last successful join is remembered; the
-    // password itself is never a QML property.
-    Q_PROPERTY(bool hasLastSessionPassword READ hasLastSessionPassword NOTIFY lastSessionPasswordChanged)
 
 public:
     explicit WifiConnectService(QObject *parent = nullptr);
@@ -75,9 +73,6 @@ public:
     QString connectedSsid() const { return m_connectedSsid; }
     QString statusMessage() const { return m_status.message(); }
     QString statusTrSource() const { return m_status.code(); }
-    bool hasLastSessionPassword() const { return !m_lastSessionPassword.isEmpty(); }
-    // For the services that fill a password field; not published to QML.
-    QString lastSessionPassword() const { return m_lastSessionPassword; }
     bool radioOn() const { return m_radioOn; }
     qint64 connectedSsidSinceMs() const { return m_connectedSsidSinceMs; }
     bool statusRefreshInFlight() const { return m_statusWatcher != nullptr; }
@@ -87,7 +82,6 @@ public:
     Q_INVOKABLE void reset();
     Q_INVOKABLE void resetWizardSession();
     Q_INVOKABLE void clearSessionConnect();
-    Q_INVOKABLE void clearLastSessionPassword();
     Q_INVOKABLE void refreshConnectionStatus();
     Q_INVOKABLE bool enableWifiRadio();
     Q_INVOKABLE void scanNetworks();
@@ -105,7 +99,6 @@ signals:
     void tarkNetworksChanged();
     void connectedSsidChanged();
     void statusMessageChanged();
-    void lastSessionPasswordChanged();
     void osConnectFinished(bool ok);
     void cameraReachabilityFinished(bool reachable);
     void connectionStatusRefreshed();
@@ -143,7 +136,7 @@ private:
     void dropWatchers();
     void resetSession();
     void onScanFinished(const ScanResult &result);
-    void onJoinFinished(const QString &ssid, const QString &password, const JoinResult &result);
+    void onJoinFinished(const QString &ssid, const JoinResult &result);
     void onRadioFinished(const RadioResult &result);
     void applyWifiStatus(const platform::WifiStatus &status);
     void clearConnectionState();
@@ -169,15 +162,14 @@ private:
     QString m_connectedSsid;
     qint64 m_connectedSsidSinceMs = 0;
     WifiStatusLine m_status;
-    QString m_lastSessionPassword;
     std::function<qint64()> m_clock;
 
     QThreadPool *m_workerPool;
     QFutureWatcher<ScanResult> *m_scanWatcher = nullptr;
     QFutureWatcher<platform::WifiStatus> *m_statusWatcher = nullptr;
     QFutureWatcher<RadioResult> *m_radioWatcher = nullptr;
-    // Never dropped; waited for at destruction.
-    QFuture<JoinResult> m_joinFuture;
+    // Every join still running; never dropped, all waited for at destruction.
+    QList<QFuture<JoinResult>> m_joins;
     const platform::CancelFlag m_cancel = platform::makeCancelFlag();
 
     QNetworkAccessManager *m_networkAccess;

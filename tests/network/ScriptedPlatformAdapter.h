@@ -12,8 +12,8 @@
 
 // A platform adapter whose Wi-Fi answers a test scripts beforehand. A join
 // can be held until the test releases it (or the caller's cancellation flag
-// is raised), so a test can act while it runs. Called on worker threads;
-// everything it holds is under its mutex.
+// is raised), so a test can act while it runs; several joins may be held at
+// once. Called on worker threads; everything it holds is under its mutex.
 namespace pavo::test {
 
 class ScriptedPlatformAdapter : public platform::PlatformAdapter
@@ -28,6 +28,9 @@ public:
         bool joinOk = true;
         QString joinError;
         bool holdJoin = false;
+        // How long a held join takes to end once cancelled, as the real
+        // adapter takes to stop and reap a running tool.
+        int cancelWindDownMs = 0;
         platform::WifiStatus status;
         // The status after a successful turnWifiRadioOn.
         platform::WifiStatus statusAfterRadioOn;
@@ -57,7 +60,8 @@ public:
     int statusQueries() const { return m_statusQueries; }
     int radioOnCalls() const { return m_radioOnCalls; }
     int surveys() const { return m_surveys; }
-    bool joinRunning() const { return m_joinRunning; }
+    bool joinRunning() const { return m_joinsRunning > 0; }
+    int joinsRunning() const { return m_joinsRunning; }
     QPair<QString, QString> lastJoin() const
     {
         QMutexLocker lock(&m_mutex);
@@ -94,18 +98,19 @@ public:
             m_lastJoin = {ssid, password};
         }
         const Script s = script();
-        m_joinRunning = true;
+        ++m_joinsRunning;
         if (s.holdJoin) {
             // Like the real adapter between its commands: a raised flag ends
             // the wait.
             while (!m_joinGate.tryAcquire(1, 20)) {
                 if (platform::CancellationScope::cancelled()) {
-                    m_joinRunning = false;
+                    QThread::msleep(s.cancelWindDownMs);
+                    --m_joinsRunning;
                     return false;
                 }
             }
         }
-        m_joinRunning = false;
+        --m_joinsRunning;
         if (!s.joinOk && error)
             *error = s.joinError;
         return s.joinOk;
@@ -134,7 +139,7 @@ private:
     std::atomic_int m_statusQueries{0};
     std::atomic_int m_radioOnCalls{0};
     std::atomic_int m_surveys{0};
-    std::atomic_bool m_joinRunning{false};
+    std::atomic_int m_joinsRunning{0};
 };
 
 } // namespace pavo::test

@@ -32,8 +32,8 @@ WifiStatus statusOf(bool connected, const QString &ssid, bool known = true, bool
 } // namespace
 
 // The Wi-Fi connect service over a scripted adapter: scan, join, status,
-// radio, resets and the password it remembers; the camera check against
-// the simulated camera's HTTP API.
+// radio and resets; the camera check against the simulated camera's HTTP
+// API.
 class WifiConnectServiceTest : public QObject
 {
     Q_OBJECT
@@ -144,7 +144,6 @@ private slots:
     void joinsThenChecksTheCamera()
     {
         QSignalSpy os(m_service.get(), &WifiConnectService::osConnectFinished);
-        QSignalSpy password(m_service.get(), &WifiConnectService::lastSessionPasswordChanged);
         bool sawConnectingAtOk = false;
         connect(m_service.get(), &WifiConnectService::osConnectFinished, this, [&] {
             sawConnectingAtOk = m_service->connecting() && !m_service->verifyingCamera();
@@ -159,28 +158,37 @@ private slots:
         QCOMPARE(m_service->connectedSsidSinceMs(), 1234);
         QVERIFY(m_service->cameraReachable() && m_service->connectCompletedThisSession());
         QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_camera_ready"));
-        QCOMPARE(password.size(), 1);
-        QVERIFY(m_service->hasLastSessionPassword());
         QCOMPARE(m_camera->requests().last().headers.value("user-agent"), QByteArray("PAVOCameraManager/0.1"));
-
-        // The same password again: no signal; an empty one empties it.
-        joinAndVerify(QStringLiteral("secret99"));
-        QCOMPARE(password.size(), 1);
-        joinAndVerify(QString());
-        QCOMPARE(password.size(), 2);
-        QVERIFY(!m_service->hasLastSessionPassword());
     }
 
-    void thePasswordIsNoQmlProperty()
+    void aNewJoinStartsTheSessionOver()
+    {
+        joinAndVerify(QStringLiteral("secret99"));
+        ScriptedPlatformAdapter::Script script = m_adapter.script();
+        script.holdJoin = true;
+        m_adapter.setScript(script);
+        QSignalSpy completed(m_service.get(), &WifiConnectService::connectCompletedThisSessionChanged);
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_NEXT"), QStringLiteral("secret99")));
+        QVERIFY(!m_service->connectCompletedThisSession());
+        QCOMPARE(completed.size(), 1);
+        QVERIFY(!m_service->cameraReachable());
+        QVERIFY(m_service->connectedSsid().isEmpty());
+        QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_connecting"));
+        m_adapter.releaseJoin();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->connectCompletedThisSession(), 20000);
+    }
+
+    // A password is handed to the join and kept nowhere the interface can
+    // read it.
+    void noMemberHandsOutAPassword()
     {
         const QMetaObject *meta = m_service->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            QVERIFY2(property.metaType() != QMetaType::fromType<QString>()
-                         || !QByteArray(property.name()).contains("assword"),
-                     property.name());
+        for (int i = 0; i < meta->propertyCount(); ++i)
+            QVERIFY2(!QByteArray(meta->property(i).name()).contains("assword"), meta->property(i).name());
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QByteArray name = meta->method(i).name();
+            QVERIFY2(name == "connectToNetwork" || !name.contains("assword"), name.constData());
         }
-        QVERIFY(meta->indexOfSignal("lastSessionPasswordChanged()") >= 0);
     }
 
     void aFailedJoinKeepsTheAdapterTextInTheLog()
@@ -191,8 +199,9 @@ private slots:
         m_adapter.setScript(script);
         pavo::test::LogCapture log;
         QSignalSpy os(m_service.get(), &WifiConnectService::osConnectFinished);
-        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_CAM"), QStringLiteral("pw")));
-        QVERIFY(!m_service->connectToNetwork(QStringLiteral("TARK_CAM"), QStringLiteral("pw")));
+        const QString password = QStringLiteral("pw-never-logged");
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_CAM"), password));
+        QVERIFY(!m_service->connectToNetwork(QStringLiteral("TARK_CAM"), password));
         QVERIFY(os.wait(20000));
         QCOMPARE(os.first().first().toBool(), false);
         QVERIFY(!m_service->connecting());
@@ -200,7 +209,7 @@ private slots:
         QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_connect_failed"));
         QCOMPARE(log.events(QStringLiteral("wifi-os-connect-fail ssid= TARK_CAM detail= Wi-Fi connection failed.")).size(),
                  1);
-        QVERIFY(!log.messages().join(QLatin1Char('\n')).contains(QStringLiteral("pw ")));
+        QVERIFY(!log.messages().join(QLatin1Char('\n')).contains(password));
     }
 
     void aJoinResultOutlivesAReset()
@@ -225,7 +234,49 @@ private slots:
         QVERIFY(os.wait(20000));
         QCOMPARE(os.first().first().toBool(), true);
         QCOMPARE(m_service->connectedSsid(), QStringLiteral("TARK_CAM"));
-        QVERIFY(m_service->hasLastSessionPassword());
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->cameraReachable(), 20000);
+    }
+
+    // A reset lets a second join start beside the first; both results are
+    // applied, and a quit while both run waits for both, so neither is
+    // still inside the adapter when start-up deletes it.
+    void overlappingJoins_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("both complete") << false;
+        QTest::newRow("quit during both") << true;
+    }
+    void overlappingJoins()
+    {
+        QFETCH(bool, quit);
+        ScriptedPlatformAdapter::Script script = m_adapter.script();
+        script.holdJoin = true;
+        script.cancelWindDownMs = 300;
+        m_adapter.setScript(script);
+        QSignalSpy os(m_service.get(), &WifiConnectService::osConnectFinished);
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_ONE"), QStringLiteral("pw-one-1")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_adapter.joinsRunning(), 1, 20000);
+        // The wizard opening again.
+        m_service->resetWizardSession();
+        QVERIFY(!m_service->connecting());
+        // The later join stops at once, the earlier one only after a while.
+        script.cancelWindDownMs = 0;
+        m_adapter.setScript(script);
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_TWO"), QStringLiteral("pw-two-2")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_adapter.joinsRunning(), 2, 20000);
+        if (quit) {
+            m_service.reset();
+            QCOMPARE(m_adapter.joinsRunning(), 0);
+            return;
+        }
+        m_adapter.releaseJoin();
+        m_adapter.releaseJoin();
+        QTRY_COMPARE_WITH_TIMEOUT(os.size(), 2, 20000);
+        QCOMPARE(os.at(0).first().toBool(), true);
+        QCOMPARE(os.at(1).first().toBool(), true);
+        QVERIFY(!m_service->connecting());
+        QVERIFY(m_service->connectedSsid() == QLatin1String("TARK_ONE")
+                || m_service->connectedSsid() == QLatin1String("TARK_TWO"));
         QTRY_VERIFY_WITH_TIMEOUT(m_service->cameraReachable(), 20000);
     }
 
@@ -260,6 +311,35 @@ private slots:
         QVERIFY(!m_service->radioOn());
         QVERIFY(m_service->connectedSsid().isEmpty());
         QCOMPARE(log.events(QStringLiteral("wifi-radio-off clear-ssid prior= TARK_OTHER")).size(), 1);
+    }
+
+    // Losing the association while the camera is being checked ends the
+    // check and sends the operator back to picking a network.
+    void losingTheNetworkDuringTheCameraCheck()
+    {
+        m_camera->setReply(QString::fromLatin1(pavo::sim::CameraHttpApi::kSystemPath),
+                           pavo::sim::CameraHttpApi::Reply::silence());
+        m_service->reachabilityPoll()->setTimings({5000, 1000, 20});
+        QSignalSpy os(m_service.get(), &WifiConnectService::osConnectFinished);
+        QVERIFY(m_service->connectToNetwork(QStringLiteral("TARK_CAM")));
+        QVERIFY(os.wait(20000));
+        QVERIFY(m_service->verifyingCamera());
+        QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_checking_camera"));
+
+        pavo::test::LogCapture log;
+        ScriptedPlatformAdapter::Script script = m_adapter.script();
+        script.status = statusOf(false, QString());
+        m_adapter.setScript(script);
+        QSignalSpy finished(m_service.get(), &WifiConnectService::cameraReachabilityFinished);
+        QSignalSpy refreshed(m_service.get(), &WifiConnectService::connectionStatusRefreshed);
+        m_service->refreshConnectionStatus();
+        QVERIFY(refreshed.wait(20000));
+        QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_select_network"));
+        QVERIFY(!m_service->verifyingCamera());
+        QVERIFY(m_service->connectedSsid().isEmpty());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(log.events(QStringLiteral("wifi-not-connected clear-ssid prior= TARK_CAM")).size(), 1);
     }
 
     void switchesTheRadioOn()
@@ -300,7 +380,6 @@ private slots:
         m_service->clearSessionConnect();
         QCOMPARE(m_service->statusTrSource(), QStringLiteral("wifi_select_network"));
         QCOMPARE(m_service->connectedSsid(), QStringLiteral("TARK_CAM"));
-        QVERIFY(m_service->hasLastSessionPassword());
 
         ScriptedPlatformAdapter::Script script = m_adapter.script();
         script.status = statusOf(true, QStringLiteral("TARK_CAM"));
@@ -309,13 +388,10 @@ private slots:
         m_service->resetWizardSession();
         QVERIFY(m_service->statusRefreshInFlight());
         QCOMPARE(m_service->connectedSsid(), QStringLiteral("TARK_CAM"));
-        QVERIFY(!m_service->hasLastSessionPassword());
         QVERIFY(refreshed.wait(20000));
 
-        QSignalSpy password(m_service.get(), &WifiConnectService::lastSessionPasswordChanged);
         m_service->reset();
         QVERIFY(m_service->connectedSsid().isEmpty());
-        QCOMPARE(password.size(), 0);
         QVERIFY(m_service->statusTrSource().isEmpty());
     }
 

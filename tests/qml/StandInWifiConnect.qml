@@ -8,8 +8,6 @@ QtObject {
     property bool connecting: false
     property string statusMessage: ""
 
-    signal lastSessionPasswordChanged()
-
     function reset() {
         connectedSsid = ""
         cameraReachable = false
