@@ -43,6 +43,25 @@ QStringList translationSearchDirectories()
             QStringLiteral(":/i18n"), QStringLiteral(":/translations")};
 }
 
+// Both files may hold the camera Wi-Fi password an operator set: only the
+// user may read them.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// QSettings gives the file it writes the permissions of the one it
+// replaces, and a new one those of the umask: narrow the file there is,
+// or create it empty and narrow, before the store is written, so that it
+// is never on disk readable by others.
+void prepareOwnerOnlyFile(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        QFile::setPermissions(path, kOwnerOnly);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> LocalSettingsStore::openIniStore(const QString &application)
@@ -561,6 +580,7 @@ bool LocalSettingsStore::loadFromQSettings()
 void LocalSettingsStore::saveToQSettings()
 {
     auto ini = openIniStore(kApplicationName);
+    prepareOwnerOnlyFile(ini->fileName());
     IniSettingsFormat::write(*ini, m_data);
     ini->sync();
     if (ini->status() != QSettings::NoError)
@@ -592,6 +612,8 @@ void LocalSettingsStore::saveToJsonFile()
         reportSaveFailure(path, file.errorString());
         return;
     }
+    // On the temporary file, before anything is written into it.
+    file.setPermissions(kOwnerOnly);
     file.write(QJsonDocument(JsonSettingsFormat::write(m_data)).toJson(QJsonDocument::Indented));
     if (!file.commit())
         reportSaveFailure(path, file.errorString());

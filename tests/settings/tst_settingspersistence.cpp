@@ -8,6 +8,8 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 using namespace pavo::app;
 
 namespace {
@@ -50,6 +52,37 @@ private slots:
         QCOMPARE((*pavo::app::LocalSettingsStore::openIniStore(QStringLiteral("CameraManager")))
                      .value(QStringLiteral("settingsVersion")).toInt(), 11);
         QCOMPARE(sandbox.json().value(QStringLiteral("settingsVersion")).toInt(), 11);
+    }
+
+    // Either file may hold the camera Wi-Fi password: only the user reads
+    // them, also where an older version left them readable by all.
+    void bothFilesAreTheUsersOnly_data()
+    {
+        QTest::addColumn<bool>("olderFiles");
+        QTest::newRow("first start") << false;
+        QTest::newRow("files an older version wrote") << true;
+    }
+    void bothFilesAreTheUsersOnly()
+    {
+        QFETCH(bool, olderFiles);
+        SettingsSandbox sandbox;
+        if (olderFiles) {
+            sandbox.writeIni({{"settingsVersion", 11}, {"wifi/defaultPassword", "55667788"}});
+            sandbox.writeJson(QByteArrayLiteral("{\"settingsVersion\": 11}"));
+            for (const QString &path : {sandbox.iniPath(), sandbox.jsonPath()})
+                QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        LocalSettingsStore store;
+        store.load();
+        store.setLanguage(QStringLiteral("ja"));
+        for (const QString &path : {sandbox.iniPath(), sandbox.jsonPath()}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), 0600);
+        }
+        QCOMPARE(LocalSettingsStore::openIniStore(QStringLiteral("CameraManager"))
+                     ->value(QStringLiteral("ui/language")).toString(), QStringLiteral("ja"));
+        QCOMPARE(sandbox.json().value(QStringLiteral("uiLanguage")).toString(), QStringLiteral("ja"));
     }
 
     void roundTripThroughTheIniStore()
