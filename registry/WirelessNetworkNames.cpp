@@ -29,6 +29,17 @@ QString decodedIfPercent(const QString &trimmed)
     return trimmed.contains(QLatin1Char('%')) ? percentDecoded(trimmed).trimmed() : trimmed;
 }
 
+// C0, DEL and C1. A camera network name goes into the stable key, log lines
+// and the network manager's argument list; one that holds such a character
+// is no camera's name. Every other character is accepted.
+bool holdsControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+    });
+}
+
 bool isConfigurableSuffixCharacter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -57,7 +68,9 @@ QString canonicalSsid(const QString &ssid)
 {
     const QString prefixed = prefixedSsid(ssid);
     if (!prefixed.isEmpty())
-        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength ? prefixed : QString();
+        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength && !holdsControlCharacter(prefixed)
+                   ? prefixed
+                   : QString();
     QString t = ssid.trimmed();
     if (t.isEmpty())
         return {};

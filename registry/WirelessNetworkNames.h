@@ -21,7 +21,8 @@ bool shouldPrefillRename(bool nameUserEdited, const QString &displayName);
 // The trimmed (percent-decoded) name when it starts with "TARK_"; else empty.
 QString prefixedSsid(const QString &ssid);
 // "TARK_" + suffix for a prefixed name or a bare valid suffix; empty for
-// the placeholder network name and for anything that is not one.
+// the placeholder network name, for a name that holds a control character
+// (C0, DEL, C1) and for anything else that is not one.
 QString canonicalSsid(const QString &ssid);
 bool isValidConfigurableSsid(const QString &ssid);
 // The part after "TARK_" of a valid configurable name; else empty.

@@ -32,12 +32,31 @@ private slots:
         QTest::newRow("percent in suffix") << "TARK_%41bc12345" << "TARK_Abc12345";
         QTest::newRow("percent in prefix") << "%54ARK_Abc12345" << "TARK_Abc12345";
         QTest::newRow("percent to nothing") << "%20" << "";
+        // A control character anywhere in the name refuses it; every other
+        // character stays, and white space around it is trimmed as ever.
+        QTest::newRow("C0 inside") << "TARK_ab\ncd" << "";
+        QTest::newRow("escape sequence") << "TARK_ab\x1b[2Jcd" << "";
+        QTest::newRow("NUL") << QStringLiteral("TARK_ab") + QChar(0) + QStringLiteral("cd") << "";
+        QTest::newRow("DEL") << "TARK_ab\x7f" << "";
+        QTest::newRow("C1 first") << "TARK_\u0080ab" << "";
+        QTest::newRow("C1 next line inside") << "TARK_ab\u0085cd" << "";
+        QTest::newRow("C1 last") << "TARK_ab\u009f" << "";
+        QTest::newRow("percent-encoded C0") << "TARK_ab%0Dcd" << "";
+        QTest::newRow("percent-encoded C1") << "TARK_ab%C2%9Bcd" << "";
+        QTest::newRow("tab around is trimmed") << "\tTARK_abcd\t" << "TARK_abcd";
+        QTest::newRow("no-break space kept") << "TARK_ab\u00a0cd" << "TARK_ab\u00a0cd";
+        QTest::newRow("first after C1 kept") << "TARK_\u00a1" << "TARK_\u00a1";
+        QTest::newRow("format character kept") << "TARK_a\u202eb" << "TARK_a\u202eb";
+        QTest::newRow("hangul kept") << "TARK_카메라01" << "TARK_카메라01";
+        QTest::newRow("tilde kept") << "TARK_a~" << "TARK_a~";
     }
     void canonicalNetworkName()
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(CameraRegistry::canonicalWirelessSsid(input), expected);
+        // The stable key and the display name follow the same rule.
+        QCOMPARE(wireless::stableKey(input, QStringLiteral("42")).isEmpty(), expected.isEmpty());
     }
 
     void configurableNetworkName_data()

@@ -160,6 +160,9 @@ private slots:
         QTest::newRow("unsafe name refused") << false << "TARK_a/b" << false << oldKey << "TARK_Camera01" << "";
         QTest::newRow("control character refused") << false << "TARK_a%09b" << false << oldKey << "TARK_Camera01"
                                                    << "";
+        // The operator's name is not at stake, the key still is.
+        QTest::newRow("control character refused for the key") << true << "TARK_Lobby\n123" << false << oldKey
+                                                               << "TARK_Camera01" << "";
     }
     void networkNameChanges()
     {
