@@ -143,16 +143,6 @@ private slots:
         QVERIFY(!m_probe.isActive());
     }
 
-    void usesTheDefaultPort()
-    {
-        ScriptedRtspPeer peer(QByteArray("RTSP/1.0 200 OK\r\n\r\n"));
-        if (!peer.start(554))
-            QSKIP("port 554 is taken here");
-        QCOMPARE(probeOnce(m_probe, QStringLiteral("rtsp://127.0.0.1/live")).detail, QStringLiteral("ok-200"));
-        QCOMPARE(probeOnce(m_probe, QStringLiteral("rtsp://127.0.0.1:0/live")).detail, QStringLiteral("ok-200"));
-        QCOMPARE(peer.requestCount(), 2);
-    }
-
     void aNewProbeOrCancelReportsNothingForTheOldOne()
     {
         ScriptedRtspPeer silent(ScriptedRtspPeer::Behaviour::Silent);
@@ -174,5 +164,27 @@ private slots:
     }
 };
 
+// A URL without a port goes to RTSP's default port 554. Run in a network
+// namespace of its own, where nothing else holds that port.
+class RtspProbeDefaultPortTest : public QObject
+{
+    Q_OBJECT
+
+    WirelessRtspReadyProbe m_probe;
+
+private slots:
+    void usesTheDefaultPort()
+    {
+        if (qgetenv("PAVO_TEST_PRIVATE_NETNS") != "1")
+            QSKIP("needs the network namespace of run-with-fake-nmcli.sh --private-net");
+        ScriptedRtspPeer peer(QByteArray("RTSP/1.0 200 OK\r\n\r\n"));
+        QVERIFY(peer.start(554));
+        QCOMPARE(probeOnce(m_probe, QStringLiteral("rtsp://127.0.0.1/live")).detail, QStringLiteral("ok-200"));
+        QCOMPARE(probeOnce(m_probe, QStringLiteral("rtsp://127.0.0.1:0/live")).detail, QStringLiteral("ok-200"));
+        QCOMPARE(peer.requestCount(), 2);
+    }
+};
+
 PAVO_REGISTER_TEST(RtspProbeTest);
+PAVO_REGISTER_TEST(RtspProbeDefaultPortTest);
 #include "tst_rtspprobe.moc"

@@ -4,7 +4,10 @@
 #include "TestRegistry.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
 
 using namespace pavo::platform;
 using pavo::test::FakeNmcli;
@@ -71,6 +74,86 @@ private slots:
         int exitCode = -5;
         QVERIFY(runNmcli({QStringLiteral("x")}, nullptr, &err, &exitCode, 10000, "line\n"));
         QCOMPARE(fake.calls().first().value(QStringLiteral("stdin")).toString(), QStringLiteral("line\n"));
+    }
+
+    // The fake refuses a join whose key is anywhere but where the adapter
+    // puts it, so that no test passes over a key sent where others see it
+    // or where the tool never reads it.
+    void theFakeRefusesAKeyOutOfPlace_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("passwordFile");
+        QTest::addColumn<QString>("refusal");
+        const QString ssid = QStringLiteral("TARK_A");
+        const QString key = QStringLiteral("k3y-secret");
+        const QStringList withKeyWord{"--wait", "45", "device", "wifi", "connect", ssid, "password", key};
+        QTest::newRow("the adapter's join") << nmcliDeviceConnectArgs(ssid, key) << nmcliDeviceConnectInput(key)
+                                            << "" << "";
+        QTest::newRow("an open network") << nmcliDeviceConnectArgs(ssid, QString()) << QByteArray() << "" << "";
+        QTest::newRow("key on the command line") << withKeyWord << QByteArray() << "" << "key on the command line";
+        QTest::newRow("asked, none given") << nmcliDeviceConnectArgs(ssid, key) << QByteArray() << ""
+                                           << "--ask without a key on standard input";
+        QTest::newRow("given, not asked") << nmcliDeviceConnectArgs(ssid, QString()) << nmcliDeviceConnectInput(key)
+                                          << "" << "standard input without --ask";
+        QTest::newRow("profile with its key") << (nmcliConnectionAddArgs(ssid, key) << "wifi-sec.psk" << key)
+                                              << QByteArray() << "" << "key on the command line";
+        QTest::newRow("the adapter's profile") << nmcliConnectionAddArgs(ssid, key) << QByteArray() << "" << "";
+        QTest::newRow("the adapter's activation") << QStringList() << QByteArray() << "private" << "";
+        QTest::newRow("activation with input") << QStringList() << nmcliDeviceConnectInput(key) << "private"
+                                               << "standard input without --ask";
+        QTest::newRow("password file others read") << QStringList() << QByteArray() << "open"
+                                                   << "passwd-file others can reach";
+        QTest::newRow("password file without the key") << QStringList() << QByteArray() << "keyless"
+                                                       << "passwd-file without a key";
+        QTest::newRow("password file missing") << QStringList() << QByteArray() << "missing"
+                                               << "passwd-file unreadable";
+    }
+    void theFakeRefusesAKeyOutOfPlace()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, passwordFile);
+        QFETCH(QString, refusal);
+        const QString key = QStringLiteral("k3y-secret");
+        NmcliPasswordFile privateFile(key);
+        QTemporaryDir folder;
+        QVERIFY(privateFile.isValid() && folder.isValid());
+        QString path = privateFile.path();
+        if (passwordFile == QLatin1String("open") || passwordFile == QLatin1String("keyless")) {
+            path = folder.filePath(QStringLiteral("secrets"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(passwordFile == QLatin1String("open") ? "802-11-wireless-security.psk:" + key.toUtf8() + '\n'
+                                                             : QByteArray("802-11-wireless-security.psk:\n"));
+            file.close();
+            const bool open = passwordFile == QLatin1String("open");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), open ? 0644 : 0600), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0700), 0);
+        } else if (passwordFile == QLatin1String("missing")) {
+            path = folder.filePath(QStringLiteral("gone"));
+        }
+        if (!passwordFile.isEmpty())
+            args = nmcliConnectionUpArgs(QStringLiteral("TARK_A"), path);
+
+        FakeNmcli fake;
+        fake.setScenario(QJsonObject{{"radio", "enabled"}, {"devices", "wifi:disconnected\n"}, {"active", ""}},
+                         {FakeNmcli::rule({"connection", "up"}, 0)});
+        QByteArray err;
+        int exitCode = -5;
+        QVERIFY(runNmcli(args, nullptr, &err, &exitCode, 10000, input));
+        const QJsonObject call = fake.calls().value(0);
+        QCOMPARE(call.value(QStringLiteral("refused")).toString(), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(exitCode, 0);
+            return;
+        }
+        QCOMPARE(exitCode, 2);
+        QCOMPARE(err, "Error: " + refusal.toUtf8() + ".\n");
+        // Nothing was joined.
+        QByteArray out;
+        QVERIFY(runNmcli({"-t", "-f", "NAME,TYPE", "connection", "show", "--active"}, &out, &err, &exitCode, 10000));
+        QCOMPARE(out, QByteArray());
     }
 
     void killsAHangingTool()

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("disconnecting") << "802-11-wireless:disconnecting\n" << 2;
         QTest::newRow("connecting text") << "wifi:connecting (getting IP configuration)\n" << 3;
         QTest::newRow("prepare") << "wifi:prepare\nwifi:disconnected\n" << 3;
+        QTest::newRow("configuring") << "wifi:configuring\nwifi:disconnected\n" << 3;
+        QTest::newRow("deactivating") << "wifi:deactivating\nwifi:unavailable\n" << 3;
         QTest::newRow("other") << "wifi:weird\n" << 5;
         QTest::newRow("no colon or leading colon") << "wifi\n:connected\n" << 0;
         QTest::newRow("colon in state") << "wifi:connected:extra\n" << 5;

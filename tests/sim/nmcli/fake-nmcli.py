@@ -16,6 +16,11 @@
 # network the active one, "radio wifi on" switches the radio on.
 # Every call appends one JSON line to calls.jsonl: arguments, environment,
 # standard input and any password file (content, file and folder modes).
+# A key goes only where the adapter puts it: standard input after --ask for
+# "device wifi connect", a password file only the user can reach for
+# "connection up"; a call with a key on its argument list, input nobody
+# asked for, --ask without input or an unusable password file is refused
+# (exit 2, "refused" in its record) before any rule or state is looked at.
 import fcntl
 import json
 import os
@@ -55,13 +60,46 @@ if secret_path is not None:
         info["error"] = str(error)
     record["passwdFile"] = info
 
+KEY_WORDS = ("password", "wifi-sec.psk", "802-11-wireless-security.psk")
+PSK_LINE = "802-11-wireless-security.psk:"
+
+
+def misplaced_key():
+    """Why the call does not carry its key where the adapter must put it;
+    None when it does."""
+    if any(word.lower() in KEY_WORDS for word in args):
+        return "key on the command line"
+    joining = contains(args, ["device", "wifi", "connect"]) or contains(args, ["connection", "up"])
+    if not joining:
+        return None
+    asked = "--ask" in args
+    if asked and not stdin_data.split("\n", 1)[0]:
+        return "--ask without a key on standard input"
+    if stdin_data and not asked:
+        return "standard input without --ask"
+    info = record.get("passwdFile")
+    if info is not None:
+        if "error" in info:
+            return "passwd-file unreadable"
+        if info["mode"] & 0o077 or info["dirMode"] & 0o077:
+            return "passwd-file others can reach"
+        if not any(line.startswith(PSK_LINE) and len(line) > len(PSK_LINE)
+                   for line in info["content"].split("\n")):
+            return "passwd-file without a key"
+    return None
+
+
+refusal = misplaced_key()
+if refusal is not None:
+    record["refused"] = refusal
+
 with open(os.path.join(base, "lock"), "w") as lock:
     fcntl.flock(lock, fcntl.LOCK_EX)
     with open(scenario_path) as handle:
         scenario = json.load(handle)
     state = scenario.setdefault("state", {})
     rule = None
-    for candidate in scenario.get("rules", []):
+    for candidate in scenario.get("rules", []) if refusal is None else []:
         if contains(args, candidate.get("match", [])) and candidate.get("times", 1) != 0:
             rule = candidate
             if "times" in candidate:
@@ -75,7 +113,9 @@ with open(os.path.join(base, "lock"), "w") as lock:
         state.setdefault("ssids", {})[name] = ssid
         state["devices"] = "wifi:connected\n"
 
-    if rule is not None:
+    if refusal is not None:
+        err, code = "Error: %s.\n" % refusal, 2
+    elif rule is not None:
         out, err, code = rule.get("stdout", ""), rule.get("stderr", ""), rule.get("exit", 0)
         state.update(rule.get("set", {}))
         if code == 0 and rule.get("activates"):
