@@ -49,6 +49,8 @@ public:
     WifiConnectService *wifiConnect() const { return m_wifiConnect.get(); }
     WifiChannelSurveyService *channelSurvey() const { return m_channelSurvey.get(); }
     CameraSettingsService *cameraSettings() const { return m_cameraSettings.get(); }
+    // The adapter the Wi-Fi services use; teardown deletes it last.
+    platform::PlatformAdapter *platformAdapter() const { return m_platformAdapter.get(); }
 
     // The first device scan, once the main page has been drawn.
     void startInitialDeviceScan();

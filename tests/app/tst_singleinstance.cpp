@@ -98,20 +98,28 @@ private slots:
         QCOMPARE(primary.raised.size(), raises);
     }
 
+    // A second request on a connection whose first read has been answered
+    // is not looked at: the client writes it from inside the primary's
+    // handling of the first read, so it is in the connection before the
+    // primary can hang up.
     void laterBytesOnTheSameConnectionAreIgnored()
     {
         Primary primary;
         QVERIFY(primary.guard.tryBecomePrimary());
         QLocalSocket socket;
-        connectAndSend(socket, primary.name, "hello");
-        QTest::qWait(100);
-        if (socket.state() == QLocalSocket::ConnectedState) {
-            socket.write("raise\n");
-            socket.flush();
-        }
+        bool laterWritten = false;
+        connect(&primary.guard, &SingleInstanceGuard::raiseRequested, this, [&] {
+            if (primary.raised.size() > 1)
+                return;
+            laterWritten = socket.state() == QLocalSocket::ConnectedState && socket.write("raise\n") == 6
+                           && socket.waitForBytesWritten(1000);
+        });
+        connectAndSend(socket, primary.name, "raise\n");
+        QTRY_COMPARE(primary.raised.size(), 1);
+        QVERIFY(laterWritten);
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QTest::qWait(50);
-        QCOMPARE(primary.raised.size(), 0);
+        QCOMPARE(primary.raised.size(), 1);
     }
 
     // Teardown releases the guard before its last, possibly long, waits, so
