@@ -429,4 +429,11 @@ void logFontLanguageSnapshot(const FontPolicyResult &result, const QString &lang
     logLines(fontLanguageSnapshotLines(result, language));
 }
 
+QString interfaceFontLine(const QString &language, const QFont &font)
+{
+    return QStringLiteral("font-interface language=%1 family=%2 pixelSize=%3 weight=%4")
+        .arg(quoteLogValue(language), quoteLogValue(font.family()), QString::number(font.pixelSize()),
+             QString::number(font.weight()));
+}
+
 } // namespace pavo::app

@@ -3,6 +3,7 @@
 #include "FontPolicy.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ private:
     std::unique_ptr<Pending> m_pending;
 };
 void logFontLanguageSnapshot(const FontPolicyResult &result, const QString &language);
+// The font the interface's window holds once the main page is up: the one
+// every control without a family of its own draws in.
+QString interfaceFontLine(const QString &language, const QFont &font);
 
 QString fontJaSourceName(const FontPolicyResult &result, const QString &language);
 QStringList relevantFontFamilies();

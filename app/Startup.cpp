@@ -7,6 +7,7 @@
 #include "FileLog.h"
 #include "FontDiagnostics.h"
 #include "FontPolicy.h"
+#include "LocalSettingsStore.h"
 #include "RuntimeGate.h"
 #include "ShellWindows.h"
 #include "SingleInstanceGuard.h"
@@ -365,6 +366,9 @@ int runApplication(int &argc, char **argv, const StartupOptions &options)
     int code = 1;
     if (waitForMainPage(shellRoot)) {
         logStartupTiming("main-loaded", sinceStart);
+        if (shellWindow)
+            qInfo().noquote() << interfaceFontLine(services->settingsStore()->language(),
+                                                   shellWindow->property("font").value<QFont>());
         QMetaObject::invokeMethod(shellRoot, "hideSplash");
         pump(kWaitSliceMs);
         applyWindowIcons(*shell, *icon);

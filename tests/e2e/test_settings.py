@@ -102,8 +102,15 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
             self.assertEqual(again[member], mirror[member], member)
         self.assertRegex(self.ini_text(), r"(?m)^settingsVersion=11$")
 
+    def last_message(self, event):
+        lines = [m for m in self.messages() if m.startswith(event + " ")]
+        self.assertTrue(lines, "no %s line" % event)
+        return lines[-1]
+
     def test_each_interface_language_starts_in_its_font(self):
-        # For people to look at: the minimal page in every language.
+        # The screenshots are for people to look at; the log says which font
+        # the window holds and which font the policy chose for the language.
+        started = {}
         for language in ("ko", "en", "ja"):
             with self.subTest(language=language):
                 self.write_mirror({"settingsVersion": 11, "uiLanguage": language})
@@ -112,6 +119,15 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
                 self.run_once("language-" + language)
                 self.assertTrue(self.translation_lines()[-1].startswith(
                     "translation-load language=%s " % language), self.translation_lines())
+                policy = dict(re.findall(r'(\w+)Family="([^"]*)"', self.last_message("font-policy-ready")))
+                interface = re.match(r'font-interface language="([^"]*)" family="([^"]*)" pixelSize=16 ',
+                                     self.last_message("font-interface"))
+                self.assertIsNotNone(interface, self.last_message("font-interface"))
+                self.assertEqual(interface.group(1), language)
+                self.assertEqual(interface.group(2), policy[language])
+                started[language] = interface.group(2)
+        # Three different fonts, so the comparison above tells them apart.
+        self.assertEqual(len(set(started.values())), 3, started)
 
 
 if __name__ == "__main__":
