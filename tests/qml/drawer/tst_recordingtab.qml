@@ -513,6 +513,34 @@ Item {
             compare(qualityCombo.displayText, "高画質 (大容量)")
         }
 
+        function texts(item, found) {
+            if (item.text !== undefined && typeof item.text === "string")
+                found.push(item.text)
+            for (let i = 0; i < item.children.length; ++i)
+                texts(item.children[i], found)
+            return found
+        }
+
+        // Every section keeps its texts' translations, also those never shown.
+        function test_sectionTextsAreTranslated_data() {
+            return [
+                { tag: "en", language: "en", expected: ["Recording output profile", "Video quality",
+                                                        "Camera resolution / FPS",
+                                                        "Cannot change camera input mode while recording."] },
+                { tag: "ja", language: "ja", expected: ["録画出力プロファイル", "映像品質", "カメラ解像度 / FPS",
+                                                        "録画中はカメラの入力モードを変更できません。"] }
+            ]
+        }
+
+        function test_sectionTextsAreTranslated(data) {
+            camera.activeCameras = [fixture.wired("cam_a")]
+            openOnRecordingTab("cam_a")
+            verify(drawerTest.setLanguage(data.language))
+            const shown = texts(part("recCol"), [])
+            for (const text of data.expected)
+                verify(shown.indexOf(text) >= 0, text)
+        }
+
         function test_theWheelScrollsAndADragDoesNot() {
             camera.activeCameras = [fixture.wired("cam_a")]
             root.height = 320
