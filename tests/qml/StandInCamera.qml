@@ -116,13 +116,16 @@ QtObject {
         return false
     }
 
+    // The camera's own output profile is the global one unless the test
+    // gives it another through recordingInfos.
     function recordingInfo(cameraId) {
         const record = findActive(cameraId)
         const info = {
             recording: !!(record && record.recording),
             recordingPending: !!(record && record.recordingPending),
             slotIndex: record && record.slotIndex ? record.slotIndex : 1,
-            recordingReencodeAvailable: reencodeAvailable
+            recordingReencodeAvailable: reencodeAvailable,
+            recordingOutputProfile: recordingOutputProfile
         }
         return Object.assign(info, recordingInfos[cameraId] || {})
     }

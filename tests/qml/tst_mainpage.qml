@@ -206,6 +206,8 @@ Item {
             compare(page.settingsDrawer.open, data.open)
         }
 
+        // The notice follows the profile the camera's start will use, which
+        // the drawer may have set for the camera alone, not the global one.
         function test_requestRecording_data() {
             return [
                 { tag: "encoder, wired", encoder: true, cam: { type: "wired", recording: false }, toggled: true },
@@ -213,8 +215,13 @@ Item {
                   toggled: false },
                 { tag: "no encoder, stopping", encoder: false, cam: { type: "wired", recording: true },
                   toggled: true },
-                { tag: "no encoder, wireless original", encoder: false, profile: "original",
+                { tag: "no encoder, wired set to original", encoder: false, cameraProfile: "original",
+                  cam: { type: "wired", recording: false }, toggled: false },
+                { tag: "no encoder, wireless set to original", encoder: false, cameraProfile: "original",
                   cam: { type: "wireless", recording: false }, toggled: true },
+                { tag: "no encoder, wireless re-encoded under a global original", encoder: false,
+                  profile: "original", cameraProfile: "720p30", cam: { type: "wireless", recording: false },
+                  toggled: false },
                 { tag: "no encoder, wireless transcoded", encoder: false,
                   cam: { type: "wireless", recording: false }, toggled: false },
                 { tag: "no encoder, unknown camera", encoder: false, cam: null, toggled: false }
@@ -224,6 +231,8 @@ Item {
         function test_requestRecording(data) {
             camera.h264EncoderAvailable = data.encoder
             camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            if (data.cameraProfile !== undefined)
+                camera.recordingInfos = { "cam-a": { recordingOutputProfile: data.cameraProfile } }
             camera.activeCameras = data.cam ? [Object.assign({ id: "cam-a", status: "streaming" }, data.cam)] : []
             page.requestRecording("cam-a")
             compare(camera.callsTo("toggleRecording").length, data.toggled ? 1 : 0)
@@ -235,14 +244,18 @@ Item {
         function test_requestBulkRecordToggle_data() {
             const cam = (id, fields) => Object.assign({ id: id, type: "wired", status: "streaming",
                                                         recording: false, recordingPending: false }, fields)
+            const copy = { w: { recordingOutputProfile: "original" } }
             return [
                 { tag: "start, encoder", encoder: true, cams: [cam("a", {})], call: "startRecordingAllEligible" },
                 { tag: "start blocked by a wired camera", encoder: false,
-                  cams: [cam("w", { type: "wireless" }), cam("a", {})], profile: "original", call: "",
+                  cams: [cam("w", { type: "wireless" }), cam("a", {})], profiles: copy, call: "",
                   notice: true },
-                { tag: "start by stream copy", encoder: false, profile: "original",
+                { tag: "start by stream copy", encoder: false, profiles: copy,
                   cams: [cam("w", { type: "wireless" }), cam("a", { status: "connecting" })],
                   call: "startRecordingAllEligible" },
+                { tag: "start blocked by a re-encoding wireless camera under a global original", encoder: false,
+                  profile: "original", profiles: { w: { recordingOutputProfile: "1080p30" } },
+                  cams: [cam("w", { type: "wireless" })], call: "", notice: true },
                 { tag: "stop", encoder: true, cams: [cam("a", { recording: true })], call: "stopRecordingAll" },
                 { tag: "stop a starting one", encoder: false, cams: [cam("a", { recordingStatus: "starting" })],
                   call: "stopRecordingAll" },
@@ -254,6 +267,7 @@ Item {
         function test_requestBulkRecordToggle(data) {
             camera.h264EncoderAvailable = data.encoder
             camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            camera.recordingInfos = data.profiles || {}
             camera.stopAllAllowed = !data.stopRefused
             camera.activeCameras = data.cams
             page.requestBulkRecordToggle()

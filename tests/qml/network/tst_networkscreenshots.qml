@@ -65,6 +65,7 @@ Item {
             const combo = findChild(fixture.sections, "wifiChannelCombo")
             combo.activated(11)
             findChild(fixture.sections, "ssidField").text = "Yard-Cam_02"
+            fixture.showSections()
             save("sections")
 
             fixture.drafts.requestWifiChannelApply()
@@ -82,6 +83,7 @@ Item {
             tryCompare(cameraSettings, "wifiSsidApplyState", "success", 15000)
             tryVerify(() => !cameraSettings.busy, 15000)
             fixture.cameraRecording = true
+            fixture.showSections()
             save("sections-after-changes")
             fixture.cameraRecording = false
 
@@ -93,6 +95,17 @@ Item {
             findChild(fixture.congestionDialog.header, "wifiCongestionRefreshButton").clicked()
             tryVerify(() => !wifiChannelSurvey.refreshing, 15000)
             save("congestion-failed")
+            fixture.congestionDialog.close()
+            tryCompare(fixture.congestionDialog, "visible", false)
+
+            // A camera that never answers the read.
+            networkTest.clearRequests()
+            networkTest.silenceCamera()
+            fixture.bindAs("wireless", "streaming", "cam_wireless_silent0000001", "reg_w0000003")
+            tryVerify(() => !cameraSettings.busy, 15000)
+            fixture.showSections()
+            save("sections-read-failed")
+            networkTest.clearRequests()
         }
     }
 }
