@@ -14,7 +14,10 @@ QtObject {
     property bool h264EncoderAvailable: true
     property string recordingBasePath: "/home/operator/Videos/PAVO/Recordings"
     property url recordingBasePathUrl: "file:///home/operator/Videos/PAVO/Recordings"
-    // Registered camera id -> result of the link test.
+    // Registered camera id -> result of the link test. Changed in place
+    // through setLinkOk, so that a binding reading it is not told: the
+    // manager's link test is a query that notifies nobody, and a binding
+    // follows it only through the inputs it reads beside it.
     property var linkOk: ({})
     property bool pickerHandled: false
     property bool stopAllAllowed: true
@@ -102,6 +105,10 @@ QtObject {
             selectedCameraId = cameraId
             selectedChanged()
         }
+    }
+
+    function setLinkOk(registeredCameraId, ok) {
+        linkOk[registeredCameraId] = ok
     }
 
     function registeredCameraLinkOk(registeredCameraId) {

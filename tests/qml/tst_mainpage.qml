@@ -120,7 +120,7 @@ Item {
 
         function test_registryConnectionStatus(data) {
             camera.activeCameras = data.cams
-            camera.linkOk = { "reg_1": data.link }
+            camera.setLinkOk("reg_1", data.link)
             compare(page.registryConnectionStatus("reg_1", data.online, data.type), data.status)
         }
 
@@ -159,8 +159,12 @@ Item {
 
         function test_requestSettingsDrawer() {
             const drawer = page.settingsDrawer
+            const binds = () => fixture.cameraSettings.callsTo("bindCamera").map(call => call.args[0])
+            camera.activeCameras = [{ id: "cam-a", type: "wired", status: "streaming" },
+                                    { id: "cam-b", type: "wired", status: "streaming" }]
             page.requestSettingsDrawer("", "slot-1")
             compare(drawer.open, false, "an empty camera id does nothing")
+            compare(binds(), [])
 
             page.requestSettingsDrawer("cam-a", "slot-1")
             verify(drawer.open)
@@ -168,14 +172,14 @@ Item {
             compare(drawer.targetSlotId, "slot-1")
             compare(camera.callsTo("selectCamera").length, 1)
             compare(camera.selectedCameraId, "cam-a")
-            compare(drawer.boundCameraId, "cam-a")
+            compare(binds(), ["cam-a"])
 
             // The same camera in the other slot binds again, with no second selection.
             page.requestSettingsDrawer("cam-a", "slot-2")
             verify(drawer.open)
             compare(drawer.targetSlotId, "slot-2")
             compare(camera.callsTo("selectCamera").length, 1)
-            compare(drawer.boundCameraId, "cam-a")
+            compare(binds(), ["cam-a", "cam-a"])
 
             page.requestSettingsDrawer("cam-a", "slot-2")
             compare(drawer.open, false, "a repeated request closes the drawer")
@@ -183,9 +187,11 @@ Item {
 
             page.requestSettingsDrawer("cam-z", "zoom")
             compare(drawer.targetSlotId, "zoom")
+            compare(binds(), ["cam-a", "cam-a", ""], "a camera that is not active unbinds")
             page.requestSettingsDrawer("cam-b", undefined)
             verify(drawer.open)
             compare(drawer.targetSlotId, "")
+            compare(binds(), ["cam-a", "cam-a", "", "cam-b"], "switching while open binds once")
             compare(drawer.boundCameraId, "cam-b")
         }
 
@@ -328,14 +334,20 @@ Item {
             compare(page.langIndexForCode("ko"), 0)
             compare(page.langIndexForCode("ja"), 2)
             compare(page.langIndexForCode("de"), 0)
-            const metrics = Qt.createQmlObject("import QtQuick; FontMetrics { }", testCase)
-            let widest = 0
+            // The header's language box shows every name whole, each in its
+            // own font, with no more than its right padding to spare.
+            const combo = dialog("langCombo")
+            const text = findChild(combo, "langComboText")
+            let rightmost = 0
             for (const option of page.langOptions) {
-                metrics.font = AppFonts.fontForLanguage(option.code, Theme.fontSizeCaption)
-                widest = Math.max(widest, metrics.advanceWidth(option.label))
+                settingsStore.language = option.code
+                compare(text.text, option.label)
+                verify(text.implicitWidth <= text.width, option.code + " is not cut")
+                rightmost = Math.max(rightmost, text.x + text.implicitWidth)
             }
-            metrics.destroy()
-            compare(page.langComboWidth, Math.ceil(widest + 37))
+            verify(combo.width - rightmost >= Theme.spacingSm - 0.5 && combo.width - rightmost < Theme.spacingSm + 1,
+                   "the widest name ends one padding short of the edge: " + (combo.width - rightmost))
+            settingsStore.language = "ko"
 
             camera.devices = [{ stableKey: "usb:a", discoveryOrdinal: 4 }, { stableKey: "usb:b" },
                               { stableKey: "usb:c", discoveryOrdinal: 0 }]
