@@ -79,9 +79,14 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     // association time and the manager's deadlines are on one clock.
     m_cameraManager->setWifiConnectService(m_wifiConnect.get());
     CameraRegistry *registry = m_registry.get();
-    QObject::connect(m_cameraSettings.get(), &CameraSettingsService::wifiSsidApplied, registry,
-                     [registry](const QString &registeredCameraId, const QString &ssid) {
+    CameraSettingsService *cameraSettings = m_cameraSettings.get();
+    QObject::connect(cameraSettings, &CameraSettingsService::wifiSsidApplied, registry,
+                     [registry, cameraSettings](const QString &registeredCameraId, const QString &ssid) {
                          unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
+                         const QString id = registeredCameraId.trimmed();
+                         const bool unregistered = registry->cameraById(id).isEmpty();
+                         emit cameraSettings->wifiSsidChangeOutcome(id, ssid, unregistered,
+                                                                    unregistered ? QString() : registry->statusMessage());
                      });
 
     m_settingsStore->setQmlEngine(&engine);

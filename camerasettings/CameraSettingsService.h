@@ -171,6 +171,10 @@ signals:
     void wifiSsidApplyStateChanged();
     void wifiChannelApplyStateChanged();
     void wifiSsidApplied(const QString &registeredCameraId, const QString &ssid);
+    // After wifiSsidApplied: whether the camera's registration went, and the
+    // registry's reason when it was refused.
+    void wifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
+                               const QString &refusal);
     void serialPortsChanged();
     void selectedSerialPortChanged();
     void serialAccessDeniedChanged();

@@ -268,6 +268,22 @@ This should not happen on a normal installation.</translation>
         <translation>The recording could not be saved because storage space ran out.</translation>
     </message>
     <message>
+        <source>카메라 네트워크 이름 변경</source>
+        <translation>Camera network name changed</translation>
+    </message>
+    <message>
+        <source>새 네트워크 이름: %1</source>
+        <translation>New network name: %1</translation>
+    </message>
+    <message>
+        <source>카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.</source>
+        <translation>The camera was unregistered. Once it has restarted, register it again under its new name.</translation>
+    </message>
+    <message>
+        <source>카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.</source>
+        <translation>The camera could not be unregistered. Unregister it in the camera list, then register it again under its new name.</translation>
+    </message>
+    <message>
         <source>슬롯 %1 · %2</source>
         <translation>Slot %1 · %2</translation>
     </message>
@@ -1615,6 +1631,10 @@ This should not happen on a normal installation.</translation>
         <translation>Could not get channel information. Update the camera firmware.</translation>
     </message>
     <message>
+        <source>카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.</source>
+        <translation>Could not get channel information because the camera did not respond.</translation>
+    </message>
+    <message>
         <source>채널 적용</source>
         <translation>Apply channel</translation>
     </message>
@@ -1633,22 +1653,6 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>이름</source>
         <translation>Name</translation>
-    </message>
-    <message>
-        <source>현재 Wi-Fi 비밀번호</source>
-        <translation>Current Wi-Fi password</translation>
-    </message>
-    <message>
-        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
-        <translation>The password stays the same even if the SSID changes.</translation>
-    </message>
-    <message>
-        <source>비밀번호 숨기기</source>
-        <translation>Hide password</translation>
-    </message>
-    <message>
-        <source>비밀번호 표시</source>
-        <translation>Show password</translation>
     </message>
     <message>
         <source>SSID 적용</source>
@@ -1685,6 +1689,10 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
         <translation>After restart, the device may take about 20–30 seconds to appear in the network list.</translation>
+    </message>
+    <message>
+        <source>변경 후 카메라 등록이 해제되며, 새 이름으로 다시 등록해야 합니다.</source>
+        <translation>After the change, the camera is unregistered and must be registered again under its new name.</translation>
     </message>
     <message>
         <source>Wi-Fi 채널 현황</source>

@@ -268,6 +268,22 @@
         <translation>保存容量が不足したため録画ファイルを保存できませんでした。</translation>
     </message>
     <message>
+        <source>카메라 네트워크 이름 변경</source>
+        <translation>カメラのネットワーク名の変更</translation>
+    </message>
+    <message>
+        <source>새 네트워크 이름: %1</source>
+        <translation>新しいネットワーク名: %1</translation>
+    </message>
+    <message>
+        <source>카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.</source>
+        <translation>カメラの登録を解除しました。カメラの再起動後、新しい名前で登録し直してください。</translation>
+    </message>
+    <message>
+        <source>카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.</source>
+        <translation>カメラの登録を解除できませんでした。カメラ一覧で登録を解除してから、新しい名前で登録し直してください。</translation>
+    </message>
+    <message>
         <source>슬롯 %1 · %2</source>
         <translation>スロット %1 · %2</translation>
     </message>
@@ -1615,6 +1631,10 @@
         <translation>チャンネル情報を取得できませんでした。カメラのファームウェアを更新してください。</translation>
     </message>
     <message>
+        <source>카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.</source>
+        <translation>カメラが応答しないため、チャンネル情報を取得できませんでした。</translation>
+    </message>
+    <message>
         <source>채널 적용</source>
         <translation>チャンネルを適用</translation>
     </message>
@@ -1633,22 +1653,6 @@
     <message>
         <source>이름</source>
         <translation>名前</translation>
-    </message>
-    <message>
-        <source>현재 Wi-Fi 비밀번호</source>
-        <translation>現在の Wi-Fi パスワード</translation>
-    </message>
-    <message>
-        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
-        <translation>SSIDが変わってもパスワードはそのままです。</translation>
-    </message>
-    <message>
-        <source>비밀번호 숨기기</source>
-        <translation>パスワードを隠す</translation>
-    </message>
-    <message>
-        <source>비밀번호 표시</source>
-        <translation>パスワードを表示</translation>
     </message>
     <message>
         <source>SSID 적용</source>
@@ -1685,6 +1689,10 @@
     <message>
         <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
         <translation>再起動後、デバイスがネットワーク一覧に表示されるまで約20～30秒かかることがあります。</translation>
+    </message>
+    <message>
+        <source>변경 후 카메라 등록이 해제되며, 새 이름으로 다시 등록해야 합니다.</source>
+        <translation>変更後、カメラの登録は解除されます。新しい名前で登録し直してください。</translation>
     </message>
     <message>
         <source>Wi-Fi 채널 현황</source>

@@ -268,6 +268,22 @@
         <translation>저장 공간이 부족해 녹화 파일을 저장하지 못했습니다.</translation>
     </message>
     <message>
+        <source>카메라 네트워크 이름 변경</source>
+        <translation>카메라 네트워크 이름 변경</translation>
+    </message>
+    <message>
+        <source>새 네트워크 이름: %1</source>
+        <translation>새 네트워크 이름: %1</translation>
+    </message>
+    <message>
+        <source>카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.</source>
+        <translation>카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.</translation>
+    </message>
+    <message>
+        <source>카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.</source>
+        <translation>카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.</translation>
+    </message>
+    <message>
         <source>슬롯 %1 · %2</source>
         <translation>슬롯 %1 · %2</translation>
     </message>
@@ -1615,6 +1631,10 @@
         <translation>채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.</translation>
     </message>
     <message>
+        <source>카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.</source>
+        <translation>카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.</translation>
+    </message>
+    <message>
         <source>채널 적용</source>
         <translation>채널 적용</translation>
     </message>
@@ -1633,22 +1653,6 @@
     <message>
         <source>이름</source>
         <translation>이름</translation>
-    </message>
-    <message>
-        <source>현재 Wi-Fi 비밀번호</source>
-        <translation>현재 Wi-Fi 비밀번호</translation>
-    </message>
-    <message>
-        <source>SSID는 바뀌어도 비밀번호는 그대로입니다.</source>
-        <translation>SSID는 바뀌어도 비밀번호는 그대로입니다.</translation>
-    </message>
-    <message>
-        <source>비밀번호 숨기기</source>
-        <translation>비밀번호 숨기기</translation>
-    </message>
-    <message>
-        <source>비밀번호 표시</source>
-        <translation>비밀번호 표시</translation>
     </message>
     <message>
         <source>SSID 적용</source>
@@ -1685,6 +1689,10 @@
     <message>
         <source>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</source>
         <translation>재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>변경 후 카메라 등록이 해제되며, 새 이름으로 다시 등록해야 합니다.</source>
+        <translation>변경 후 카메라 등록이 해제되며, 새 이름으로 다시 등록해야 합니다.</translation>
     </message>
     <message>
         <source>Wi-Fi 채널 현황</source>

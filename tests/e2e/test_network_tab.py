@@ -5,9 +5,10 @@ camera's access-point address and the fake nmcli, in the namespaces that
 tests/sim/run-with-camera-network.sh makes. A confirmed channel change sends
 the camera's network form and then the restart request, and the camera
 stays registered; a confirmed network-name change does the same and
-unregisters the camera, which the registration dialog then registers again
-under its new name; the channel congestion dialog shows the PC's survey,
-then keeps its table under the texts of an empty and of a failed survey.
+unregisters the camera, which the main page's notice tells, and the
+registration dialog then registers it again under its new name; the
+channel congestion dialog shows the PC's survey, then keeps its table under
+the texts of an empty and of a failed survey.
 
     tests/sim/run-with-camera-network.sh python3 tests/e2e/test_network_tab.py \\
         --binary build/bin/pavo-camera-manager --camera-sim build/tests/sim/pavo-camera-sim \\
@@ -252,11 +253,21 @@ class NameChangeTest(NetworkTabTestCase):
         self.shot("name-typed", window)
         mark = self.camera.mark()
         self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[3]) // 2)
-        self.confirm(app, "name-confirm")
+        # The confirmation says the camera will be unregistered; its OK
+        # closes it, and once the camera has taken the name the main page's
+        # notice stands where it stood.
+        accept = self.confirm_button(app)
+        self.shot("name-confirm", window)
+        self.screen.click(*dialogs.centre(accept))
         self.wait_form_and_restart(mark, "id=wifi-settings&inputSsid=" + NEW_SUFFIX)
         # Unregistered at once, and stored so.
         h.poll_until(lambda: self.stored() == [], 20.0, "the camera to be unregistered",
                      context=lambda: app.report() + "\n" + self.camera.report())
+        ok = self.wait_screen(lambda: (lambda box: box if box and box != accept else None)(
+            self.confirm_button(app)), "the notice to register the camera again", app)
+        self.shot("name-notice", window)
+        self.screen.click(*dialogs.centre(ok))
+        self.wait_box(app, CONFIRM_AREA, PRIMARY, "the notice to close", present=False)
         self.shot("name-applied", window)
 
         # The camera comes back under its new name, which the PC's scan

@@ -14,7 +14,10 @@ QtObject {
     property bool h264EncoderAvailable: true
     property string recordingBasePath: "/home/operator/Videos/PAVO/Recordings"
     property url recordingBasePathUrl: "file:///home/operator/Videos/PAVO/Recordings"
-    // Registered camera id -> result of the link test.
+    // Registered camera id -> result of the link test. Changed in place
+    // through setLinkOk, so that a binding reading it is not told: the
+    // manager's link test is a query that notifies nobody, and a binding
+    // follows it only through the inputs it reads beside it.
     property var linkOk: ({})
     property bool pickerHandled: false
     property bool stopAllAllowed: true
@@ -104,6 +107,10 @@ QtObject {
         }
     }
 
+    function setLinkOk(registeredCameraId, ok) {
+        linkOk[registeredCameraId] = ok
+    }
+
     function registeredCameraLinkOk(registeredCameraId) {
         return !!linkOk[registeredCameraId]
     }
@@ -116,13 +123,16 @@ QtObject {
         return false
     }
 
+    // The camera's own output profile is the global one unless the test
+    // gives it another through recordingInfos.
     function recordingInfo(cameraId) {
         const record = findActive(cameraId)
         const info = {
             recording: !!(record && record.recording),
             recordingPending: !!(record && record.recordingPending),
             slotIndex: record && record.slotIndex ? record.slotIndex : 1,
-            recordingReencodeAvailable: reencodeAvailable
+            recordingReencodeAvailable: reencodeAvailable,
+            recordingOutputProfile: recordingOutputProfile
         }
         return Object.assign(info, recordingInfos[cameraId] || {})
     }

@@ -33,6 +33,9 @@ QtObject {
     property string selectedSerialPort: ""
 
     signal networkSettingsChanged()
+    // Told after an accepted name change, once the camera's unregistration
+    // was tried.
+    signal wifiSsidChangeOutcome(string registeredCameraId, string ssid, bool unregistered, string refusal)
 
     function reset() {
         statusMessage = ""

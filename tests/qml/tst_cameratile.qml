@@ -24,6 +24,9 @@ Item {
         SignalSpy { }
     }
 
+    // The width of a text drawn character by character, markup included.
+    TextMetrics { id: chipMetrics }
+
     TestCase {
         id: testCase
         name: "CameraTile"
@@ -413,6 +416,8 @@ Item {
                 { tag: "empty name", name: "", truncated: false },
                 { tag: "short name", name: "Cam", truncated: false },
                 { tag: "longer than the cap", name: "가가가가가가가가가가가가가가", truncated: true },
+                // Outside text: drawn with its markup, as plain text.
+                { tag: "markup", name: "<b>A</b>", truncated: false, plain: true },
             ]
         }
 
@@ -426,6 +431,13 @@ Item {
             const expected = data.truncated ? chip.maxChipWidth : 58 + Math.ceil(label.implicitWidth)
             tryVerify(() => Math.abs(chip.width - expected) < 0.5, 5000, "chip " + chip.width + " != " + expected)
             compare(label.truncated, data.truncated)
+            compare(label.text, data.name)
+            compare(label.textFormat, Text.PlainText)
+            if (data.plain) {
+                chipMetrics.font = label.font
+                chipMetrics.text = data.name
+                fuzzyCompare(label.implicitWidth, chipMetrics.advanceWidth, 1, "drawn with its markup")
+            }
             // A band too narrow for the button row leaves no width for the name.
             tile.width = 150
             compare(chip.availableWidth, 0)

@@ -120,7 +120,7 @@ Item {
 
         function test_registryConnectionStatus(data) {
             camera.activeCameras = data.cams
-            camera.linkOk = { "reg_1": data.link }
+            camera.setLinkOk("reg_1", data.link)
             compare(page.registryConnectionStatus("reg_1", data.online, data.type), data.status)
         }
 
@@ -159,8 +159,12 @@ Item {
 
         function test_requestSettingsDrawer() {
             const drawer = page.settingsDrawer
+            const binds = () => fixture.cameraSettings.callsTo("bindCamera").map(call => call.args[0])
+            camera.activeCameras = [{ id: "cam-a", type: "wired", status: "streaming" },
+                                    { id: "cam-b", type: "wired", status: "streaming" }]
             page.requestSettingsDrawer("", "slot-1")
             compare(drawer.open, false, "an empty camera id does nothing")
+            compare(binds(), [])
 
             page.requestSettingsDrawer("cam-a", "slot-1")
             verify(drawer.open)
@@ -168,14 +172,14 @@ Item {
             compare(drawer.targetSlotId, "slot-1")
             compare(camera.callsTo("selectCamera").length, 1)
             compare(camera.selectedCameraId, "cam-a")
-            compare(drawer.boundCameraId, "cam-a")
+            compare(binds(), ["cam-a"])
 
             // The same camera in the other slot binds again, with no second selection.
             page.requestSettingsDrawer("cam-a", "slot-2")
             verify(drawer.open)
             compare(drawer.targetSlotId, "slot-2")
             compare(camera.callsTo("selectCamera").length, 1)
-            compare(drawer.boundCameraId, "cam-a")
+            compare(binds(), ["cam-a", "cam-a"])
 
             page.requestSettingsDrawer("cam-a", "slot-2")
             compare(drawer.open, false, "a repeated request closes the drawer")
@@ -183,9 +187,11 @@ Item {
 
             page.requestSettingsDrawer("cam-z", "zoom")
             compare(drawer.targetSlotId, "zoom")
+            compare(binds(), ["cam-a", "cam-a", ""], "a camera that is not active unbinds")
             page.requestSettingsDrawer("cam-b", undefined)
             verify(drawer.open)
             compare(drawer.targetSlotId, "")
+            compare(binds(), ["cam-a", "cam-a", "", "cam-b"], "switching while open binds once")
             compare(drawer.boundCameraId, "cam-b")
         }
 
@@ -206,6 +212,8 @@ Item {
             compare(page.settingsDrawer.open, data.open)
         }
 
+        // The notice follows the profile the camera's start will use, which
+        // the drawer may have set for the camera alone, not the global one.
         function test_requestRecording_data() {
             return [
                 { tag: "encoder, wired", encoder: true, cam: { type: "wired", recording: false }, toggled: true },
@@ -213,8 +221,13 @@ Item {
                   toggled: false },
                 { tag: "no encoder, stopping", encoder: false, cam: { type: "wired", recording: true },
                   toggled: true },
-                { tag: "no encoder, wireless original", encoder: false, profile: "original",
+                { tag: "no encoder, wired set to original", encoder: false, cameraProfile: "original",
+                  cam: { type: "wired", recording: false }, toggled: false },
+                { tag: "no encoder, wireless set to original", encoder: false, cameraProfile: "original",
                   cam: { type: "wireless", recording: false }, toggled: true },
+                { tag: "no encoder, wireless re-encoded under a global original", encoder: false,
+                  profile: "original", cameraProfile: "720p30", cam: { type: "wireless", recording: false },
+                  toggled: false },
                 { tag: "no encoder, wireless transcoded", encoder: false,
                   cam: { type: "wireless", recording: false }, toggled: false },
                 { tag: "no encoder, unknown camera", encoder: false, cam: null, toggled: false }
@@ -224,6 +237,8 @@ Item {
         function test_requestRecording(data) {
             camera.h264EncoderAvailable = data.encoder
             camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            if (data.cameraProfile !== undefined)
+                camera.recordingInfos = { "cam-a": { recordingOutputProfile: data.cameraProfile } }
             camera.activeCameras = data.cam ? [Object.assign({ id: "cam-a", status: "streaming" }, data.cam)] : []
             page.requestRecording("cam-a")
             compare(camera.callsTo("toggleRecording").length, data.toggled ? 1 : 0)
@@ -235,14 +250,18 @@ Item {
         function test_requestBulkRecordToggle_data() {
             const cam = (id, fields) => Object.assign({ id: id, type: "wired", status: "streaming",
                                                         recording: false, recordingPending: false }, fields)
+            const copy = { w: { recordingOutputProfile: "original" } }
             return [
                 { tag: "start, encoder", encoder: true, cams: [cam("a", {})], call: "startRecordingAllEligible" },
                 { tag: "start blocked by a wired camera", encoder: false,
-                  cams: [cam("w", { type: "wireless" }), cam("a", {})], profile: "original", call: "",
+                  cams: [cam("w", { type: "wireless" }), cam("a", {})], profiles: copy, call: "",
                   notice: true },
-                { tag: "start by stream copy", encoder: false, profile: "original",
+                { tag: "start by stream copy", encoder: false, profiles: copy,
                   cams: [cam("w", { type: "wireless" }), cam("a", { status: "connecting" })],
                   call: "startRecordingAllEligible" },
+                { tag: "start blocked by a re-encoding wireless camera under a global original", encoder: false,
+                  profile: "original", profiles: { w: { recordingOutputProfile: "1080p30" } },
+                  cams: [cam("w", { type: "wireless" })], call: "", notice: true },
                 { tag: "stop", encoder: true, cams: [cam("a", { recording: true })], call: "stopRecordingAll" },
                 { tag: "stop a starting one", encoder: false, cams: [cam("a", { recordingStatus: "starting" })],
                   call: "stopRecordingAll" },
@@ -254,6 +273,7 @@ Item {
         function test_requestBulkRecordToggle(data) {
             camera.h264EncoderAvailable = data.encoder
             camera.recordingOutputProfile = data.profile === undefined ? "1080p30" : data.profile
+            camera.recordingInfos = data.profiles || {}
             camera.stopAllAllowed = !data.stopRefused
             camera.activeCameras = data.cams
             page.requestBulkRecordToggle()
@@ -314,14 +334,20 @@ Item {
             compare(page.langIndexForCode("ko"), 0)
             compare(page.langIndexForCode("ja"), 2)
             compare(page.langIndexForCode("de"), 0)
-            const metrics = Qt.createQmlObject("import QtQuick; FontMetrics { }", testCase)
-            let widest = 0
+            // The header's language box shows every name whole, each in its
+            // own font, with no more than its right padding to spare.
+            const combo = dialog("langCombo")
+            const text = findChild(combo, "langComboText")
+            let rightmost = 0
             for (const option of page.langOptions) {
-                metrics.font = AppFonts.fontForLanguage(option.code, Theme.fontSizeCaption)
-                widest = Math.max(widest, metrics.advanceWidth(option.label))
+                settingsStore.language = option.code
+                compare(text.text, option.label)
+                verify(text.implicitWidth <= text.width, option.code + " is not cut")
+                rightmost = Math.max(rightmost, text.x + text.implicitWidth)
             }
-            metrics.destroy()
-            compare(page.langComboWidth, Math.ceil(widest + 37))
+            verify(combo.width - rightmost >= Theme.spacingSm - 0.5 && combo.width - rightmost < Theme.spacingSm + 1,
+                   "the widest name ends one padding short of the edge: " + (combo.width - rightmost))
+            settingsStore.language = "ko"
 
             camera.devices = [{ stableKey: "usb:a", discoveryOrdinal: 4 }, { stableKey: "usb:b" },
                               { stableKey: "usb:c", discoveryOrdinal: 0 }]

@@ -209,7 +209,8 @@ Item {
             compare(wirelessDot.color, Theme.danger)
 
             // The link test is a query: the dot follows its change counter.
-            camera.linkOk = { "reg_wired01": true, "reg_wless01": true }
+            camera.setLinkOk("reg_wired01", true)
+            camera.setLinkOk("reg_wless01", true)
             camera.firstConnectDeferEpoch += 1
             compare(wiredDot.color, Theme.success)
             compare(wirelessDot.color, Theme.success)
@@ -218,6 +219,49 @@ Item {
                                     { id: "cam-2", registeredCameraId: "reg_wless01", status: "error" }]
             compare(wiredDot.color, Theme.danger, "a failed preview shows although the device is there")
             compare(wirelessDot.color, Theme.success, "a wireless dot shows only the Wi-Fi link")
+        }
+
+        // The link test notifies nobody: each input it depends on, when it
+        // changes, makes the dots read it again.
+        function test_dotsReadTheLinkAgainOnEachInput_data() {
+            return [
+                { tag: "active cameras", poke: () => { camera.activeCameras = [] } },
+                { tag: "devices", poke: () => { camera.devices = [{ stableKey: "usb:x" }] } },
+                { tag: "first-connect epoch", poke: () => { camera.firstConnectDeferEpoch += 1 } },
+                { tag: "joined network", poke: () => { fixture.wifiConnect.connectedSsid = "TARK_00AB" } },
+                { tag: "camera reachable", poke: () => { fixture.wifiConnect.cameraReachable = true } }
+            ]
+        }
+
+        function test_dotsReadTheLinkAgainOnEachInput(data) {
+            registry.cameras = [wiredRecord, wirelessRecord]
+            createPage()
+            const dots = [findChild(card("reg_wired01"), "statusDot"), findChild(card("reg_wless01"), "statusDot")]
+            camera.setLinkOk("reg_wired01", true)
+            camera.setLinkOk("reg_wless01", true)
+            compare(dots.map(dot => String(dot.color)), [String(Theme.danger), String(Theme.danger)],
+                    "nothing told the dots yet")
+            data.poke()
+            compare(dots.map(dot => String(dot.color)), [String(Theme.success), String(Theme.success)])
+        }
+
+        // A name, a serial number or a model is outside text.
+        function test_cardLinesArePlainText() {
+            registry.cameras = [Object.assign({}, wiredRecord, { displayNameForUi: "<b>A</b>", serialNumber: "<i>1</i>",
+                                                                 cameraModel: "<u>M</u>", nameDuplicated: true,
+                                                                 shortId: "<s>id</s>" })]
+            createPage()
+            const row = card("reg_wired01")
+            const lines = { registryNameLabel: "<b>A</b>", serialLine: "S/N <i>1</i>", modelLine: "<u>M</u>",
+                            shortIdLine: "<s>id</s>" }
+            for (const name in lines) {
+                const line = findChild(row, name)
+                compare(line.text, lines[name], name)
+                compare(line.textFormat, Text.PlainText, name)
+                plainMetrics.font = line.font
+                plainMetrics.text = lines[name]
+                fuzzyCompare(line.implicitWidth, plainMetrics.advanceWidth, 1, name + " is drawn with its markup")
+            }
         }
 
         function test_renamePrefill_data() {

@@ -750,8 +750,15 @@ Item {
             const grid = makeGrid(data.mode, data.slots, { zoomedCameraId: data.zoomed })
             const row = part(grid, "zoomControls")
             compare(row.visible, data.visible)
-            compare(row.width, 3 * grid.zoomControlWidth + 2 * Theme.spacingXs)
-            verify(grid.zoomControlWidth >= Theme.tileFabSize)
+            // Three buttons of one width side by side, the row just as wide.
+            const buttons = ["zoomOutButton", "zoomResetButton", "zoomInButton"].map(name => part(grid, name))
+            for (let i = 0; i < buttons.length; ++i) {
+                compare(buttons[i].width, buttons[0].width)
+                verify(buttons[i].width >= Theme.tileFabSize)
+                if (i > 0)
+                    compare(buttons[i].x, buttons[i - 1].x + buttons[i - 1].width + Theme.spacingXs)
+            }
+            compare(row.width, buttons[2].x + buttons[2].width)
         }
 
         function test_zoomButtons() {
@@ -769,6 +776,7 @@ Item {
             }
             compare(captions, ["125%", "150%", "175%", "200%"])
             compare(states(), [true, true, false])
+            verify(reset.contentItem.implicitWidth <= reset.width - 2 * Theme.spacingXs, "200% fits its button")
             const width = part(grid, "zoomControls").width
             mouseClick(out)
             compare(reset.caption, "175%")

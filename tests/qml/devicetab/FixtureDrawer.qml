@@ -72,7 +72,6 @@ Control {
         cameraStatus: drawer.selectedCam ? String(drawer.selectedCam.status) : ""
         panelControlsEnabled: drawer.panelControlsEnabled
         i18nRev: drawer.i18nRev
-        syncingDraft: drawer.syncingDraft
     }
     readonly property alias networkDrafts: networkDrafts
     readonly property var wifiCongestionDialog: null

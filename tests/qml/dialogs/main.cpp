@@ -1,8 +1,9 @@
 #include "AppFolders.h"
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
-#include "QmlTestFonts.h"
+#include "QmlTestBundledFonts.h"
 #include "QmlTestLanguage.h"
+#include "QmlTestScreenshots.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -46,13 +47,15 @@ public:
     Q_INVOKABLE QVariantList storedCameras() const { return m_store->registeredCameras(); }
 
     Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.set(code); }
+    // Where the pictures of the dialogs are saved.
+    Q_INVOKABLE QString screenshotFolder() const { return qmlTestScreenshotFolder(QStringLiteral("dialog-screenshots")); }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         m_language.setEngine(engine);
         prepareQmlTestEngine(engine);
-        registerTestAppFonts();
+        registerBundledTestAppFonts();
         if (!m_store) {
             pavo::app::applyTestSettingsFolder();
             m_store = std::make_unique<pavo::app::LocalSettingsStore>();

@@ -68,7 +68,7 @@ Item {
                 // Without the registry's own check: the dialog refuses by itself.
                 { tag: "recording started after opening", recording: true, registryBlind: true, removed: false,
                   error: "녹화 중에는 카메라 등록을 해제할 수 없습니다." },
-                { tag: "recording start under way", pending: true, removed: false,
+                { tag: "recording start under way", pending: true, registryBlind: true, removed: false,
                   error: "녹화 중에는 카메라 등록을 해제할 수 없습니다." },
                 { tag: "registry refuses with its own reason", registryRecording: true, removed: false,
                   error: "녹화 중에는 카메라 등록을 해제할 수 없습니다." },

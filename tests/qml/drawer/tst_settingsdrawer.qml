@@ -433,15 +433,14 @@ Item {
             cameraSettings.networkSettingsChanged()
             compare(drawer.draftWifiChannel, 6, "not while a channel change runs")
             cameraSettings.wifiChannelApplying = false
-            cameraSettings.wifiChannel = 6
             cameraSettings.networkSettingsChanged()
-            compare(drawer.draftWifiChannel, 6)
+            compare(drawer.draftWifiChannel, 9, "taken once the change is over")
 
             // A closed drawer leaves the drafts alone.
             drawer.open = false
             cameraSettings.wifiChannel = 11
             cameraSettings.networkSettingsChanged()
-            compare(drawer.draftWifiChannel, 6)
+            compare(drawer.draftWifiChannel, 9)
             cameraSettings.wifiChannelApplyState = "success"
             cameraSettings.wifiChannelApplyStateChanged()
             compare(drawer.draftWifiChannel, 11, "a successful change is taken in")

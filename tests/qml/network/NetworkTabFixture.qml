@@ -1,85 +1,91 @@
 import QtQuick
 import QtQuick.Controls
 import PAVOCameraManager
+import ".."
 
-// The drawer's side of the network sections, as small as the sections
-// need: a camera record, the binding steps, the panel lock, the tab index
-// and the recording flags, with the drafts, the sections in a column as
-// wide as the drawer's, and the three dialogs on the window's overlay.
+// The application's settings drawer filling the test's window, over the
+// real camera settings service, channel survey, registry and input-method
+// guard (context properties of the test setup) and stand-ins for the
+// camera manager and the settings store. The drawer finds the stand-ins by
+// the context property names because they are ids of this file, where it
+// is created. A camera is opened in the drawer as the main page opens it.
 Item {
     id: fixture
     anchors.fill: parent
 
-    property var selectedCam: null
-    property bool open: true
+    readonly property alias camera: camera
+    readonly property alias settingsStore: settingsStore
+    readonly property alias drawer: drawer
+    readonly property var drafts: drawer.networkDrafts
+    // The controls are found below the drawer.
+    readonly property alias sections: drawer
+    readonly property var channelDialog: drawer.wifiChannelConfirmDialog
+    readonly property var ssidDialog: drawer.wifiSsidConfirmDialog
+    readonly property var congestionDialog: drawer.wifiCongestionDialog
+    readonly property bool panelControlsEnabled: drawer.panelControlsEnabled
+
+    // The camera's recording state, as the manager's list reports it.
     property bool cameraRecording: false
     property bool recordingPending: false
-    property int i18nRev: 0
-    property bool syncingDraft: false
-    property int tabIndex: 0
-    property string defaultWifiPassword: "90817263"
+    property alias tabIndex: drawer.tabIndex
+    property alias i18nRev: drawer.i18nRev
 
-    readonly property bool isWireless: !!selectedCam && selectedCam.type === "wireless"
-    readonly property bool panelControlsEnabled: !!selectedCam && !drafts.wirelessDisconnected
-        && !drafts.wifiSsidChangeBusy && !drafts.wifiChannelChangeBusy
+    readonly property string cameraId: "cam_wireless_0123456789ab"
+    property var record: null
 
-    readonly property alias drafts: drafts
-    readonly property alias sections: sections
-    readonly property alias channelDialog: wifiChannelConfirmDialog
-    readonly property alias ssidDialog: wifiSsidConfirmDialog
-    readonly property alias congestionDialog: wifiCongestionDialog
+    StandInCamera { id: camera }
+    StandInSettingsStore { id: settingsStore }
 
+    function publish() {
+        camera.activeCameras = record ? [Object.assign({}, record, { recording: cameraRecording,
+                                                                      recordingPending: recordingPending })] : []
+    }
+
+    onCameraRecordingChanged: publish()
+    onRecordingPendingChanged: publish()
+
+    // Opens the drawer for a camera of that type and status, binding it
+    // again when it is already open (the main page's switch); no type
+    // binds nothing, with the drawer open.
     function bind(type, status) {
-        selectedCam = type ? { id: "cam_wireless_0123456789ab", type: type, status: status || "streaming",
-                               registeredCameraId: "reg_w0000001" } : null
-        if (selectedCam)
-            cameraSettings.bindCamera(selectedCam.id, selectedCam.type, { registeredCameraId: selectedCam.registeredCameraId })
-        else
-            cameraSettings.bindCamera("", "", {})
-        drafts.resetAfterBind()
+        bindAs(type, status, fixture.cameraId, "reg_w0000001")
     }
 
-    onTabIndexChanged: {
-        if (tabIndex !== 0)
-            drafts.leaveDeviceTab()
-    }
-
-    NetworkSettingsDrafts {
-        id: drafts
-        open: fixture.open
-        isWireless: fixture.isWireless
-        cameraStatus: fixture.selectedCam ? String(fixture.selectedCam.status) : ""
-        panelControlsEnabled: fixture.panelControlsEnabled
-        cameraRecording: fixture.cameraRecording
-        recordingPending: fixture.recordingPending
-        i18nRev: fixture.i18nRev
-        syncingDraft: fixture.syncingDraft
-        defaultWifiPassword: fixture.defaultWifiPassword
-        wifiChannelConfirmDialog: wifiChannelConfirmDialog
-        wifiSsidConfirmDialog: wifiSsidConfirmDialog
-    }
-
-    Rectangle {
-        anchors.fill: column
-        anchors.margins: -Theme.spacingMd
-        color: Theme.surface
-    }
-
-    Column {
-        id: column
-        x: Theme.spacingMd
-        y: Theme.spacingMd
-        width: 318
-
-        WifiNetworkSections {
-            id: sections
-            width: parent.width
-            drafts: drafts
-            congestionDialog: wifiCongestionDialog
+    // The same for another camera.
+    function bindAs(type, status, id, registeredCameraId) {
+        const cameraId = id
+        if (!type) {
+            drawer.open = false
+            record = null
+            publish()
+            camera.selectCamera("")
+            drawer.open = true
+            return
         }
+        record = { id: cameraId, type: type, name: "TARK_Camera001", status: status || "streaming",
+                   registeredCameraId: registeredCameraId }
+        publish()
+        if (!drawer.open) {
+            drawer.targetCameraId = cameraId
+            camera.selectCamera(cameraId)
+            drawer.open = true
+            return
+        }
+        drawer.boundCameraId = ""
+        drawer.targetCameraId = cameraId
+        camera.selectCamera(cameraId)
+        drawer.bindSelected()
     }
 
-    WifiChannelConfirmDialog { id: wifiChannelConfirmDialog }
-    WifiSsidConfirmDialog { id: wifiSsidConfirmDialog; drafts: drafts }
-    WifiCongestionDialog { id: wifiCongestionDialog }
+    // Scrolls the device tab to its end, where the network sections stand.
+    function showSections() {
+        const tab = drawer.deviceTab
+        tab.scrollBy(tab.contentHeight)
+    }
+
+    SettingsDrawer {
+        id: drawer
+        anchors.fill: parent
+        selectedCameraId: camera.selectedCameraId
+    }
 }

@@ -4,7 +4,6 @@
 #include "CameraRegistry.h"
 #include "CameraSettingsService.h"
 #include "DigitOnlyImeGuard.h"
-#include "FontPolicy.h"
 #include "LocalSettingsStore.h"
 #include "WifiChannelSurveyService.h"
 #include "../../network/ScriptedPlatformAdapter.h"
@@ -58,6 +57,9 @@ public:
 
     // The camera's Wi-Fi information ("/httpapi/wifi"), as JSON text.
     Q_INVOKABLE void setCameraWifi(const QString &json);
+    // A camera that takes the request for its display settings and never
+    // answers it (until the next clearRequests).
+    Q_INVOKABLE void silenceCamera();
     // The answer to the form post of a change.
     Q_INVOKABLE void setFormPostReply(int status, const QString &body, int delayMs);
     Q_INVOKABLE void setRebootReply(int status);
@@ -82,7 +84,6 @@ private:
     void installPeerDefaults();
 
     QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<app::FontPolicy> m_fontPolicy;
     QTranslator m_translator;
     sim::CameraHttpApi m_peer;
     QList<sim::CameraHttpApi::Request> m_cleared;

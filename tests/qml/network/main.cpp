@@ -1,11 +1,9 @@
 #include "NetworkTestSetup.h"
 
 #include "AppFolders.h"
-#include "BundledFonts.h"
-#include "FontPolicy.h"
+#include "QmlTestBundledFonts.h"
+#include "QmlTestScreenshots.h"
 #include "TestHome.h"
-
-#include <QDir>
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -59,12 +57,7 @@ void NetworkTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     m_engine = engine;
     engine->addImportPath(QStringLiteral(":/styles"));
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The application's own fonts, so that saved pictures show every
-    // language's glyphs.
-    if (!m_fontPolicy) {
-        m_fontPolicy = std::make_unique<app::FontPolicy>(app::loadBundledFonts({}));
-        qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", m_fontPolicy.get());
-    }
+    registerBundledTestAppFonts();
     if (!m_cameraSettings) {
         if (!m_peer.listen())
             qFatal("camera peer could not listen");
@@ -100,6 +93,11 @@ void NetworkTestSetup::cleanupTestCase()
 void NetworkTestSetup::setCameraWifi(const QString &json)
 {
     m_peer.setReply(kWifiPath, sim::CameraHttpApi::Reply::json(json.toUtf8()));
+}
+
+void NetworkTestSetup::silenceCamera()
+{
+    m_peer.setReply(QStringLiteral("/httpapi/disp"), sim::CameraHttpApi::Reply::silence());
 }
 
 void NetworkTestSetup::setFormPostReply(int status, const QString &body, int delayMs)
@@ -174,9 +172,7 @@ int NetworkTestSetup::surveyCount() const
 
 QString NetworkTestSetup::screenshotFolder() const
 {
-    const QString folder = QDir::currentPath() + QStringLiteral("/network-tab-screenshots");
-    QDir().mkpath(folder);
-    return folder;
+    return qmlTestScreenshotFolder(QStringLiteral("network-tab-screenshots"));
 }
 
 bool NetworkTestSetup::setLanguage(const QString &code)

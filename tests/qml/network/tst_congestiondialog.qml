@@ -136,13 +136,14 @@ Item {
             compare(dialog.height, 520)
         }
 
-        // The eleven lines share the list: 30 to 36 px each, and a list that
-        // scrolls only when 30 px lines do not fit.
+        // The eleven lines share the list: all of a height from 30 to 36 px,
+        // as tall as fits, and a list that scrolls only when 30 px lines do
+        // not fit.
         function test_rowHeights_data() {
             return [
-                { tag: "lowest dialog", h: 400 },
+                { tag: "lowest dialog: 30 px lines that scroll", h: 400, line: 30 },
                 { tag: "middle", h: 600 },
-                { tag: "tallest dialog", h: 900 }
+                { tag: "tallest dialog: 36 px lines with room below", h: 900, line: 36 }
             ]
         }
 
@@ -154,18 +155,21 @@ Item {
             finishSurveys()
             const table = part("wifiCongestionTableLayout")
             const list = part("wifiCongestionList")
-            compare(table.listHeight, Math.floor(table.height - 36))
-            compare(table.rowHeight, Math.max(30, Math.min(36, Math.floor(table.listHeight / 11))))
-            compare(list.height, table.listHeight)
+            // The list takes what the 36 px header line leaves of the frame.
+            compare(list.y, 36)
+            verify(Math.abs(list.y + list.height - table.height) < 1, "the list reaches the frame's bottom")
             const lines = rows()
             compare(lines.length, 11)
-            for (const line of lines)
-                compare(line.height, table.rowHeight)
-            tryVerify(() => list.interactive === (11 * table.rowHeight > table.listHeight))
-            if (data.h === 400) {
-                compare(table.rowHeight, 30)
-                verify(list.interactive)
-            }
+            const line = lines[0].height
+            for (const row of lines)
+                compare(row.height, line)
+            verify(line >= 30 && line <= 36, String(line))
+            if (data.line !== undefined)
+                compare(line, data.line)
+            const fits = 11 * line <= list.height
+            verify(line === 30 || fits, "taller than 30 px only when the lines fit")
+            verify(line === 36 || 11 * (line + 1) > list.height, "no taller line would fit")
+            tryVerify(() => list.interactive === !fits)
         }
 
         function test_tableLines() {

@@ -6,11 +6,11 @@ import PAVOCameraManager
 // A channel or network-name change from the section's button through its
 // confirmation to the camera peer and back: what is sent, in which order
 // the service reports, what the sections then show, and what leaving the
-// tab does to a change in flight.
+// tab does to a change in flight, all in the real settings drawer.
 Item {
     id: root
     width: 1200
-    height: 900
+    height: 1300
 
     NetworkTabFixture { id: fixture }
 
@@ -65,7 +65,6 @@ Item {
             fixture.cameraRecording = false
             fixture.recordingPending = false
             fixture.tabIndex = 0
-            fixture.open = true
             networkTest.setFormPostReply(200, "", 0)
             networkTest.setRebootReply(200)
         }
@@ -293,6 +292,126 @@ Item {
             verify(item(data.channel ? "wifiChannelResultLabel" : "wifiSsidResultLabel").visible)
             fixture.tabIndex = 1
             compare(cameraSettings[state], "")
+        }
+
+        function openConfirmation(channel) {
+            if (channel) {
+                pickChannel(2)
+                mouseClick(item("applyWifiChannelButton"))
+            } else {
+                item("ssidField").text = "NewName01"
+                mouseClick(item("applySsidButton"))
+            }
+            const dialog = channel ? fixture.channelDialog : fixture.ssidDialog
+            tryCompare(dialog, "opened", true)
+            return dialog
+        }
+
+        // A question asked for one camera ends when the drawer closes or
+        // binds another: the drawer closes by itself when its wireless
+        // camera stops streaming, and an answer then would reach whatever
+        // is bound.
+        function test_confirmationsEndWithTheirBinding_data() {
+            return [
+                { tag: "channel, drawer closed", channel: true, how: "close" },
+                { tag: "channel, another camera", channel: true, how: "rebind" },
+                { tag: "name, drawer closed", channel: false, how: "close" },
+                { tag: "name, another camera", channel: false, how: "rebind" }
+            ]
+        }
+
+        function test_confirmationsEndWithTheirBinding(data) {
+            bindWireless()
+            const dialog = openConfirmation(data.channel)
+            if (data.how === "close")
+                fixture.drawer.open = false
+            else
+                fixture.bindAs("wireless", "streaming", "cam_wireless_second000001", "reg_w0000002")
+            compare(dialog.visible, false)
+            tryVerify(() => !cameraSettings.busy, 15000)
+            compare(networkTest.formPosts(), [])
+            compare(appliedSpy.count, 0)
+        }
+
+        // The confirmation's OK asks the opener's rule again, for what it
+        // would send: a camera that stopped streaming or started recording
+        // while the question stood gets nothing.
+        function test_acceptAsksTheRuleAgain_data() {
+            return [
+                { tag: "channel, camera no longer streaming", channel: true, change: "connecting" },
+                { tag: "channel, recording started", channel: true, change: "recording" },
+                { tag: "channel, recording starting", channel: true, change: "pending" },
+                { tag: "name, camera no longer streaming", channel: false, change: "connecting" },
+                { tag: "name, recording started", channel: false, change: "recording" },
+                { tag: "name, still allowed", channel: false, change: "", sent: true },
+                { tag: "channel, still allowed", channel: true, change: "", sent: true }
+            ]
+        }
+
+        function test_acceptAsksTheRuleAgain(data) {
+            bindWireless()
+            const dialog = openConfirmation(data.channel)
+            if (data.change === "connecting") {
+                fixture.record = Object.assign({}, fixture.record, { status: "connecting" })
+                fixture.publish()
+            } else if (data.change === "recording") {
+                fixture.cameraRecording = true
+            } else if (data.change === "pending") {
+                fixture.recordingPending = true
+            }
+            verify(dialog.visible, "the question still stands")
+            mouseClick(dialogButton(dialog, data.channel ? "wifiChannelConfirmAcceptButton"
+                                                          : "wifiSsidConfirmAcceptButton"))
+            compare(dialog.visible, false)
+            tryVerify(() => !cameraSettings.busy, 15000)
+            if (data.sent) {
+                compare(networkTest.formPosts().length, 1)
+            } else {
+                compare(networkTest.formPosts(), [])
+                compare(cameraSettings.wifiChannelApplyState, "")
+                compare(cameraSettings.wifiSsidApplyState, "")
+            }
+        }
+
+        // The two questions in each language: a text missing from a
+        // catalogue shows in Korean.
+        function test_confirmationTexts_data() {
+            return [
+                { tag: "ko", lang: "ko",
+                  channel: ["채널 변경", "채널 변경 시 카메라가 자동으로 재시작됩니다. 등록은 유지됩니다.", "취소", "확인"],
+                  ssid: ["SSID 변경", "SSID 변경 시 카메라가 자동으로 재시작됩니다.\n"
+                         + "재시작 후 장치가 네트워크 목록에 나타나기까지 약 20–30초 걸릴 수 있습니다.\n"
+                         + "변경 후 카메라 등록이 해제되며, 새 이름으로 다시 등록해야 합니다.", "취소", "확인"] },
+                { tag: "en", lang: "en",
+                  channel: ["Change channel",
+                            "Changing the channel restarts the camera automatically. Registration is kept.",
+                            "Cancel", "OK"],
+                  ssid: ["Change SSID", "When you change the SSID, the camera restarts automatically.\n"
+                         + "After restart, the device may take about 20–30 seconds to appear in the network list.\n"
+                         + "After the change, the camera is unregistered and must be registered again under its new name.",
+                         "Cancel", "OK"] },
+                { tag: "ja", lang: "ja",
+                  channel: ["チャンネル変更",
+                            "チャンネルを変更するとカメラは自動的に再起動します。登録はそのまま残ります。",
+                            "キャンセル", "OK"],
+                  ssid: ["SSID変更", "SSIDを変更するとカメラは自動的に再起動します。\n"
+                         + "再起動後、デバイスがネットワーク一覧に表示されるまで約20～30秒かかることがあります。\n"
+                         + "変更後、カメラの登録は解除されます。新しい名前で登録し直してください。",
+                         "キャンセル", "OK"] }
+            ]
+        }
+
+        function test_confirmationTexts(data) {
+            verify(networkTest.setLanguage(data.lang))
+            const shown = (dialog, prefix) => [
+                findChild(dialog.header, "dialogTitle").text,
+                findChild(dialog.contentItem, prefix + "BodyLabel").text,
+                dialogButton(dialog, prefix + "CancelButton").text,
+                dialogButton(dialog, prefix + "AcceptButton").text
+            ]
+            compare(shown(fixture.channelDialog, "wifiChannelConfirm"), data.channel)
+            compare(shown(fixture.ssidDialog, "wifiSsidConfirm"), data.ssid)
+            networkTest.setLanguage("ko")
         }
 
         function test_congestionEntryFollowsPanel() {

@@ -34,6 +34,12 @@ Item {
             grabImage(root).save(path)
         }
 
+        // The device tab laid out anew, then scrolled to its end.
+        function showSections() {
+            waitForRendering(root)
+            fixture.showSections()
+        }
+
         function cleanup() {
             fixture.channelDialog.close()
             fixture.ssidDialog.close()
@@ -65,6 +71,7 @@ Item {
             const combo = findChild(fixture.sections, "wifiChannelCombo")
             combo.activated(11)
             findChild(fixture.sections, "ssidField").text = "Yard-Cam_02"
+            showSections()
             save("sections")
 
             fixture.drafts.requestWifiChannelApply()
@@ -82,6 +89,7 @@ Item {
             tryCompare(cameraSettings, "wifiSsidApplyState", "success", 15000)
             tryVerify(() => !cameraSettings.busy, 15000)
             fixture.cameraRecording = true
+            showSections()
             save("sections-after-changes")
             fixture.cameraRecording = false
 
@@ -93,6 +101,17 @@ Item {
             findChild(fixture.congestionDialog.header, "wifiCongestionRefreshButton").clicked()
             tryVerify(() => !wifiChannelSurvey.refreshing, 15000)
             save("congestion-failed")
+            fixture.congestionDialog.close()
+            tryCompare(fixture.congestionDialog, "visible", false)
+
+            // A camera that never answers the read.
+            networkTest.clearRequests()
+            networkTest.silenceCamera()
+            fixture.bindAs("wireless", "streaming", "cam_wireless_silent0000001", "reg_w0000003")
+            tryVerify(() => !cameraSettings.busy, 15000)
+            showSections()
+            save("sections-read-failed")
+            networkTest.clearRequests()
         }
     }
 }

@@ -3,13 +3,14 @@ import QtQuick.Controls
 import QtTest
 import PAVOCameraManager
 
-// The channel and network-name sections over the real camera settings
-// service reading a camera peer: what they show, when a change may be asked
-// for, and how the suffix field keeps only what a network name may hold.
+// The channel and network-name sections of the real settings drawer over
+// the real camera settings service reading a camera peer: what they show,
+// when a change may be asked for, and how the suffix field keeps only what
+// a network name may hold.
 Item {
     id: root
     width: 1200
-    height: 900
+    height: 1300
 
     NetworkTabFixture { id: fixture }
 
@@ -39,9 +40,7 @@ Item {
         function init() {
             fixture.cameraRecording = false
             fixture.recordingPending = false
-            fixture.syncingDraft = false
             fixture.tabIndex = 0
-            fixture.open = true
         }
 
         function cleanup() {
@@ -196,16 +195,38 @@ Item {
             verify(!item("applyWifiChannelButton").enabled)
         }
 
-        function test_unreachableCameraStaysPending() {
+        // A camera that takes the read and never answers: while the read
+        // runs the sections wait; once it has ended they say that nothing
+        // could be read, and nothing is left waiting.
+        function test_unansweredReadEndsUnknown() {
             networkTest.clearRequests()
+            networkTest.silenceCamera()
             fixture.bind("wireless")
-            // Still reading: neither the hint nor the unknown-name line.
+            verify(cameraSettings.busy, "the read runs")
             compare(drafts.wifiChannelQueryPending, true)
-            compare(item("wifiChannelFirmwareHint").visible, false)
+            compare(drafts.ssidCurrentLoading, true)
             compare(item("currentSsidLabel").text, "SSID: 조회 중…")
+            verify(!item("wifiChannelFirmwareHint").visible)
             compare(item("wifiChannelCombo").currentText, "조회 불가")
-            tryVerify(() => cameraSettings.settingsReady, 15000)
+
+            tryVerify(() => !cameraSettings.busy, 15000, "the read ends")
+            verify(!cameraSettings.settingsReady)
+            compare(drafts.wifiChannelQueryPending, false)
+            compare(drafts.wifiChannelQueryFailed, true)
+            compare(drafts.ssidCurrentLoading, false)
+            compare(item("currentSsidLabel").text, "SSID를 확인할 수 없습니다")
+            const hint = item("wifiChannelFirmwareHint")
+            verify(hint.visible)
+            compare(hint.text, "카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.")
+            compare(item("wifiChannelCombo").currentText, "조회 불가")
+            verify(!item("wifiChannelCombo").enabled)
+            verify(!item("applyWifiChannelButton").enabled)
+            // The camera answers a reload.
+            networkTest.clearRequests()
+            cameraSettings.loadSettings()
+            tryVerify(() => cameraSettings.settingsReady && !cameraSettings.busy, 15000, "camera read")
             compare(item("currentSsidLabel").text, "SSID: TARK_Camera001")
+            verify(!hint.visible)
         }
 
         function test_bindResetsDrafts() {
@@ -215,15 +236,44 @@ Item {
             compare(drafts.draftSsid, "")
             compare(item("ssidField").text, "")
             compare(drafts.draftWifiChannel, -1)
-            verify(!fixture.sections.visible)
-            compare(drafts.draftWifiPassword, "90817263")
+            verify(!item("wifiNetworkSections").visible)
             fixture.bind("wired")
-            verify(!fixture.sections.visible)
+            verify(!item("wifiNetworkSections").visible)
             verify(!item("wifiCongestionEntry").visible)
         }
 
+        // Another camera whose reply holds no name: the field is emptied
+        // with the draft, at the bind and after the read, although the bind
+        // re-asserts the image controls in the same turn.
+        function test_rebindClearsTheNameField_data() {
+            return [
+                { tag: "camera without a name", wifi: '{"channel":6}', suffix: "" },
+                { tag: "camera with its own name", wifi: '{"ssid":"TARK_Second0002","channel":3}',
+                  suffix: "Second0002" }
+            ]
+        }
+
+        function test_rebindClearsTheNameField(data) {
+            bindWireless()
+            const field = item("ssidField")
+            compare(field.text, "Camera001")
+            field.text = "Typed0001"
+            compare(drafts.draftSsid, "Typed0001")
+            networkTest.clearRequests()
+            networkTest.setCameraWifi(data.wifi)
+            fixture.bindAs("wireless", "streaming", "cam_wireless_second000001", "reg_w0000002")
+            compare(cameraSettings.cameraId, "cam_wireless_second000001")
+            compare(drafts.draftSsid, "")
+            compare(field.text, "", "the field agrees with the draft at the bind")
+            tryVerify(() => cameraSettings.settingsReady && !cameraSettings.busy, 15000, "camera read")
+            wait(0)
+            compare(drafts.draftSsid, data.suffix)
+            compare(field.text, data.suffix)
+        }
+
         // A read of the camera overwrites a pick and a suffix never applied;
-        // the image drafts' sync flag keeps code off the field.
+        // the field shows what the draft holds, also while the image
+        // controls are being re-asserted.
         function test_readOverwritesDrafts() {
             bindWireless()
             const field = item("ssidField")
@@ -231,16 +281,14 @@ Item {
             item("wifiChannelCombo").activated(3)
             compare(drafts.draftWifiChannel, 3)
             networkTest.setCameraWifi('{"ssid":"TARK_Renamed001","channel":9}')
-            fixture.syncingDraft = true
+            fixture.drawer.syncingDraft = true
             cameraSettings.loadSettings()
             tryVerify(() => cameraSettings.wifiSsid === "TARK_Renamed001" && !cameraSettings.busy, 15000)
             compare(drafts.draftSsid, "Renamed001")
-            compare(field.text, "Typed0001")
+            compare(field.text, "Renamed001")
             compare(drafts.draftWifiChannel, 9)
             compare(item("wifiChannelCombo").currentText, "9")
-            fixture.syncingDraft = false
-            drafts.syncSsidSuffixFromService()
-            compare(field.text, "Renamed001")
+            fixture.drawer.syncingDraft = false
         }
 
         function test_currentNameIsPlainText() {
@@ -250,6 +298,32 @@ Item {
             compare(label.textFormat, Text.PlainText)
             // Outside characters never reach the draft.
             compare(drafts.draftSsid, "bxbamp")
+        }
+
+        // Every text of the sections is drawn as plain text, the empty and
+        // hidden ones too: the camera's name and the service's messages are
+        // outside text.
+        function test_everyTextIsPlain() {
+            bindWireless()
+            const texts = []
+            // A field's built-in placeholder shows its placeholderText, which
+            // the sections never set: the name field draws its own.
+            const builtInPlaceholder = node => node.parent && node.parent.placeholderText !== undefined
+                && node.parent.placeholderText === "" && node.objectName === "" && node.text === ""
+            const walk = node => {
+                if (node.textFormat !== undefined && typeof node.text === "string" && !builtInPlaceholder(node))
+                    texts.push(node)
+                for (let i = 0; i < node.children.length; ++i)
+                    walk(node.children[i])
+            }
+            walk(item("wifiNetworkSections"))
+            const names = texts.map(text => text.objectName)
+            for (const name of ["currentSsidLabel", "wifiChannelResultLabel", "wifiSsidResultLabel",
+                                "wifiChannelFirmwareHint"])
+                verify(names.indexOf(name) >= 0, name)
+            for (const text of texts)
+                compare(text.textFormat, Text.PlainText, text.objectName + " " + JSON.stringify(text.text) + " in "
+                        + text.parent)
         }
 
         function test_languageRebuildsChannelRows() {

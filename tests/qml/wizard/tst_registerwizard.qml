@@ -4,7 +4,8 @@ import QtTest
 import PAVOCameraManager
 
 // The registration dialog from the side panel's button to the registry's
-// answer, over the real registry and Wi-Fi connect service.
+// answer, over the real registry and Wi-Fi connect service; the cases that
+// need the camera's HTTP API are in tst_registerwizardcamera.qml.
 Item {
     id: root
     width: 1280
@@ -12,85 +13,11 @@ Item {
 
     WizardPageFixture { id: fixture }
 
-    TestCase {
+    WizardCase {
         id: testCase
         name: "RegisterWizard"
-        when: windowShown
-
-        readonly property var camera: fixture.camera
-        readonly property var settingsStore: fixture.settingsStore
-        property var dialog: null
-
-        readonly property string cameraSsid: "TARK_CAM12345"
-        readonly property var threeNetworks: [{ ssid: "TARK_WEAK0001", signal: 20 },
-                                              { ssid: "TARK_CAM12345", signal: 90 },
-                                              { ssid: "Office", signal: 99 },
-                                              { ssid: "TARK_MID00001", signal: 50 }]
-
-        function start(records, devices) {
-            fixture.reset(records, devices)
-            verify(fixture.create())
-            dialog = findChild(fixture.page, "registerWizardDialog")
-            verify(dialog)
-        }
-
-        function init() {
-            root.height = 800
-        }
-
-        function cleanup() {
-            if (dialog && dialog.visible)
-                dialog.close()
-            if (dialog)
-                tryCompare(dialog, "visible", false)
-            fixture.destroyPage()
-            dialog = null
-            wizardTest.setLanguage("ko")
-        }
-
-        function openWizard() {
-            const button = findChild(fixture.page, "registerCameraButton")
-            mouseClick(button)
-            tryCompare(dialog, "opened", true)
-        }
-
-        function child(name) {
-            const found = findChild(dialog.contentItem, name) || findChild(dialog.footer, name)
-                || findChild(dialog.header, name)
-            verify(found, name)
-            return found
-        }
-
-        function pick(combo, index) {
-            combo.commitActivatedSelection(index, combo.modelItemAt(index))
-        }
-
-        function chooseType(type) {
-            child("connectionTypeControl").optionSelected(type)
-        }
-
-        function submitButton() {
-            return child("wizardSubmitButton")
-        }
-
-        function needCamera() {
-            if (!wizardTest.cameraNamespace)
-                skip("needs the camera namespace (run-in-camera-namespace.sh)")
-        }
-
-        // Joins the network through the form and waits for the camera check.
-        function joinThroughForm(ssid, password) {
-            chooseType("wireless")
-            tryCompare(wifiConnect, "scanning", false, 10000)
-            const combo = child("wifiNetworkCombo")
-            const row = dialog.wifiNetworkPickerModel.findIndex(entry => entry.ssid === ssid)
-            verify(row >= 0, ssid + " is listed")
-            pick(combo, row)
-            dialog.wifiPasswordField.text = password
-            verify(dialog.wifiConnectActionEnabled)
-            mouseClick(child("wifiConnectButton"))
-            tryCompare(wifiConnect, "connectCompletedThisSession", true, 15000)
-        }
+        window: root
+        fixture: fixture
 
         // ------------------------------------------------------------ frame
 
@@ -401,10 +328,11 @@ Item {
             compare(dialog.wifiNetworkPickerModel.map(row => row.ssid),
                     ["TARK_CAM12345", "TARK_MID00001", "TARK_WEAK0001"])
             compare(combo.currentIndex, -1, "the strongest is not picked on its own")
-            compare(combo.displayText !== undefined, true)
+            compare(combo.contentItem.resolvedPlain, "장치를 선택하세요.", "the placeholder shows")
 
             pick(combo, 1)
             compare(dialog.selectedWifiSsid, "TARK_MID00001")
+            compare(combo.contentItem.resolvedPlain, "TARK_MID00001")
             dialog.wifiPasswordField.text = "secret-1"
             pick(combo, 1)
             compare(dialog.wifiPasswordField.text, "secret-1", "the same network keeps the password")
@@ -491,32 +419,27 @@ Item {
             tryCompare(wifiConnect, "connecting", false)
         }
 
-        function test_statusLine_data() {
-            return [
-                { tag: "join failed", joinOk: false, code: "wifi_connect_failed", colour: Theme.dangerText },
-                { tag: "camera ready", joinOk: true, code: "wifi_camera_ready", colour: Theme.success, camera: true }
-            ]
+        function test_statusLineAfterAFailedJoin() {
+            checkStatusLine(false, "wifi_connect_failed", Theme.dangerText)
         }
 
-        function test_statusLine(data) {
-            if (data.camera)
-                needCamera()
+        // Closing ends the Wi-Fi session the dialog began: its networks and
+        // its status line are gone when it opens next.
+        function test_closingEndsTheWifiSession() {
             start([], [])
-            wizardTest.scriptWifi(threeNetworks, "", data.joinOk)
-            wizardTest.scriptCamera("KRT510")
+            wizardTest.scriptWifi(threeNetworks, "", false)
             openWizard()
-            const status = child("wifiStatusLabel")
             chooseType("wireless")
             tryCompare(dialog.wifiNetworkCombo, "count", 3, 10000)
-            compare(status.color, Theme.textSecondary, "a scan's outcome")
             pick(dialog.wifiNetworkCombo, 0)
             dialog.wifiPasswordField.text = "pw"
             dialog.submitWifiConnect()
-            tryCompare(wifiConnect, "statusTrSource", data.code, 15000)
-            verify(status.visible)
-            compare(status.text, wifiConnect.statusMessage)
-            compare(status.color, data.colour)
-            compare(status.textFormat, Text.PlainText)
+            tryCompare(wifiConnect, "statusTrSource", "wifi_connect_failed", 15000)
+            verify(wifiConnect.tarkNetworks.length > 0)
+            mouseClick(child("wizardCancelButton"))
+            tryCompare(dialog, "visible", false)
+            compare(wifiConnect.tarkNetworks.length, 0)
+            compare(wifiConnect.statusTrSource, "")
         }
 
         function test_newStatusScrollsIntoView() {
@@ -552,100 +475,6 @@ Item {
             compare(dialog.wifiNetworkCombo.enabled, false)
             compare(child("wifiScanButton").enabled, false)
             compare(dialog.wifiPasswordField.enabled, false)
-        }
-
-        function test_wirelessRegistrationThroughTheJoin() {
-            needCamera()
-            start([], [])
-            wizardTest.scriptWifi(threeNetworks)
-            wizardTest.scriptCamera("KRT510")
-            openWizard()
-            joinThroughForm(cameraSsid, "camera-pass")
-            compare(wizardTest.lastJoin(), [cameraSsid, "camera-pass"])
-            compare(dialog.wifiPasswordLocked, true)
-            compare(dialog.wifiPasswordField.enabled, false, "joined: the password is locked")
-            compare(child("wifiConnectButton").enabled, false)
-            compare(submitButton().enabled, false, "no serial number yet")
-            dialog.serialNumberField.text = "51000077"
-            verify(submitButton().enabled)
-            mouseClick(submitButton())
-            compare(dialog.waitingWirelessRegister || !dialog.visible, true)
-            tryCompare(dialog, "visible", false, 15000)
-            const record = registry.cameras.find(entry => entry.type === "wireless")
-            verify(record, "registered")
-            compare(record.serialNumber, "51000077")
-            compare(record.cameraModel, "KRT510")
-            compare(settingsStore.lastRegisterPrefs, [["wireless", "KRT510"]])
-            compare(dialog.wifiPasswordField.text, "", "closing clears the password")
-        }
-
-        function test_joinedNetworkIsAdoptedWithoutAPassword() {
-            needCamera()
-            start([], [])
-            wizardTest.scriptWifi([{ ssid: "TARK_MID00001", signal: 40 }], cameraSsid)
-            wizardTest.scriptCamera("ZQ4+")
-            wifiConnect.refreshConnectionStatus()
-            tryCompare(wifiConnect, "connectedSsid", cameraSsid, 10000)
-            const joins = wizardTest.joins()
-            openWizard()
-            chooseType("wireless")
-            compare(dialog.wifiNetworkPickerModel[0].ssid, cameraSsid, "the joined network comes first")
-            compare(dialog.selectedWifiSsid, cameraSsid)
-            tryCompare(wifiConnect, "connectCompletedThisSession", true, 15000)
-            compare(wizardTest.joins(), joins, "no join, no password")
-            compare(dialog.wifiPasswordField.enabled, false)
-            tryCompare(dialog.wifiNetworkCombo, "count", 2, 10000)
-            compare(dialog.wifiNetworkCombo.currentIndex, 0)
-
-            // Another network drops the completed join.
-            pick(dialog.wifiNetworkCombo, 1)
-            compare(wifiConnect.connectCompletedThisSession, false)
-            verify(dialog.wifiPasswordField.enabled)
-            dialog.serialNumberField.text = "51000078"
-            compare(submitButton().enabled, false)
-        }
-
-        function test_pendingIdentityCheckAndClose() {
-            needCamera()
-            start([], [])
-            wizardTest.scriptWifi(threeNetworks)
-            wizardTest.scriptCamera("KRT510")
-            openWizard()
-            joinThroughForm(cameraSsid, "pw")
-            wizardTest.scriptCamera("KRT510", true)
-            dialog.serialNumberField.text = "51000079"
-            mouseClick(submitButton())
-            verify(dialog.waitingWirelessRegister)
-            const status = child("wifiStatusLabel")
-            compare(status.text, "무선 카메라 이름을 조회하는 중…")
-            compare(status.color, Theme.textSecondary)
-            compare(submitButton().text, "조회 중…")
-            compare(submitButton().enabled, false)
-            verify(child("wizardCancelButton").enabled)
-            chooseType("wired")
-            compare(submitButton().text, "등록", "the wired path never reads the lookup text")
-            mouseClick(child("wizardCancelButton"))
-            tryCompare(dialog, "visible", false)
-            compare(registry.wirelessRegisterPending, false, "closing cancels the check")
-            wait(300)
-            compare(dialog.registrationError, "")
-            compare(registry.cameras.length, 0)
-        }
-
-        function test_failedIdentityCheckStaysOpen() {
-            needCamera()
-            start([], [])
-            wizardTest.scriptWifi(threeNetworks)
-            wizardTest.scriptCamera("KRT510")
-            openWizard()
-            joinThroughForm(cameraSsid, "pw")
-            wizardTest.scriptCamera("")
-            dialog.serialNumberField.text = "51000080"
-            mouseClick(submitButton())
-            tryCompare(dialog, "waitingWirelessRegister", false, 15000)
-            verify(dialog.visible)
-            compare(child("registrationErrorLabel").text, "카메라가 모델 이름을 반환하지 않았습니다.")
-            tryVerify(() => submitButton().enabled, 5000, "a second press may begin a new check")
         }
     }
 }

@@ -224,14 +224,11 @@ Item {
         cameraRecording: drawer.cameraRecording
         recordingPending: drawer.recordingPending
         i18nRev: drawer.i18nRev
-        syncingDraft: drawer.syncingDraft
-        defaultWifiPassword: (typeof settingsStore !== "undefined" && settingsStore
-                              && settingsStore.defaultWifiPassword !== undefined)
-                             ? String(settingsStore.defaultWifiPassword) : ""
         wifiChannelConfirmDialog: wifiChannelConfirmDialog
         wifiSsidConfirmDialog: wifiSsidConfirmDialog
     }
     readonly property alias networkDrafts: networkDrafts
+    readonly property alias deviceTab: deviceTab
 
     function clearSsidDraft() { networkDrafts.clearSsidDraft() }
     function syncSsidSuffixFromService() { networkDrafts.syncSsidSuffixFromService() }
@@ -249,9 +246,11 @@ Item {
     readonly property bool wifiSsidChangeBusy: networkDrafts.wifiSsidChangeBusy
     readonly property bool wifiChannelChangeBusy: networkDrafts.wifiChannelChangeBusy
 
-    WifiChannelConfirmDialog { id: wifiChannelConfirmDialog }
+    WifiChannelConfirmDialog { id: wifiChannelConfirmDialog; drafts: networkDrafts }
     WifiSsidConfirmDialog { id: wifiSsidConfirmDialog; drafts: networkDrafts }
     WifiCongestionDialog { id: wifiCongestionDialog }
+    readonly property alias wifiChannelConfirmDialog: wifiChannelConfirmDialog
+    readonly property alias wifiSsidConfirmDialog: wifiSsidConfirmDialog
     readonly property alias wifiCongestionDialog: wifiCongestionDialog
 
     // ============================================================ end of device tab members
@@ -318,10 +317,10 @@ Item {
         return identity
     }
 
+    // After every bind: the network drafts (whose confirmations end with
+    // the binding they were asked for), then the image drafts.
     function resetDeviceDrafts() {
-        clearSsidDraft()
-        cameraSettings.clearWifiChannelApplyState()
-        syncDraftWifiChannel()
+        networkDrafts.resetAfterBind()
         syncDraftFromService()
     }
 

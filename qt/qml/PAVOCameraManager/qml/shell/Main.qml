@@ -212,7 +212,9 @@ Page {
     // ---------------------------------------------------------------- recording
 
     // A wired recording is always encoded, a wireless one too unless the
-    // global profile copies the original stream; stopping needs nothing.
+    // profile its start will use (the camera's own, its slot's or the
+    // global one, as the drawer stores it) copies the original stream;
+    // stopping needs nothing.
     function recordingRequiresH264Encoder(cameraId) {
         if (isBlank(cameraId))
             return true
@@ -220,7 +222,7 @@ Page {
         if (info && info.recording)
             return false
         const cam = activeCameraById(cameraId)
-        if (cam && cam.type === "wireless" && camera.recordingOutputProfile === "original")
+        if (cam && cam.type === "wireless" && info && info.recordingOutputProfile === "original")
             return false
         return true
     }
@@ -396,6 +398,18 @@ Page {
         }
     }
 
+    // A camera that took a new network name was unregistered in the same
+    // turn (or the registry refused): the drawer that asked is gone with
+    // its slot, so the page tells the operator.
+    Connections {
+        target: cameraSettings
+        ignoreUnknownSignals: true
+
+        function onWifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal) {
+            ssidChangeNoticeDialog.showOutcome(ssid, unregistered, refusal)
+        }
+    }
+
     // ---------------------------------------------------------------- dialogs
 
     WifiPasswordDialog {
@@ -436,6 +450,10 @@ Page {
 
     DiskFullDialog {
         id: diskFullDialog
+    }
+
+    SsidChangeNoticeDialog {
+        id: ssidChangeNoticeDialog
     }
 
     RegisterWizardDialog {

@@ -17,23 +17,15 @@ QtObject {
     property bool cameraRecording: false
     property bool recordingPending: false
     property int i18nRev: 0
-    // The image drafts' sync flag: while set, code leaves the field alone.
-    property bool syncingDraft: false
-    // The factory access-point password setting; the password of the last
-    // join is kept by the connect service and never handed to QML.
-    property string defaultWifiPassword: ""
 
     // The controls and dialogs that the drafts write or open.
     property var ssidField: null
-    property var ssidPasswordField: null
     property var wifiChannelConfirmDialog: null
     property var wifiSsidConfirmDialog: null
 
     // Drafts.
     property int draftWifiChannel: 0
     property string draftSsid: ""
-    property string draftWifiPassword: ""
-    property bool wifiSsidPasswordVisible: false
 
     readonly property string wifiSsidPrefix: "TARK_"
     readonly property string draftWifiSsid: wifiSsidPrefix + draftSsid.trim()
@@ -44,18 +36,22 @@ QtObject {
 
     readonly property bool wifiChannelUiVisible: isWireless
     readonly property bool wifiChannelKnown: isWireless && cameraSettings.wifiChannelKnown
+    // A read of the camera is under way: the service is busy with anything
+    // but a change of its own. A read that ended without the values leaves
+    // them unknown, and the sections say so instead of waiting for ever.
+    readonly property bool cameraReadRunning: cameraSettings.busy && !cameraSettings.wifiChannelApplying
+        && !cameraSettings.wifiSsidApplying
+    // The first read, of the display settings, failed: the camera did not
+    // answer, so nothing of its network is known.
+    readonly property bool cameraReadFailed: isWireless && !cameraSettings.settingsReady && !cameraSettings.busy
     readonly property bool wifiChannelQueryPending: isWireless && !cameraSettings.wifiChannelKnown
-        && (!cameraSettings.settingsReady
-            || (cameraSettings.busy && !cameraSettings.wifiChannelApplying && !cameraSettings.wifiSsidApplying))
+        && cameraReadRunning
     readonly property bool wifiChannelQueryFailed: isWireless && !cameraSettings.wifiChannelKnown
         && !wifiChannelQueryPending
     readonly property bool channelChangeBlockedByRecording: cameraRecording || recordingPending
-    readonly property bool wifiChannelApplyEnabled: panelControlsEnabled && wifiChannelUiVisible && wifiChannelKnown
-        && !cameraSettings.busy && !channelChangeBlockedByRecording
-        && draftWifiChannel !== Number(cameraSettings.wifiChannel || 0)
+    readonly property bool wifiChannelApplyEnabled: channelChangeAllowed(draftWifiChannel)
 
-    readonly property bool ssidCurrentLoading: isWireless && !cameraSettings.wifiSsidKnown
-        && (!cameraSettings.settingsReady || (cameraSettings.busy && !cameraSettings.wifiSsidApplying))
+    readonly property bool ssidCurrentLoading: isWireless && !cameraSettings.wifiSsidKnown && cameraReadRunning
     readonly property bool ssidCurrentKnown: isWireless && cameraSettings.wifiSsidKnown
         && String(cameraSettings.wifiSsid || "") !== ""
     readonly property string ssidCurrentDisplayText: {
@@ -90,6 +86,15 @@ QtObject {
     // keeps the apply state: only the operator's edits withdraw a result.
     property bool writingSsidField: false
 
+    // Whether a change to this channel may be asked for now: the rule of
+    // the channel's apply button, and of the confirmation's OK, which sends
+    // the channel taken when it opened.
+    function channelChangeAllowed(channel) {
+        return panelControlsEnabled && wifiChannelUiVisible && wifiChannelKnown
+            && !cameraSettings.busy && !channelChangeBlockedByRecording
+            && Number(channel) !== Number(cameraSettings.wifiChannel || 0)
+    }
+
     function normalizeSsidSuffix(text) {
         let suffix = (text === undefined || text === null) ? "" : String(text)
         if (suffix.startsWith(wifiSsidPrefix))
@@ -97,8 +102,11 @@ QtObject {
         return suffix.replace(/[^A-Za-z0-9_-]/g, "")
     }
 
+    // The field always shows the draft: a bind resynchronises the image
+    // drafts in the same turn, and a field left alone then would show the
+    // previous camera's name over an empty draft.
     function writeSsidField(text) {
-        if (!ssidField || syncingDraft)
+        if (!ssidField)
             return
         writingSsidField = true
         ssidField.text = text
@@ -107,8 +115,6 @@ QtObject {
 
     // The suffix field's text-change handler: normalise, write back, store.
     function ssidFieldEdited(field) {
-        if (syncingDraft)
-            return
         const suffix = normalizeSsidSuffix(field.text)
         if (suffix !== field.text) {
             // The write runs this handler again on the clean text.
@@ -126,21 +132,14 @@ QtObject {
         writeSsidField(suffix)
     }
 
-    function currentWifiPasswordValue() {
-        return defaultWifiPassword
-    }
-
+    // The frame still calls this after a bind; the camera keeps its
+    // password under a new name, so there is nothing to fill in.
     function prefillSsidWifiPassword() {
-        draftWifiPassword = currentWifiPasswordValue()
-        if (ssidPasswordField)
-            ssidPasswordField.text = draftWifiPassword
     }
 
     function clearSsidDraft() {
         draftSsid = ""
-        wifiSsidPasswordVisible = false
         writeSsidField("")
-        prefillSsidWifiPassword()
         if (cameraSettings.wifiSsidKnown)
             syncSsidSuffixFromService()
     }
@@ -171,8 +170,23 @@ QtObject {
         wifiSsidConfirmDialog.open()
     }
 
+    // Both confirmations answer for the camera bound when they opened: a
+    // closed drawer or another binding ends them unanswered.
+    function closeConfirmations() {
+        if (wifiChannelConfirmDialog)
+            wifiChannelConfirmDialog.close()
+        if (wifiSsidConfirmDialog)
+            wifiSsidConfirmDialog.close()
+    }
+
+    onOpenChanged: {
+        if (!open)
+            closeConfirmations()
+    }
+
     // The drawer's steps after every bind (or unbind) of the service.
     function resetAfterBind() {
+        closeConfirmations()
         clearSsidDraft()
         cameraSettings.clearWifiChannelApplyState()
         syncDraftWifiChannel()
@@ -182,10 +196,7 @@ QtObject {
     // its state: its reply ends it (the known channel, the unregistration)
     // and the tab shows the outcome on return.
     function leaveDeviceTab() {
-        if (wifiChannelConfirmDialog)
-            wifiChannelConfirmDialog.close()
-        if (wifiSsidConfirmDialog)
-            wifiSsidConfirmDialog.close()
+        closeConfirmations()
         if (cameraSettings.wifiSsidApplyState !== "applying")
             cameraSettings.clearWifiSsidApplyState()
         if (cameraSettings.wifiChannelApplyState !== "applying")

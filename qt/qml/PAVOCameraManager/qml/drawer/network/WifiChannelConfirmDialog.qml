@@ -5,11 +5,14 @@ import PAVOCameraManager
 // Asks before a wireless camera moves to another Wi-Fi channel, which makes
 // it restart. The drawer's request sets pendingChannel and opens it; only
 // its accept calls the service, after it has closed, so every outcome shows
-// in the channel section and never here.
+// in the channel section and never here. The accept asks the drafts' rule
+// again: what the camera, the panel or a recording did while the question
+// stood decides, not what held when it opened.
 ThemedDialog {
     id: wifiChannelConfirmDialog
     objectName: "wifiChannelConfirmDialog"
 
+    required property var drafts
     property int pendingChannel: 0
     readonly property real confirmHeaderHeight: headerHeight
     readonly property real confirmBodyHeight: wifiChannelConfirmBodyLabel.implicitHeight + 2 * Theme.spacingMd
@@ -23,7 +26,8 @@ ThemedDialog {
 
     function acceptChannelChange() {
         close()
-        cameraSettings.applyWifiChannel(pendingChannel)
+        if (drafts.channelChangeAllowed(pendingChannel))
+            cameraSettings.applyWifiChannel(pendingChannel)
     }
 
     footerButtons: [

@@ -14,22 +14,16 @@ ColumnLayout {
     required property var drafts
     property var congestionDialog: null
     readonly property alias ssidField: ssidField
-    readonly property alias ssidPasswordField: ssidPasswordField
     readonly property alias wifiChannelCombo: wifiChannelCombo
 
     spacing: Theme.spacingMd
     visible: drafts.isWireless
 
-    // The drafts write the suffix and password fields from code.
-    Component.onCompleted: {
-        drafts.ssidField = ssidField
-        drafts.ssidPasswordField = ssidPasswordField
-    }
+    // The drafts write the suffix field from code.
+    Component.onCompleted: drafts.ssidField = ssidField
     Component.onDestruction: {
         if (drafts.ssidField === ssidField)
             drafts.ssidField = null
-        if (drafts.ssidPasswordField === ssidPasswordField)
-            drafts.ssidPasswordField = null
     }
 
     Rectangle {
@@ -93,7 +87,10 @@ ColumnLayout {
             objectName: "wifiChannelFirmwareHint"
             Layout.fillWidth: true
             visible: sections.drafts.wifiChannelQueryFailed
-            text: qsTranslate("SettingsDrawer", "채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.")
+            // A camera that did not answer at all needs no other firmware.
+            text: sections.drafts.cameraReadFailed
+                  ? qsTranslate("SettingsDrawer", "카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.")
+                  : qsTranslate("SettingsDrawer", "채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.")
             textFormat: Text.PlainText
             color: Theme.dangerText
             font.pixelSize: Theme.settingsSectionDescSize
@@ -288,88 +285,6 @@ ColumnLayout {
                 text = sections.drafts.draftSsid
                 sections.drafts.writingSsidField = false
                 digitOnlyIme.installWifiSsid(ssidField)
-            }
-        }
-    }
-
-    // The camera keeps its password under a new name; the row is part of the
-    // layout but not shown, and holds at most the factory password setting.
-    Label {
-        Layout.fillWidth: true
-        visible: false
-        text: qsTranslate("SettingsDrawer", "현재 Wi-Fi 비밀번호")
-        textFormat: Text.PlainText
-        color: Theme.textPrimary
-        font.pixelSize: Theme.fontSizeCaption
-    }
-
-    Label {
-        Layout.fillWidth: true
-        visible: false
-        text: qsTranslate("SettingsDrawer", "SSID는 바뀌어도 비밀번호는 그대로입니다.")
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font.pixelSize: Theme.fontSizeCaption
-        wrapMode: Text.WordWrap
-    }
-
-    Item {
-        id: ssidPasswordRow
-        objectName: "ssidPasswordRow"
-        readonly property int passwordVisibilityIconSize: 22
-        readonly property int passwordTextRightInset: passwordVisibilityIconSize + Theme.spacingSm + Theme.spacingSm
-        Layout.fillWidth: true
-        implicitHeight: 34
-        visible: false
-
-        TextField {
-            id: ssidPasswordField
-            objectName: "ssidPasswordField"
-            anchors.fill: parent
-            readOnly: true
-            enabled: sections.drafts.panelControlsEnabled
-            echoMode: sections.drafts.wifiSsidPasswordVisible ? TextInput.Normal : TextInput.Password
-            passwordCharacter: "\u2022"
-            color: Theme.controlDisabledText
-            font.pixelSize: Theme.fontSizeCaption
-            leftPadding: Theme.spacingSm
-            rightPadding: ssidPasswordRow.passwordTextRightInset
-            selectByMouse: true
-            background: Rectangle {
-                implicitHeight: 34
-                radius: Theme.radiusMd
-                color: Theme.controlDisabledBackground
-                border.width: 1
-                border.color: Theme.controlDisabledBorder
-            }
-            onTextChanged: {
-                if (!sections.drafts.syncingDraft)
-                    sections.drafts.draftWifiPassword = text
-            }
-        }
-
-        Item {
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: ssidPasswordRow.passwordTextRightInset
-            height: parent.height
-            Accessible.role: Accessible.Button
-            Accessible.name: sections.drafts.wifiSsidPasswordVisible ? qsTranslate("SettingsDrawer", "비밀번호 숨기기")
-                                                                     : qsTranslate("SettingsDrawer", "비밀번호 표시")
-
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: sections.drafts.wifiSsidPasswordVisible = !sections.drafts.wifiSsidPasswordVisible
-            }
-            Image {
-                anchors.right: parent.right
-                anchors.rightMargin: Theme.spacingSm
-                anchors.verticalCenter: parent.verticalCenter
-                width: ssidPasswordRow.passwordVisibilityIconSize
-                height: ssidPasswordRow.passwordVisibilityIconSize
-                fillMode: Image.PreserveAspectFit
-                source: sections.drafts.wifiSsidPasswordVisible ? "qrc:/icons/eye-off.png" : "qrc:/icons/eye.png"
             }
         }
     }
