@@ -40,6 +40,8 @@ void RtspReadinessWait::open(const QString &previewId, const QString &registered
     m_registeredIds.insert(previewId, registeredCameraId);
     m_urls.insert(previewId, url);
     m_ready.remove(previewId);
+    if (newWindow)
+        m_spacing.remove(previewId);
     qCInfo(lcCameraManager).noquote() << "wireless-rtsp-probe-wait" << m_links.cameraItems(previewId, registeredCameraId)
                                       << "url=" << urlForLog(url) << "elapsedMs=" << elapsedMs(previewId, now)
                                       << "capMs=" << m_timings.capMs << "reset=" << boolLogText(newWindow);
@@ -53,10 +55,12 @@ void RtspReadinessWait::open(const QString &previewId, const QString &registered
 }
 
 // A retry after the spacing, for a camera that still waits and is not ready
-// meanwhile.
+// meanwhile. Until then no pump probes it, whatever else wakes the pump.
 void RtspReadinessWait::afterSpacing(const QString &previewId, bool expireFirst)
 {
+    m_spacing.insert(previewId);
     QTimer::singleShot(m_timings.spacingMs, this, [this, previewId, expireFirst] {
+        m_spacing.remove(previewId);
         if (m_shutDown || !has(previewId) || isReady(previewId))
             return;
         if (expireFirst && m_links.nowMs() >= m_deadlineMs.value(previewId)) {
@@ -78,6 +82,7 @@ bool RtspReadinessWait::cancel(const QString &previewId)
     m_registeredIds.remove(previewId);
     m_urls.remove(previewId);
     m_ready.remove(previewId);
+    m_spacing.remove(previewId);
     m_generation.remove(previewId);
     if (wasProbing) {
         m_probePreviewId.clear();
@@ -93,6 +98,7 @@ RtspReadinessWait::Saved RtspReadinessWait::save(const QString &previewId) const
 {
     Saved saved;
     saved.ready = isReady(previewId);
+    saved.spacing = m_spacing.contains(previewId);
     saved.waiting = has(previewId);
     if (saved.waiting) {
         saved.deadlineMs = m_deadlineMs.value(previewId);
@@ -112,6 +118,8 @@ void RtspReadinessWait::restore(const QString &previewId, const Saved &saved)
     }
     if (saved.ready && has(previewId))
         m_ready.insert(previewId);
+    if (saved.spacing && has(previewId))
+        m_spacing.insert(previewId);
 }
 
 void RtspReadinessWait::armDeadline(const QString &previewId)
@@ -153,7 +161,7 @@ void RtspReadinessWait::pump()
     if (m_probe->isActive() || !m_probePreviewId.isEmpty())
         return;
     for (auto it = m_deadlineMs.cbegin(); it != m_deadlineMs.cend(); ++it) {
-        if (isReady(it.key()))
+        if (isReady(it.key()) || m_spacing.contains(it.key()) || m_links.playerStarting(it.key()))
             continue;
         m_probePreviewId = it.key();
         m_probe->probe(m_urls.value(it.key()));
