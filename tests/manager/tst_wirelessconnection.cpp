@@ -319,6 +319,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.manager->retiredPlayerCount(), 0, kEventWaitMs);
     }
 
+    // A ready answer that comes once the window has ended starts nothing:
+    // the camera has failed, and no new window opens by itself.
+    void aReadyAnswerAfterTheWindowEndedStartsNothing()
+    {
+        test::ScriptedRtspPeer peer(QByteArray("RTSP/1.0 200 OK\r\nCSeq: 1\r\nContent-Length: 0\r\n\r\n"));
+        peer.holdAnswers(true);
+        QVERIFY(peer.start());
+        WirelessWorld w(peer.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        // The probe's request is in, its answer held back.
+        QTRY_COMPARE_WITH_TIMEOUT(peer.requestCount(), 1, kEventWaitMs);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        w.skipPastTheWindow();
+        peer.releaseHeldAnswers();
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+        const QStringList lines = log.messages();
+        const qsizetype failed = lines.indexOf(linesWith(log, QStringLiteral("wireless-rtsp-probe-fail")).value(0));
+        QVERIFY(failed >= 0);
+        for (qsizetype i = failed; i < lines.size(); ++i)
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("wireless-rtsp-probe-wait")), qPrintable(lines.at(i)));
+    }
+
     // A player refused once before its first frame (its server busy for a
     // moment) sends the camera back to its readiness wait whatever the
     // error: it is probed again after the spacing, and the next player

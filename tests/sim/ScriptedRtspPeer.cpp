@@ -139,10 +139,26 @@ void ScriptedRtspPeer::onReadable(QTcpSocket *socket)
 
 void ScriptedRtspPeer::answer(QTcpSocket *socket, const QByteArray &request)
 {
+    QByteArray bytes;
     if (m_behaviour == Behaviour::Canned)
-        socket->write(m_canned);
+        bytes = m_canned;
     else if (m_behaviour == Behaviour::Forbidden)
-        socket->write("RTSP/1.0 403 Forbidden\r\nCSeq: " + cseqOf(request) + "\r\nContent-Length: 0\r\n\r\n");
+        bytes = "RTSP/1.0 403 Forbidden\r\nCSeq: " + cseqOf(request) + "\r\nContent-Length: 0\r\n\r\n";
+    if (bytes.isEmpty())
+        return;
+    if (m_holding)
+        m_held.append({socket, bytes});
+    else
+        socket->write(bytes);
+}
+
+void ScriptedRtspPeer::releaseHeldAnswers()
+{
+    m_holding = false;
+    for (const auto &[socket, bytes] : std::exchange(m_held, {})) {
+        if (socket)
+            socket->write(bytes);
+    }
 }
 
 // The client's bytes are requests, each with its body, and once it plays

@@ -46,6 +46,10 @@ public:
     QList<QByteArray> requests() const { return m_received; }
     // Relay: how many requests it refused (0 or 1).
     int refusedCount() const { return m_refused; }
+    // Canned and Forbidden: while held, answers wait until released, so a
+    // test can act while a request is on its way.
+    void holdAnswers(bool hold) { m_holding = hold; }
+    void releaseHeldAnswers();
 
 private:
     // One client connection: what came from it that is not handled yet,
@@ -73,6 +77,8 @@ private:
     QByteArray m_refusedMethod;
     int m_refusedStatus = 0;
     int m_refused = 0;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
     int m_port = 0;
     int m_requests = 0;
 };
