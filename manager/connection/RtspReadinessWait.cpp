@@ -58,8 +58,11 @@ void RtspReadinessWait::open(const QString &previewId, const QString &registered
 // meanwhile. Until then no pump probes it, whatever else wakes the pump.
 void RtspReadinessWait::afterSpacing(const QString &previewId, bool expireFirst)
 {
-    m_spacing.insert(previewId);
-    QTimer::singleShot(m_timings.spacingMs, this, [this, previewId, expireFirst] {
+    const quint64 token = ++m_lastSpacingToken;
+    m_spacing.insert(previewId, token);
+    QTimer::singleShot(m_timings.spacingMs, this, [this, previewId, expireFirst, token] {
+        if (m_spacing.value(previewId) != token)
+            return; // the wait it was for ended, or a later spacing runs
         m_spacing.remove(previewId);
         if (m_shutDown || !has(previewId) || isReady(previewId))
             return;
@@ -98,7 +101,7 @@ RtspReadinessWait::Saved RtspReadinessWait::save(const QString &previewId) const
 {
     Saved saved;
     saved.ready = isReady(previewId);
-    saved.spacing = m_spacing.contains(previewId);
+    saved.spacingToken = m_spacing.value(previewId);
     saved.waiting = has(previewId);
     if (saved.waiting) {
         saved.deadlineMs = m_deadlineMs.value(previewId);
@@ -118,8 +121,8 @@ void RtspReadinessWait::restore(const QString &previewId, const Saved &saved)
     }
     if (saved.ready && has(previewId))
         m_ready.insert(previewId);
-    if (saved.spacing && has(previewId))
-        m_spacing.insert(previewId);
+    if (saved.spacingToken != 0 && has(previewId))
+        m_spacing.insert(previewId, saved.spacingToken);
 }
 
 void RtspReadinessWait::armDeadline(const QString &previewId)

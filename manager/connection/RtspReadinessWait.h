@@ -55,7 +55,7 @@ public:
     {
         bool waiting = false;
         bool ready = false;
-        bool spacing = false;
+        quint64 spacingToken = 0;
         qint64 deadlineMs = 0;
         QString registeredCameraId;
         QString url;
@@ -111,8 +111,10 @@ private:
     QHash<QString, QString> m_urls;
     QHash<QString, int> m_generation;
     QSet<QString> m_ready;
-    // Cameras whose next probe waits for the spacing.
-    QSet<QString> m_spacing;
+    // Cameras whose next probe waits for the spacing, with the token of the
+    // single-shot that ends it: an older one finds its token replaced.
+    QHash<QString, quint64> m_spacing;
+    quint64 m_lastSpacingToken = 0;
     QString m_probePreviewId;
 };
 
