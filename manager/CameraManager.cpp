@@ -178,8 +178,8 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     reportLinks.markWiredTileConnecting = [this](const QString &regId) { markWiredTileConnecting(regId); };
     reportLinks.markWirelessTileConnecting = [this](const QString &regId) { markWirelessTileConnecting(regId); };
     reportLinks.handleRtspProbeFailure = [this](const QString &id, const QString &regId,
-                                                const video::PreviewErrorCode &code) {
-        return handleRtspProbeFailure(id, regId, code);
+                                                const video::PreviewErrorCode &code, const QString &message) {
+        return handleRtspProbeFailure(id, regId, code, message);
     };
     reportLinks.hasReadinessWait = [this](const QString &id) { return hasRtspReadinessWait(id); };
     reportLinks.cancelReadiness = [this](const QString &id) { cancelRtspReadyProbe(id); };
@@ -306,6 +306,7 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     readinessLinks.cameraItems = [this](const QString &previewId, const QString &regId) {
         return cameraItems(previewId, regId);
     };
+    readinessLinks.playerStarting = [this](const QString &previewId) { return m_players->contains(previewId); };
     m_readiness = new RtspReadinessWait(std::move(readinessLinks), this);
     m_identity = new WirelessIdentityQuery(this);
     connect(m_identity, &WirelessIdentityQuery::ssidReported, this, &CameraManager::applyWirelessIdentityFromSsid);

@@ -404,8 +404,9 @@ private:
     bool isWirelessPreviewRestartEligible(const QString &previewId) const;
     void startWirelessPreview(const QString &registeredCameraId, const QString &name, const QString &rtspUrl);
     // Failure.
+    // A player that failed: back to a readiness wait (true) or not.
     bool handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId,
-                                const video::PreviewErrorCode &code);
+                                const video::PreviewErrorCode &code, const QString &message);
     void expireRtspReadyWait(const QString &previewId);
     void failWirelessPreview(const QString &registeredCameraId);
     void setActiveCameraStatus(const QString &cameraId, const QString &status);

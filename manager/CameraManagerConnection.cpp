@@ -136,32 +136,51 @@ void CameraManager::abortRetriesForGoneDevices()
 {
     const QSet<QString> retrying = m_active->retryingIds();
     for (const QString &id : retrying) {
-        if (m_discovery->hasDevice(id) || cameraTypeOf(id) == QLatin1String("wireless"))
+        if (m_discovery->hasDevice(id))
             continue;
-        clearWiredAutoActivateSuppression(registeredCameraIdOf(id));
-        m_active->forgetStartRetries(id);
-        qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << id << "reason=device-gone";
+        m_active->forgetStartAttempts(id);
+        if (m_active->endStartRetryWait(id))
+            qCInfo(lcCameraManager).noquote() << "preview-start-retry-aborted cameraId=" << id << "reason=device-gone";
     }
+    // A registration kept from starting on its own is let go once its device
+    // has gone: when the device is back it is paired again, which decides
+    // anew.
+    m_connection->dropWiredAutoActivateSuppressionUnless(
+        [this](const QString &regId) { return !previewIdForRegisteredCamera(regId).isEmpty(); });
 }
 
 bool CameraManager::hasAssignedWiredWithoutPreview() const
 {
-    if (!m_registry)
+    if (!m_registry || !m_layout)
         return false;
-    for (const QString &regId : registeredIdsInLayoutSlots()) {
-        if (isWireless(m_registry->cameraById(regId)))
+    for (const QVariant &entry : m_layout->layoutSlots()) {
+        const QString regId = entry.toMap().value(kRegisteredCameraId).toString();
+        if (regId.isEmpty())
+            continue;
+        const QVariantMap registration = m_registry->cameraById(regId);
+        if (registration.isEmpty() || isWireless(registration))
+            continue;
+        const bool transition = wiredPlayTransitionPending();
+        if (wiredAutoActivateSuppressed(regId) && !transition)
+            continue;
+        if (isWiredReconnectEligible(regId))
             continue;
         const QString deviceId = previewIdForRegisteredCamera(regId);
-        if (deviceId.isEmpty() || isWiredReconnectEligible(regId))
-            continue;
-        if (wiredAutoActivateSuppressed(regId) && !wiredPlayTransitionPending())
+        // A camera waiting for its start retry is started by that retry.
+        if (deviceId.isEmpty() || m_active->startRetryPending(deviceId))
             continue;
         const ActiveCameraRecord *record = activeRecord(deviceId);
-        const QString status = record ? record->status : QString();
-        const bool running = status == QLatin1String("streaming")
-                             || (status == QLatin1String("connecting") && m_players->contains(deviceId));
-        if (!running)
+        if (!record)
             return true;
+        const bool hasPlayer = m_players->contains(deviceId);
+        const QString &status = record->status;
+        if ((status == QLatin1String("streaming") || status == QLatin1String("connecting")) && hasPlayer)
+            continue;
+        // A failed camera is not started again by a device list that did
+        // not change; a pending play transition may still bring it up.
+        if (status == QLatin1String("error") && !transition)
+            continue;
+        return true;
     }
     return false;
 }

@@ -14,22 +14,19 @@ QString urlForLog(const QString &url)
 {
     const QString text = url.trimmed();
     const QUrl parsed(text, QUrl::TolerantMode);
-    if (parsed.isValid() && !parsed.host().isEmpty())
-        return parsed.toString(QUrl::RemoveUserInfo);
-    // Text that does not parse may still carry a user name and password in
-    // its authority ("rtsp://user:pa ss@host/live"): everything of the
-    // authority up to its last "@" goes.
+    if (parsed.isValid() && !parsed.host().isEmpty()) {
+        // A password holding "/", "?" or "#" ends the authority early, and
+        // its tail reads as a path: what parses is trusted only when no "@"
+        // is left over.
+        const QString shown = parsed.toString(QUrl::RemoveUserInfo);
+        if (!shown.contains(QLatin1Char('@')))
+            return shown;
+    }
+    // Everything between the scheme and the last "@" goes: a log line may
+    // lose part of a path, never a password.
     const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
     const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
-    qsizetype authorityEnd = text.size();
-    for (const QChar end : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
-        const qsizetype at = text.indexOf(end, authorityStart);
-        if (at >= 0 && at < authorityEnd)
-            authorityEnd = at;
-    }
-    if (authorityEnd <= authorityStart)
-        return text;
-    const qsizetype userInfoEnd = text.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    const qsizetype userInfoEnd = text.lastIndexOf(QLatin1Char('@'));
     if (userInfoEnd < authorityStart)
         return text;
     return text.left(authorityStart) + text.mid(userInfoEnd + 1);

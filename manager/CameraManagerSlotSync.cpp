@@ -10,6 +10,7 @@
 #include "CameraRegistry.h"
 #include "SlotLayoutController.h"
 #include "SlotPreviewSync.h"
+#include "WifiConnectService.h"
 
 namespace pavo::app {
 
@@ -190,11 +191,15 @@ void CameraManager::syncSlotPreviews()
 
 void CameraManager::onCameraRegistered(const QString &registeredCameraId)
 {
-    // Least behaviour until the Wi-Fi services exist: with no connected
-    // network known, a new wireless registration keeps its name.
+    // A new wireless camera without a network name of its own is named
+    // after the camera network the PC is on: the one it was just joined on.
+    if (m_registry && !registeredCameraId.isEmpty() && m_wifi && wirelessNameNeedsNetworkQuery(registeredCameraId)) {
+        const QString ssid = m_wifi->connectedSsid();
+        if (!CameraRegistry::canonicalWirelessSsid(ssid).isEmpty())
+            applyWirelessIdentityFromSsid(registeredCameraId, ssid);
+    }
     syncSlotPreviews();
     refreshWirelessNames();
-    Q_UNUSED(registeredCameraId)
 }
 
 } // namespace pavo::app

@@ -14,6 +14,7 @@
 #include "CaptureFormatControl.h"
 #include "ConnectionControl.h"
 #include "LocalSettingsStore.h"
+#include "LogValue.h"
 #include "PreviewPlayerPool.h"
 #include "RecordKeys.h"
 #include "RtspReadinessWait.h"
@@ -163,10 +164,13 @@ void CameraManager::startWirelessPreview(const QString &registeredCameraId, cons
             return;
         }
         // Only a record: it is replaced, and the camera's wait and ready
-        // mark outlive the replacement.
+        // mark outlive the replacement. A window whose time ran out
+        // meanwhile ends as it is put back, and its camera has failed.
         const RtspReadinessWait::Saved saved = m_readiness->save(previewId);
         deactivateCamera(previewId);
         m_readiness->restore(previewId, saved);
+        if (saved.waiting && !hasRtspReadinessWait(previewId))
+            return;
     }
 
     m_identity->setDone(false);
@@ -250,21 +254,25 @@ void CameraManager::reconnectWirelessCamera(const QString &cameraId)
 // ---- failure --------------------------------------------------------------------
 
 bool CameraManager::handleRtspProbeFailure(const QString &cameraId, const QString &registeredCameraId,
-                                           const video::PreviewErrorCode &code)
+                                           const video::PreviewErrorCode &code, const QString &message)
 {
     if (cameraId.isEmpty())
         return false;
     const QString errorClass = classifyRtspError(code);
-    if (errorClass != QLatin1String("forbidden-403") && errorClass != QLatin1String("rtsp-open-failed")
-        && errorClass != QLatin1String("pipeline-playing-failed"))
+    // While the window is open the player failed before its first frame, and
+    // a server that refused one request (rtspsrc reports a refused SETUP as
+    // a write error, with the status only in its debug text) answers the
+    // next one: the camera goes back to the wait whatever the error was.
+    const qint64 deadline = m_readiness->deadlineMs(cameraId);
+    const bool windowOpen = deadline > 0;
+    if (!windowOpen && !rtspErrorOpensReadinessWait(code))
         return false;
     if (!registeredCameraId.isEmpty() && !wirelessSystemLinkOk(registeredCameraId)) {
         cancelRtspReadyProbe(cameraId);
         return false;
     }
     const QString items = cameraItems(cameraId, registeredCameraId);
-    const qint64 deadline = m_readiness->deadlineMs(cameraId);
-    if (deadline > 0 && nowMs() >= deadline) {
+    if (windowOpen && nowMs() >= deadline) {
         qCInfo(lcCameraManager).noquote() << "wireless-rtsp-probe-fail" << items << "reason=cap-after-403"
                                           << "class=" << errorClass;
         cancelRtspReadyProbe(cameraId);
@@ -272,8 +280,8 @@ bool CameraManager::handleRtspProbeFailure(const QString &cameraId, const QStrin
     }
     const QString url = wirelessPreviewUrl(cameraId, registeredCameraId, QString());
     qCInfo(lcCameraManager).noquote() << "wireless-rtsp-probe-return" << items << "url=" << app::urlForLog(url)
-                                      << "class=" << errorClass;
-    scheduleRtspReadyProbe(cameraId, registeredCameraId, url, deadline <= 0);
+                                      << "class=" << errorClass << "message=" << sanitizeLogValue(message);
+    scheduleRtspReadyProbe(cameraId, registeredCameraId, url, !windowOpen);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // GUI-thread CPU time per displayed video frame of the real video grid: the
 // services as start-up creates them, two registered wired cameras of the
-// test plug-in at 1080p30 in the two slots, and the grid with its slot cells
+// test plug-in at 1080p30 in the two slots (paired with their devices as
+// the operator pairs them after a start), and the grid with its slot cells
 // and camera tiles in a window. The baseline, in the same run, is a window
 // with two bare Image items that show the same cameras from the same image
 // provider, following the same frame ticks of the camera manager. The
@@ -122,18 +123,28 @@ QString cameraIdFor(const QString &path)
            + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(12));
 }
 
+QString registeredIdFor(int index)
+{
+    return QStringLiteral("reg_bench%1").arg(index + 1, 3, 10, QLatin1Char('0'));
+}
+
+QString serialFor(int index)
+{
+    return QStringLiteral("2025000%1").arg(index + 1);
+}
+
 // The JSON mirror alone: with an empty INI store it is what the store reads.
 bool writeSettings(const QTemporaryDir &dir)
 {
     QJsonArray cameras;
     QJsonArray slotList;
     for (int i = 0; i < 2; ++i) {
-        const QString regId = QStringLiteral("reg_bench%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        const QString regId = registeredIdFor(i);
         cameras.append(QJsonObject{{"registeredCameraId", regId},
                                    {"type", "wired"},
                                    {"displayName", QStringLiteral("Bench %1").arg(i + 1)},
                                    {"nameUserEdited", true},
-                                   {"serialNumber", QStringLiteral("2025000%1").arg(i + 1)},
+                                   {"serialNumber", serialFor(i)},
                                    {"cameraModel", "KRT310"},
                                    {"stableKey", QStringLiteral("v4l2:%1").arg(QLatin1String(kPaths[i]))},
                                    {"createdAt", "2025-01-01T00:00:00Z"}});
@@ -164,6 +175,34 @@ bool bothStreaming(const app::CameraManager &manager, const QStringList &ids)
             ++streaming;
     }
     return streaming == ids.size();
+}
+
+// Pairs every device with the registration written for it, once all of
+// them are offered; the last pairing starts the slots' previews. False while
+// a device is not offered yet or a pairing was refused.
+bool pairWithRegistrations(app::CameraManager &manager, const QStringList &ids)
+{
+    QList<QVariantMap> offered;
+    for (const QString &id : ids) {
+        QVariantMap found;
+        for (const QVariant &entry : manager.wiredReconnectCandidates()) {
+            if (entry.toMap().value(QStringLiteral("deviceId")).toString() == id)
+                found = entry.toMap();
+        }
+        if (found.isEmpty())
+            return false;
+        offered << found;
+    }
+    for (int i = 0; i < offered.size(); ++i) {
+        const QVariantMap &candidate = offered.at(i);
+        if (!manager.confirmWiredReconnectCandidate(registeredIdFor(i), serialFor(i),
+                                                    candidate.value(QStringLiteral("stableKey")).toString(),
+                                                    candidate.value(QStringLiteral("deviceId")).toString(),
+                                                    candidate.value(QStringLiteral("wiredCableSerial")).toString(),
+                                                    i == offered.size() - 1))
+            return false;
+    }
+    return true;
 }
 
 struct Sample
@@ -269,10 +308,20 @@ int main(int argc, char **argv)
 
     QElapsedTimer waited;
     waited.start();
-    while (!bothStreaming(*services.cameraManager(), ids) && waited.elapsed() < kStreamingWaitMs)
+    app::CameraManager &manager = *services.cameraManager();
+    // Registered wired cameras come back only through pairing: the operator
+    // pairs each offered device with its registration, as the reconnect
+    // dialog does.
+    bool paired = false;
+    while (!(paired = pairWithRegistrations(manager, ids)) && waited.elapsed() < kStreamingWaitMs)
+        spin(50);
+    while (paired && !bothStreaming(manager, ids) && waited.elapsed() < kStreamingWaitMs)
         spin(50);
     int result = 0;
-    if (!bothStreaming(*services.cameraManager(), ids)) {
+    if (!paired) {
+        std::printf("grid-frame-cpu: the two test cameras were not paired within %d ms\n", kStreamingWaitMs);
+        result = 1;
+    } else if (!bothStreaming(manager, ids)) {
         std::printf("grid-frame-cpu: the two test cameras did not stream within %d ms\n", kStreamingWaitMs);
         result = 1;
     } else {

@@ -3,6 +3,7 @@
 #include "CameraActivation.h"
 #include "CameraManagerLog.h"
 #include "CameraPreviewPlayer.h"
+#include "LogValue.h"
 
 namespace pavo::app {
 
@@ -25,6 +26,14 @@ QString classifyRtspError(const video::PreviewErrorCode &code)
     if (code.isPlayer(PreviewErrorCode::ConnectTimeout))
         return QStringLiteral("rtsp-timeout");
     return QStringLiteral("other");
+}
+
+bool rtspErrorOpensReadinessWait(const video::PreviewErrorCode &code)
+{
+    const QString errorClass = classifyRtspError(code);
+    return errorClass == QLatin1String("forbidden-403") || errorClass == QLatin1String("rtsp-open-failed")
+           || errorClass == QLatin1String("pipeline-playing-failed")
+           || (code.rtspStatus >= 500 && code.rtspStatus <= 599);
 }
 
 PlayerReports::PlayerReports(Links links, QObject *parent) : QObject(parent), m_links(std::move(links)) {}
@@ -59,7 +68,7 @@ void PlayerReports::onPlayerError(const QString &cameraId, const QString &messag
                                          << "reason=" << classifyWiredPreviewError(message)
                                          << "class=" << (wireless ? classifyRtspError(code)
                                                                   : classifyWiredPreviewError(message))
-                                         << "message=" << message;
+                                         << "message=" << sanitizeLogValue(message);
     m_links.discardPlayer(m_links.takePlayer(cameraId));
     m_links.releaseSlotSyncWait(cameraId);
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
@@ -77,7 +86,7 @@ void PlayerReports::onPlayerError(const QString &cameraId, const QString &messag
         return;
     }
 
-    if (m_links.handleRtspProbeFailure(cameraId, regId, code) || m_links.hasReadinessWait(cameraId)) {
+    if (m_links.handleRtspProbeFailure(cameraId, regId, code, message) || m_links.hasReadinessWait(cameraId)) {
         if (m_links.isActive(cameraId))
             m_links.setCameraStatus(cameraId, QStringLiteral("connecting"));
         else if (!regId.isEmpty())

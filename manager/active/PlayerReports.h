@@ -64,8 +64,9 @@ public:
         std::function<void(const QString &registeredCameraId)> clearFirstConnectGrace;
         std::function<void(const QString &registeredCameraId)> markWiredTileConnecting;
         std::function<void(const QString &registeredCameraId)> markWirelessTileConnecting;
+        // True when the camera goes back to a readiness wait.
         std::function<bool(const QString &cameraId, const QString &registeredCameraId,
-                           const video::PreviewErrorCode &code)>
+                           const video::PreviewErrorCode &code, const QString &message)>
             handleRtspProbeFailure;
         std::function<bool(const QString &cameraId)> hasReadinessWait;
         std::function<void(const QString &cameraId)> cancelReadiness;
@@ -105,5 +106,12 @@ private:
 // The cause of a wireless preview error, from what the error is rather than
 // from its text, which depends on the language.
 QString classifyRtspError(const video::PreviewErrorCode &code);
+
+// Whether a wireless preview error of a camera that has no readiness window
+// open (it had streamed) is worth a new one: a refusal the server may lift
+// (403, or a 5xx status such as 503 while it is busy), a connection that
+// could not be opened, or a pipeline that would not play. Inside a window
+// every failure before the first frame goes back to the wait.
+bool rtspErrorOpensReadinessWait(const video::PreviewErrorCode &code);
 
 } // namespace pavo::app

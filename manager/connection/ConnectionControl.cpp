@@ -103,6 +103,19 @@ void ConnectionControl::clearWiredAutoActivateSuppression(const QString &registe
         qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress-clear regId=" << registeredCameraId;
 }
 
+void ConnectionControl::dropWiredAutoActivateSuppressionUnless(
+    const std::function<bool(const QString &registeredCameraId)> &present)
+{
+    for (auto it = m_wiredAutoActivateSuppression.begin(); it != m_wiredAutoActivateSuppression.end();) {
+        if (present(*it)) {
+            ++it;
+            continue;
+        }
+        qCInfo(lcCameraManager).noquote() << "wired-auto-activate-suppress-drop regId=" << *it << "reason=device-gone";
+        it = m_wiredAutoActivateSuppression.erase(it);
+    }
+}
+
 void ConnectionControl::setReconnectTickWanted(bool wanted)
 {
     if (wanted && !m_shutDown) {

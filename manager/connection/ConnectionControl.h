@@ -73,6 +73,8 @@ public:
     bool wiredAutoActivateSuppressed(const QString &registeredCameraId) const;
     void suppressWiredAutoActivate(const QString &registeredCameraId);
     void clearWiredAutoActivateSuppression(const QString &registeredCameraId);
+    // Keeps only the registrations whose device is still there.
+    void dropWiredAutoActivateSuppressionUnless(const std::function<bool(const QString &registeredCameraId)> &present);
 
     // The reconnect tick runs while a wireless camera is in a slot.
     void setReconnectTickWanted(bool wanted);

@@ -40,6 +40,8 @@ void RtspReadinessWait::open(const QString &previewId, const QString &registered
     m_registeredIds.insert(previewId, registeredCameraId);
     m_urls.insert(previewId, url);
     m_ready.remove(previewId);
+    if (newWindow)
+        m_spacing.remove(previewId);
     qCInfo(lcCameraManager).noquote() << "wireless-rtsp-probe-wait" << m_links.cameraItems(previewId, registeredCameraId)
                                       << "url=" << urlForLog(url) << "elapsedMs=" << elapsedMs(previewId, now)
                                       << "capMs=" << m_timings.capMs << "reset=" << boolLogText(newWindow);
@@ -53,10 +55,15 @@ void RtspReadinessWait::open(const QString &previewId, const QString &registered
 }
 
 // A retry after the spacing, for a camera that still waits and is not ready
-// meanwhile.
+// meanwhile. Until then no pump probes it, whatever else wakes the pump.
 void RtspReadinessWait::afterSpacing(const QString &previewId, bool expireFirst)
 {
-    QTimer::singleShot(m_timings.spacingMs, this, [this, previewId, expireFirst] {
+    const quint64 token = ++m_lastSpacingToken;
+    m_spacing.insert(previewId, token);
+    QTimer::singleShot(m_timings.spacingMs, this, [this, previewId, expireFirst, token] {
+        if (m_spacing.value(previewId) != token)
+            return; // the wait it was for ended, or a later spacing runs
+        m_spacing.remove(previewId);
         if (m_shutDown || !has(previewId) || isReady(previewId))
             return;
         if (expireFirst && m_links.nowMs() >= m_deadlineMs.value(previewId)) {
@@ -78,6 +85,7 @@ bool RtspReadinessWait::cancel(const QString &previewId)
     m_registeredIds.remove(previewId);
     m_urls.remove(previewId);
     m_ready.remove(previewId);
+    m_spacing.remove(previewId);
     m_generation.remove(previewId);
     if (wasProbing) {
         m_probePreviewId.clear();
@@ -93,6 +101,7 @@ RtspReadinessWait::Saved RtspReadinessWait::save(const QString &previewId) const
 {
     Saved saved;
     saved.ready = isReady(previewId);
+    saved.spacingToken = m_spacing.value(previewId);
     saved.waiting = has(previewId);
     if (saved.waiting) {
         saved.deadlineMs = m_deadlineMs.value(previewId);
@@ -112,6 +121,8 @@ void RtspReadinessWait::restore(const QString &previewId, const Saved &saved)
     }
     if (saved.ready && has(previewId))
         m_ready.insert(previewId);
+    if (saved.spacingToken != 0 && has(previewId))
+        m_spacing.insert(previewId, saved.spacingToken);
 }
 
 void RtspReadinessWait::armDeadline(const QString &previewId)
@@ -153,7 +164,7 @@ void RtspReadinessWait::pump()
     if (m_probe->isActive() || !m_probePreviewId.isEmpty())
         return;
     for (auto it = m_deadlineMs.cbegin(); it != m_deadlineMs.cend(); ++it) {
-        if (isReady(it.key()))
+        if (isReady(it.key()) || m_spacing.contains(it.key()) || m_links.playerStarting(it.key()))
             continue;
         m_probePreviewId = it.key();
         m_probe->probe(m_urls.value(it.key()));

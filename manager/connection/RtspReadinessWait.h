@@ -39,6 +39,9 @@ public:
             ready;
         // The camera items of a log line.
         std::function<QString(const QString &previewId, const QString &registeredCameraId)> cameraItems;
+        // A player of that camera is starting: its server is busy with the
+        // player's requests, and a probe beside them can make it refuse one.
+        std::function<bool(const QString &previewId)> playerStarting;
     };
 
     struct Timings
@@ -52,6 +55,7 @@ public:
     {
         bool waiting = false;
         bool ready = false;
+        quint64 spacingToken = 0;
         qint64 deadlineMs = 0;
         QString registeredCameraId;
         QString url;
@@ -87,7 +91,8 @@ public:
     // left to find their generation stale.
     void armDeadline(const QString &previewId);
     // Notices links gone down and windows run out, then starts a probe of
-    // the first waiting camera without a ready mark when none runs.
+    // the first waiting camera that has no ready mark, no starting player
+    // and no spacing still to wait, when none runs.
     void pump();
 
 private:
@@ -106,6 +111,10 @@ private:
     QHash<QString, QString> m_urls;
     QHash<QString, int> m_generation;
     QSet<QString> m_ready;
+    // Cameras whose next probe waits for the spacing, with the token of the
+    // single-shot that ends it: an older one finds its token replaced.
+    QHash<QString, quint64> m_spacing;
+    quint64 m_lastSpacingToken = 0;
     QString m_probePreviewId;
 };
 

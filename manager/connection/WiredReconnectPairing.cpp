@@ -5,6 +5,7 @@
 #include "CameraManagerLog.h"
 #include "CameraRegistry.h"
 #include "DeviceIdentity.h"
+#include "LogValue.h"
 #include "RegistryMessages.h"
 
 #include <QRegularExpression>
@@ -95,7 +96,7 @@ void WiredReconnectPairing::rebuild()
             qCInfo(lcCameraManager).noquote()
                 << QStringLiteral("wired-reconnect-candidate-skip reason=provisional-v4l-identity deviceId=%1 "
                                   "stableKey=%2 displayName=%3")
-                       .arg(id, key, orDash(name));
+                       .arg(id, key, orDash(sanitizeLogValue(name)));
             continue;
         }
 

@@ -5,6 +5,7 @@
 #include "DeviceIdentity.h"
 #include "DeviceNameClassification.h"
 #include "DeviceProperties.h"
+#include "LogValue.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -172,7 +173,7 @@ std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &
     if (isPipewireGhost(properties, root)) {
         qCInfo(lcCameraManager()).noquote()
             << QStringLiteral("wired-pipewire-ghost-skip displayName=%1 devicePath=%2 stableKey=%3")
-                   .arg(orDash(name), orDash(devicePath), stableKey);
+                   .arg(orDash(sanitizeLogValue(name)), orDash(devicePath), stableKey);
         return {};
     }
     const QVariantMap registration =
@@ -218,7 +219,7 @@ std::optional<DiscoveredDevice> buildDiscoveredDevice(DeviceRecordBuildContext &
         << QStringLiteral("camera-device cameraId=%1 deviceName=%2 deviceApi=%3 devicePath=%4 stableKey=%5 "
                           "keyKind=%6 usbVid=%7 usbPid=%8 cameraModel=%9 modelConfidence=%10 modelSource=%11 "
                           "wiredSettingsCandidate=%12 wiredCableSerial=%13 registered=%14 registeredCameraId=%15")
-               .arg(id, deviceName, properties.deviceApi, devicePath, stableKey, stableKeyKind(stableKey), usbVid,
+               .arg(id, sanitizeLogValue(deviceName), properties.deviceApi, devicePath, stableKey, stableKeyKind(stableKey), usbVid,
                     usbPid, model.cameraModel, model.modelConfidence, model.modelSource,
                     boolLogText(model.wiredSettingsCandidate), orDash(cableSerial), boolLogText(registered),
                     orDash(registeredCameraId));

@@ -100,6 +100,19 @@ struct ManagerFixture
         return world.registry->registerWired(keyOf(path), name, idOf(path), QStringLiteral("KRT310"), serial);
     }
 
+    // Plugs a device in and registers it under the key and id it is listed
+    // with (the test plug-in's own device paths are keyed by the bare path);
+    // the registration's id, empty when either failed.
+    QString plugInRegistered(const QString &path, const QString &serial)
+    {
+        cameras.add(path, kCaps);
+        const QString id = refresh() ? listedId(path) : QString();
+        if (id.isEmpty())
+            return QString();
+        return world.registry->registerWired(manager->stableKeyForDevice(id), QStringLiteral("Line A"), id,
+                                             QStringLiteral("KRT310"), serial);
+    }
+
     // The reconnect candidate of a listed device; empty while there is none.
     QVariantMap candidateFor(const QString &deviceId) const
     {

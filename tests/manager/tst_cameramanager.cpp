@@ -125,9 +125,13 @@ private slots:
         ManagerFixture f;
         f.cameras.add(QStringLiteral("/dev/video20"), kCaps);
         f.cameras.add(QStringLiteral("/dev/video21"), kCaps);
+        // A clock that stands still: the search indication, shown for a
+        // minimum time, is still up when the list arrives.
+        f.manager->setMonotonicClock([] { return qint64(1000000); });
         QSignalSpy refreshing(f.manager.get(), &CameraManager::refreshingChanged);
         QVERIFY(f.refresh());
-        QVERIFY(f.manager->refreshing() || refreshing.size() == 2);
+        QCOMPARE(refreshing.size(), 1);
+        QVERIFY(f.manager->refreshing());
 
         const QVariantList devices = f.manager->devices();
         QCOMPARE(devices.size(), 2);
@@ -143,8 +147,9 @@ private slots:
             ordinals.insert(device.value(QStringLiteral("discoveryOrdinal")).toInt());
         }
         QCOMPARE(ordinals, (QSet<int>{1, 2}));
-        // The search indication stays up for its minimum time, then ends.
+        // Its hold then ends it.
         QTRY_VERIFY_WITH_TIMEOUT(!f.manager->refreshing(), 5000);
+        QCOMPARE(refreshing.size(), 2);
     }
 
     void hotPlugIsNoticedOnceAfterTheDebounce()
@@ -372,32 +377,44 @@ private slots:
     }
 
     // Wireless errors are told apart by what they are, never by their text,
-    // which GStreamer and the player translate.
+    // which GStreamer and the player translate; outside a readiness window
+    // only a refusal the server may lift, or a connection or pipeline that
+    // would not come up, opens a new one.
     void wirelessErrorsAreClassifiedByTheirCodes_data()
     {
         QTest::addColumn<QString>("domain");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("rtspStatus");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("opensWindow");
         const QString resource = resourceDomain();
         const QString player = QString::fromLatin1(PreviewErrorCode::kPlayerDomain);
-        QTest::newRow("403 response") << resource << int(GST_RESOURCE_ERROR_READ) << 403 << "forbidden-403";
+        const int read = GST_RESOURCE_ERROR_READ;
+        QTest::newRow("403 response") << resource << read << 403 << "forbidden-403" << true;
         QTest::newRow("403 of another kind") << resource << int(GST_RESOURCE_ERROR_NOT_AUTHORIZED) << 403
-                                              << "forbidden-403";
-        QTest::newRow("refused") << resource << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0 << "rtsp-open-failed";
-        QTest::newRow("read mid-stream") << resource << int(GST_RESOURCE_ERROR_READ) << 0 << "mid-stream-read";
-        QTest::newRow("unhandled response") << resource << int(GST_RESOURCE_ERROR_READ) << 500 << "rtsp-unhandled";
-        QTest::newRow("not found") << resource << int(GST_RESOURCE_ERROR_NOT_FOUND) << 404 << "other";
+                                              << "forbidden-403" << true;
+        QTest::newRow("refused") << resource << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0 << "rtsp-open-failed"
+                                 << true;
+        QTest::newRow("read mid-stream") << resource << read << 0 << "mid-stream-read" << false;
+        QTest::newRow("unhandled response") << resource << read << 500 << "rtsp-unhandled" << true;
+        QTest::newRow("503 response") << resource << read << 503 << "rtsp-unhandled" << true;
+        QTest::newRow("last server status") << resource << read << 599 << "rtsp-unhandled" << true;
+        QTest::newRow("beyond the server statuses") << resource << read << 600 << "rtsp-unhandled" << false;
+        QTest::newRow("last client status") << resource << read << 499 << "rtsp-unhandled" << false;
+        QTest::newRow("refused request, status in the text only")
+            << resource << int(GST_RESOURCE_ERROR_WRITE) << 0 << "other" << false;
+        QTest::newRow("not found") << resource << int(GST_RESOURCE_ERROR_NOT_FOUND) << 404 << "other" << false;
         QTest::newRow("code of another domain")
             << QString::fromLatin1(g_quark_to_string(GST_CORE_ERROR)) << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << 0
-            << "other";
+            << "other" << false;
         QTest::newRow("PLAYING refused") << player << int(PreviewErrorCode::PlayingFailed) << 0
-                                         << "pipeline-playing-failed";
-        QTest::newRow("PLAYING wait expired") << player << int(PreviewErrorCode::PlayingWaitExpired) << 0 << "other";
-        QTest::newRow("time-out") << player << int(PreviewErrorCode::ConnectTimeout) << 0 << "rtsp-timeout";
+                                         << "pipeline-playing-failed" << true;
+        QTest::newRow("PLAYING wait expired") << player << int(PreviewErrorCode::PlayingWaitExpired) << 0 << "other"
+                                              << false;
+        QTest::newRow("time-out") << player << int(PreviewErrorCode::ConnectTimeout) << 0 << "rtsp-timeout" << false;
         QTest::newRow("player code in GStreamer's domain")
-            << resource << int(PreviewErrorCode::ConnectTimeout) << 0 << "other";
-        QTest::newRow("nothing known") << QString() << 0 << 0 << "other";
+            << resource << int(PreviewErrorCode::ConnectTimeout) << 0 << "other" << false;
+        QTest::newRow("nothing known") << QString() << 0 << 0 << "other" << false;
     }
 
     void wirelessErrorsAreClassifiedByTheirCodes()
@@ -406,7 +423,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, rtspStatus);
         QFETCH(QString, expected);
-        QCOMPARE(classifyRtspError(PreviewErrorCode{domain, code, rtspStatus}), expected);
+        QFETCH(bool, opensWindow);
+        const PreviewErrorCode error{domain, code, rtspStatus};
+        QCOMPARE(classifyRtspError(error), expected);
+        QCOMPARE(rtspErrorOpensReadinessWait(error), opensWindow);
     }
 
     void statusMessageFollowsTheLanguage()

@@ -131,12 +131,23 @@ private slots:
         QVERIFY(parsed);
         const QVariantList formats = captureFormatsFromCaps(parsed.get());
         QCOMPARE(formatTexts(formats), expected);
-        for (int i = 0; i < formats.size(); ++i) {
-            const QVariantMap format = formats.at(i).toMap();
-            QCOMPARE(format.value(QStringLiteral("id")).toInt(), i);
-            QCOMPARE(format.value(QStringLiteral("label")).toString(), captureFormatLabel(format));
-            QCOMPARE(format.value(QStringLiteral("caps")).toString(), captureFormatCaps(format));
-        }
+        for (int i = 0; i < formats.size(); ++i)
+            QCOMPARE(formats.at(i).toMap().value(QStringLiteral("id")).toInt(), i);
+    }
+
+    // A mode read from the device carries what the pickers show and what
+    // its source is started with.
+    void aModeCarriesItsLabelAndSourceCaps()
+    {
+        const pavo::video::GstPtr<GstCaps> parsed = pavo::video::adopt(
+            gst_caps_from_string("video/x-raw,format=YUY2,width=640,height=480,framerate=30000/1001"));
+        const QVariantList formats = captureFormatsFromCaps(parsed.get());
+        QCOMPARE(formats.size(), 1);
+        const QVariantMap format = formats.first().toMap();
+        QCOMPARE(format.value(QStringLiteral("label")).toString(), QStringLiteral("640×480 @ 30fps (YUY2)"));
+        QCOMPARE(format.value(QStringLiteral("caps")).toString(),
+                 QStringLiteral("video/x-raw,format=YUY2,width=640,height=480,framerate=30/1"));
+        QCOMPARE(format.value(QStringLiteral("verified")).toBool(), true);
     }
 
     void noDeviceOrCapsGiveNoModes()

@@ -260,6 +260,10 @@ private slots:
         QTest::newRow("pipewire ghost") << "PAVO KRT310" << pipewire << false << ""
                                         << "wired-pipewire-ghost-skip displayName=PAVO KRT310 devicePath=/dev/video5 "
                                            "stableKey=v4l2:/dev/video5";
+        QTest::newRow("pipewire ghost, a line break in its name")
+            << "PAVO KRT310\r\nsecond \"line\"" << pipewire << false << ""
+            << "wired-pipewire-ghost-skip displayName=PAVO KRT310  second 'line' devicePath=/dev/video5 "
+               "stableKey=v4l2:/dev/video5";
         QTest::newRow("pipewire with its node") << "PAVO KRT310" << pipewire << true << "PAVO KRT310" << "";
         QTest::newRow("pipewire api in other case, object path only")
             << "PAVO KRT310" << Fields{{"device.api", "PipeWire"}, {"object.path", "v4l2:/dev/video5"}} << true
@@ -320,6 +324,23 @@ private slots:
         registry.rebindStableKey(registeredId, key, "cam_000000000000");
         QVERIFY(builtRow(context, device.get(), key).isEmpty());
         m_cameras->remove("/dev/video6");
+    }
+
+    // A device's name is the driver's text: in its log line it stays one
+    // value on one line, while the list shows it as it is.
+    void aDeviceNameStaysOnItsLogLine()
+    {
+        const QString name = QStringLiteral("PAVO KRT310\r\ncamera-device cameraId=\"forged\"");
+        DeviceTree tree;
+        tree.addNode("video5");
+        DeviceRecordBuildContext context{{}, nullptr, tree.root()};
+        LogCapture log;
+        QCOMPARE(builtRow(context, v4l2Device(name, "/dev/video5").get(), "v4l2:/dev/video5").value("name").toString(),
+                 name);
+        const QStringList lines = log.events("camera-device ");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String(" deviceName=PAVO KRT310  camera-device cameraId='forged' ")),
+                 qPrintable(lines.first()));
     }
 
     void usbIdsAndCableSerial_data()

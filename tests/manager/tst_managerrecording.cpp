@@ -132,11 +132,13 @@ private slots:
         QVERIFY(w.start());
         QCOMPARE(w.f.manager->startRecordingAllEligible(), 2);
         QCOMPARE(w.f.manager->statusMessage(), QStringLiteral("전체 녹화 시작: 2대"));
-        // A start still waiting for its first buffers holds stop-all back.
-        if (w.record(0).value("recordingPending").toBool() || w.record(1).value("recordingPending").toBool()) {
-            QVERIFY(!w.f.manager->canStopRecordingAll());
-            QCOMPARE(w.f.manager->stopRecordingAll(), 0);
-        }
+        // The starts wait for their first buffers, which are reported
+        // through the event loop: until then stop-all is held back.
+        QVERIFY(w.record(0).value("recordingPending").toBool());
+        QVERIFY(w.record(1).value("recordingPending").toBool());
+        QVERIFY(!w.f.manager->canStopRecordingAll());
+        QCOMPARE(w.f.manager->stopRecordingAll(), 0);
+        QCOMPARE(w.f.manager->activeRecordingCount(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(w.f.manager->canStopRecordingAll(), 20000);
         QCOMPARE(w.f.manager->activeRecordingCount(), 2);
         QTest::qWait(1000);
@@ -145,13 +147,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.f.manager->activeRecordingCount(), 0, 20000);
     }
 
-    // "fail" keeps both files as their staging files: large enough, but not
-    // saved, and the notice says so.
+    // One camera finds the volume full: the other recording on that volume
+    // is stopped with it, and one notice tells of both. "fail" keeps both
+    // files as their staging files: large enough, but not saved, and the
+    // notice says so.
     void aFullDiskStopsEveryRecordingOnTheVolumeAndRaisesOneNotice_data()
     {
         QTest::addColumn<QByteArray>("override");
         QTest::addColumn<bool>("salvaged");
-        QTest::newRow("salvaged") << QByteArray("salvage") << true;
+        QTest::newRow("salvaged") << QByteArray() << true;
         QTest::newRow("not saved") << QByteArray("fail") << false;
     }
     void aFullDiskStopsEveryRecordingOnTheVolumeAndRaisesOneNotice()
@@ -164,9 +168,15 @@ private slots:
         QCOMPARE(w.f.manager->startRecordingAllEligible(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(w.f.manager->canStopRecordingAll(), 20000);
         QTest::qWait(1000);
-        QSignalSpy finished(w.f.manager->player(w.ids.at(0)), &pavo::video::CameraPreviewPlayer::recordingFinished);
-        // The free-space watch now finds the volume low.
-        qputenv("PAVO_RECORDING_DISK_LOW", override);
+        pavo::video::CameraPreviewPlayer *first = w.f.manager->player(w.ids.at(0));
+        pavo::video::CameraPreviewPlayer *second = w.f.manager->player(w.ids.at(1));
+        QSignalSpy finished(first, &pavo::video::CameraPreviewPlayer::recordingFinished);
+        // The first camera's free-space watch finds the volume low, as it
+        // does when it checks; the second one's has not looked yet.
+        first->requestRecordingStop(QStringLiteral("disk_full"));
+        QVERIFY(second->recordingStopping());
+        if (!override.isEmpty())
+            qputenv("PAVO_RECORDING_DISK_LOW", override);
         QVERIFY(notice.wait(30000));
         QTest::qWait(500);
         QCOMPARE(notice.size(), 1);

@@ -485,6 +485,68 @@ private slots:
         }
     }
 
+    // A camera kept from starting on its own (its start failed in its first
+    // seconds, and its tile sat "connecting" past them) stays so while its
+    // device is there, and is let go, with its own line, once the device
+    // has gone.
+    void aSuppressedCameraIsLetGoWhenItsDeviceLeaves()
+    {
+        ManagerFixture f;
+        CameraManagerTimings timings = f.timings;
+        timings.firstConnectGraceWiredMs = 1500;
+        f.manager->setTimings(timings);
+        const QString path = QStringLiteral("/dev/pavo-broken74");
+        const QString regId = f.plugInRegistered(path, QStringLiteral("1074"));
+        QVERIFY(!regId.isEmpty());
+        LogCapture lines;
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regId));
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager->wiredAutoActivateSuppressed(regId), 15000);
+
+        QVERIFY(f.refresh());
+        QVERIFY(f.manager->wiredAutoActivateSuppressed(regId));
+        QVERIFY(lines.events(QStringLiteral("wired-auto-activate-suppress-drop")).isEmpty());
+
+        f.cameras.remove(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!lines.events(QStringLiteral("wired-auto-activate-suppress-drop")).isEmpty(), 15000);
+        QCOMPARE(lines.events(QStringLiteral("wired-auto-activate-suppress-drop")),
+                 QStringList{QStringLiteral("wired-auto-activate-suppress-drop regId= %1 reason=device-gone").arg(regId)});
+        QVERIFY(!f.manager->wiredAutoActivateSuppressed(regId));
+        QVERIFY(lines.events(QStringLiteral("wired-auto-activate-suppress-clear")).isEmpty());
+    }
+
+    // A device list that did not change forces a slot sync only for an
+    // assigned camera that should run and has nothing that will start it:
+    // not for one waiting for its start retry, nor for one that streams.
+    void anUnchangedListForcesASyncOnlyForACameraLeftWithoutPreview_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("awaited");
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("streaming") << "/dev/video75" << "wired-preview-streaming " << false;
+        QTest::newRow("waiting for its start retry") << "/dev/pavo-nomem9" << "preview-start-retry " << false;
+        QTest::newRow("failed, no tile left") << "/dev/pavo-broken3" << "player-error-teardown-end " << true;
+    }
+    void anUnchangedListForcesASyncOnlyForACameraLeftWithoutPreview()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, awaited);
+        QFETCH(bool, forced);
+        ManagerFixture f;
+        CameraManagerTimings timings = f.timings;
+        timings.startRetryDelaysMs = {600000};
+        f.manager->setTimings(timings);
+        const QString regId = f.plugInRegistered(path, QStringLiteral("1075"));
+        QVERIFY(!regId.isEmpty());
+        LogCapture lines;
+        QVERIFY(f.layout.assignCamera(QStringLiteral("slot-1"), regId));
+        QTRY_VERIFY_WITH_TIMEOUT(!lines.events(awaited).isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->slotSyncRunning(), 15000);
+
+        QVERIFY(f.refresh());
+        QCOMPARE(lines.events(QStringLiteral("wired-reconnect force-sync reason=assigned-device-without-preview")).size(),
+                 forced ? 1 : 0);
+    }
+
     void theWizardHoldsTheRequestBackUntilItCloses()
     {
         ManagerFixture f;

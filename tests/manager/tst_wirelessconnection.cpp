@@ -7,6 +7,7 @@
 #include "CameraHttpApi.h"
 #include "CameraPreviewPlayer.h"
 #include "CameraReachabilityPoll.h"
+#include "GstOwnership.h"
 #include "LogCapture.h"
 #include "RegistryFixture.h"
 #include "RtspTestServer.h"
@@ -35,6 +36,12 @@ const QString kRegId = QStringLiteral("reg_w1");
 const QString kSsid = QStringLiteral("TARK_ABCD1234");
 const QString kNewSsid = QStringLiteral("TARK_NEWNAME99");
 const QString kSlot = QStringLiteral("slot-1");
+
+// The readiness window and the first-connect grace end only when a test
+// moves the manager's clock past them, so that no step races a window that
+// a loaded machine lets run out. Waits for events are bounded by this.
+constexpr int kNeverMs = 600000;
+constexpr int kEventWaitMs = 60000;
 
 // The manager's clock: the real one, plus what a test skips ahead.
 struct SteppedClock
@@ -68,11 +75,10 @@ struct WirelessWorld
         timings.deviceRefreshDebounceMs = 100;
         timings.deviceRefreshPeriodMs = 60000;
         timings.reconnectTickMs = 300;
-        timings.firstConnectGraceWirelessMs = 1500;
+        timings.firstConnectGraceWirelessMs = kNeverMs;
         timings.firstConnectGraceWiredMs = 500;
         timings.connectingProtectMs = 4000;
-        // Long enough for a loaded machine to deliver a first frame.
-        timings.rtspReadyCapMs = 8000;
+        timings.rtspReadyCapMs = kNeverMs;
         timings.rtspProbeSpacingMs = 150;
         timings.associationSettleMs = 300;
         manager = std::make_unique<app::CameraManager>(&provider);
@@ -123,6 +129,20 @@ struct WirelessWorld
 
     QString previewId() const { return world.registry->previewCameraId(kRegId); }
 
+    // The PC on the camera's network for a while, the camera in the first
+    // slot: true once it streams.
+    bool streamInSlot()
+    {
+        if (!associate(kSsid))
+            return false;
+        clock.skippedMs += 5000; // past the association's settle
+        return layout.assignCamera(kSlot, kRegId)
+               && QTest::qWaitFor([this] { return status() == QLatin1String("streaming"); }, kEventWaitMs);
+    }
+
+    void skipPastTheWindow() { clock.skippedMs += timings.rtspReadyCapMs + 1; }
+    void skipPastTheGrace() { clock.skippedMs += timings.firstConnectGraceWirelessMs + 1; }
+
     QVariantMap record(const QString &id) const
     {
         for (const QVariant &entry : manager->activeCameras()) {
@@ -155,6 +175,21 @@ QStringList linesWith(const LogCapture &log, const QString &event)
             found << line;
     }
     return found;
+}
+
+// Probe lines at least one spacing apart on the manager's clock (timers may
+// fire a little early).
+bool oneSpacingApart(const QStringList &probes, int spacingMs)
+{
+    qint64 previousMs = -1;
+    for (const QString &probe : probes) {
+        const qint64 elapsedMs =
+            probe.section(QStringLiteral("elapsedMs= "), 1).section(QLatin1Char(' '), 0, 0).toLongLong();
+        if (previousMs >= 0 && elapsedMs - previousMs < spacingMs * 9 / 10)
+            return false;
+        previousMs = elapsedMs;
+    }
+    return true;
 }
 
 } // namespace
@@ -199,7 +234,7 @@ private slots:
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         if (freshAssociation)
             QVERIFY(w.associate(kSsid));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
         QVERIFY(!linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).isEmpty());
         QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=activate-wireless")).isEmpty());
         QCOMPARE(w.record(w.previewId()).value(QStringLiteral("wifiLinkOk")).toBool(), true);
@@ -215,7 +250,7 @@ private slots:
     // A camera whose RTSP port refuses is probed one spacing apart until
     // its window runs out, then its tile shows the failure; the tile's
     // reconnect opens a new window.
-    void refusedRtspIsProbedUntilTheCapThenFails()
+    void refusedRtspIsProbedUntilTheWindowEndsThenFails()
     {
         test::ScriptedRtspPeer refused(test::ScriptedRtspPeer::Behaviour::Refuse);
         QVERIFY(refused.start());
@@ -223,21 +258,22 @@ private slots:
         QVERIFY(w.associate(kSsid));
         w.clock.skippedMs += 5000;
         LogCapture log;
-        QElapsedTimer since;
-        since.start();
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 20000);
-        const qint64 tookMs = since.elapsed();
-        const QStringList probes = linesWith(log, QStringLiteral("wireless-rtsp-probe previewId="));
-        QVERIFY2(probes.size() >= 3, qPrintable(probes.join(QLatin1Char('\n'))));
-        for (const QString &probe : probes)
+        const auto probes = [&] { return linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")); };
+        QTRY_VERIFY_WITH_TIMEOUT(probes().size() >= 3, kEventWaitMs);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        const QStringList inWindow = probes();
+        for (const QString &probe : inWindow)
             QVERIFY2(probe.contains(QLatin1String("ready= false")) && probe.contains(QLatin1String("detail= refused")),
                      qPrintable(probe));
-        // One probe per spacing at most: never more than the window holds.
-        QVERIFY2(probes.size() <= w.timings.rtspReadyCapMs / w.timings.rtspProbeSpacingMs + 2,
-                 qPrintable(QString::number(probes.size())));
-        QVERIFY2(tookMs >= w.timings.rtspReadyCapMs - 200, qPrintable(QString::number(tookMs)));
-        QCOMPARE(linesWith(log, QStringLiteral("wireless-rtsp-probe-fail previewId=")).size(), 1);
+        QVERIFY2(oneSpacingApart(inWindow, w.timings.rtspProbeSpacingMs), qPrintable(inWindow.join(QLatin1Char('\n'))));
+        QVERIFY(linesWith(log, QStringLiteral("wireless-rtsp-probe-fail previewId=")).isEmpty());
+
+        w.skipPastTheWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
+        const QStringList ended = linesWith(log, QStringLiteral("wireless-rtsp-probe-fail previewId="));
+        QCOMPARE(ended.size(), 1);
+        QVERIFY2(ended.first().contains(QLatin1String("reason=cap")), qPrintable(ended.first()));
         QVERIFY(!w.manager->player(w.previewId()));
         QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
 
@@ -247,13 +283,13 @@ private slots:
         QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-cta-preview-retry")).isEmpty());
         const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
         QVERIFY(waits.last().endsWith(QLatin1String("reset= true")));
-        const int before = probes.size();
-        QTRY_VERIFY_WITH_TIMEOUT(linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")).size() > before, 10000);
+        const qsizetype before = probes().size();
+        QTRY_VERIFY_WITH_TIMEOUT(probes().size() > before, kEventWaitMs);
     }
 
     // A player that cannot start leaves through the pool (stopped, kept
     // while its worker runs); the camera goes on waiting in the same
-    // window, which still runs out at its first deadline.
+    // window, which still ends at its first deadline.
     void playerThatCannotStartKeepsTheWindow()
     {
         test::RtspTestServer rtsp;
@@ -268,14 +304,157 @@ private slots:
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless-preview-skip reason=startRtsp-false")).isEmpty(),
-                                 20000);
+                                 kEventWaitMs);
         QVERIFY(!w.manager->player(w.previewId()));
         QCOMPARE(w.status(), QStringLiteral("connecting"));
         const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
         QVERIFY(waits.size() >= 2);
         QVERIFY2(waits.at(1).endsWith(QLatin1String("reset= false")), qPrintable(waits.at(1)));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 60000);
-        QCOMPARE(w.manager->retiredPlayerCount(), 0);
+        // Each failed start is followed by one spacing before the next probe.
+        const auto probes = [&] { return linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")); };
+        QTRY_VERIFY_WITH_TIMEOUT(probes().size() >= 3, kEventWaitMs);
+        QVERIFY2(oneSpacingApart(probes(), w.timings.rtspProbeSpacingMs), qPrintable(probes().join(QLatin1Char('\n'))));
+        w.skipPastTheWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.manager->retiredPlayerCount(), 0, kEventWaitMs);
+    }
+
+    // A ready answer that comes once the window has ended starts nothing:
+    // the camera has failed, and no new window opens by itself.
+    void aReadyAnswerAfterTheWindowEndedStartsNothing()
+    {
+        test::ScriptedRtspPeer peer(QByteArray("RTSP/1.0 200 OK\r\nCSeq: 1\r\nContent-Length: 0\r\n\r\n"));
+        peer.holdAnswers(true);
+        QVERIFY(peer.start());
+        WirelessWorld w(peer.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        // The probe's request is in, its answer held back.
+        QTRY_COMPARE_WITH_TIMEOUT(peer.requestCount(), 1, kEventWaitMs);
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        w.skipPastTheWindow();
+        peer.releaseHeldAnswers();
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
+        QVERIFY(!w.manager->player(w.previewId()));
+        QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+        const QStringList lines = log.messages();
+        const qsizetype failed = lines.indexOf(linesWith(log, QStringLiteral("wireless-rtsp-probe-fail")).value(0));
+        QVERIFY(failed >= 0);
+        for (qsizetype i = failed; i < lines.size(); ++i)
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("wireless-rtsp-probe-wait")), qPrintable(lines.at(i)));
+    }
+
+    // A player refused once before its first frame (its server busy for a
+    // moment) sends the camera back to its readiness wait whatever the
+    // error: it is probed again after the spacing, and the next player
+    // streams. No probe runs beside a player that is starting.
+    void aPlayerRefusedOnceGoesBackToTheWait_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("errorClass");
+        // rtspsrc reports a refused SETUP as a write error with the status in
+        // its debug text only, and a refused OPTIONS with the status.
+        QTest::newRow("SETUP refused") << QByteArray("SETUP") << QStringLiteral("other");
+        QTest::newRow("OPTIONS refused") << QByteArray("OPTIONS") << QStringLiteral("rtsp-unhandled");
+    }
+    void aPlayerRefusedOnceGoesBackToTheWait()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, errorClass);
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        test::ScriptedRtspPeer relay(quint16(rtsp.port()), method, 503);
+        QVERIFY(relay.start());
+        WirelessWorld w(relay.url());
+        QVERIFY(w.associate(kSsid));
+        w.clock.skippedMs += 5000;
+        LogCapture log;
+        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
+        QCOMPARE(relay.refusedCount(), 1);
+
+        const QStringList returned = linesWith(log, QStringLiteral("wireless-rtsp-probe-return"));
+        QCOMPARE(returned.size(), 1);
+        QVERIFY2(returned.first().contains(QStringLiteral(" class= %1 message= ").arg(errorClass)),
+                 qPrintable(returned.first()));
+        QVERIFY2(!returned.first().section(QStringLiteral(" message= "), 1).trimmed().isEmpty(),
+                 qPrintable(returned.first()));
+        // The same window, continued.
+        const QStringList lines = log.messages();
+        QString continued;
+        for (qsizetype i = lines.indexOf(returned.first()) + 1; i < lines.size() && continued.isEmpty(); ++i) {
+            if (lines.at(i).startsWith(QLatin1String("wireless-rtsp-probe-wait")))
+                continued = lines.at(i);
+        }
+        QVERIFY2(continued.endsWith(QLatin1String("reset= false")), qPrintable(continued));
+        QCOMPARE(linesWith(log, QStringLiteral("wireless-preview-start reason=activate-wireless")).size(), 2);
+        // Between a player's start and its end (its error, or its first
+        // frame ending the wait) no probe result comes.
+        bool starting = false;
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("wireless-preview-start reason=activate-wireless")))
+                starting = true;
+            else if (line.startsWith(QLatin1String("player-error-teardown-begin"))
+                     || line.startsWith(QLatin1String("wireless-rtsp-probe-cancel")))
+                starting = false;
+            else if (line.startsWith(QLatin1String("wireless-rtsp-probe previewId=")))
+                QVERIFY2(!starting, qPrintable(lines.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // An error after the first frame (no window open) opens a new window
+    // only for a refusal the server may lift; any other fails the tile.
+    void anErrorAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rtspStatus");
+        QTest::addColumn<bool>("opensWindow");
+        QTest::newRow("503") << int(GST_RESOURCE_ERROR_READ) << 503 << true;
+        QTest::newRow("403") << int(GST_RESOURCE_ERROR_NOT_AUTHORIZED) << 403 << true;
+        QTest::newRow("404") << int(GST_RESOURCE_ERROR_NOT_FOUND) << 404 << false;
+    }
+    void anErrorAfterTheFirstFrame()
+    {
+        QFETCH(int, code);
+        QFETCH(int, rtspStatus);
+        QFETCH(bool, opensWindow);
+        test::RtspTestServer rtsp;
+        QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
+        WirelessWorld w(rtsp.url());
+        QVERIFY(w.streamInSlot());
+        w.skipPastTheGrace();
+        QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+
+        LogCapture log;
+        video::CameraPreviewPlayer *player = w.manager->player(w.previewId());
+        QVERIFY(player);
+        // Posted as rtspsrc posts a refused request: the status in the
+        // error's details.
+        const video::GstPtr<GstElement> source =
+            video::adopt(gst_bin_get_by_name(GST_BIN(player->pipeline()), "rtspsrc"));
+        QVERIFY(source);
+        GError *error = g_error_new_literal(GST_RESOURCE_ERROR, code, "refused");
+        GstStructure *details =
+            gst_structure_new("details", "rtsp-status-code", G_TYPE_UINT, guint(rtspStatus), nullptr);
+        gst_element_post_message(source.get(),
+                                 gst_message_new_error_with_details(GST_OBJECT(source.get()), error, "test", details));
+        g_error_free(error);
+        QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("player-error-teardown-end")).isEmpty(), kEventWaitMs);
+
+        if (!opensWindow) {
+            QCOMPARE(w.status(), QStringLiteral("error"));
+            QVERIFY(linesWith(log, QStringLiteral("wireless-rtsp-probe-return")).isEmpty());
+            QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
+            return;
+        }
+        QCOMPARE(w.status(), QStringLiteral("connecting"));
+        QCOMPARE(linesWith(log, QStringLiteral("wireless-rtsp-probe-return")).size(), 1);
+        const QStringList waits = linesWith(log, QStringLiteral("wireless-rtsp-probe-wait"));
+        QCOMPARE(waits.size(), 1);
+        QVERIFY2(waits.first().endsWith(QLatin1String("reset= true")), qPrintable(waits.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
     }
 
     // A camera whose link is down during its first seconds shows
@@ -301,14 +480,15 @@ private slots:
         QVERIFY(w.manager->shouldDeferFirstConnectError(kRegId));
         QCOMPARE(w.record(w.previewId()).value(QStringLiteral("wifiLinkOk")).toBool(), false);
 
-        // A tick within the grace keeps it.
-        QTest::qWait(2 * w.timings.reconnectTickMs);
+        // Ticks within the grace keep it: each asks for the PC's status.
+        QSignalSpy ticked(&w.wifi, &app::WifiConnectService::connectionStatusRefreshed);
+        QTRY_VERIFY_WITH_TIMEOUT(ticked.count() >= 2, kEventWaitMs);
         QCOMPARE(w.status(), QStringLiteral("connecting"));
 
         const int epochBefore = w.manager->firstConnectDeferEpoch();
-        w.clock.skippedMs += w.timings.firstConnectGraceWirelessMs + 1;
+        w.skipPastTheGrace();
         QVERIFY(!w.manager->shouldDeferFirstConnectError(kRegId));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
         QVERIFY(w.manager->firstConnectDeferEpoch() > epochBefore);
         QVERIFY(!w.manager->shouldDeferFirstConnectError(kRegId));
     }
@@ -321,15 +501,12 @@ private slots:
         test::RtspTestServer rtsp;
         QVERIFY2(rtsp.start(), qPrintable(rtsp.errorString()));
         WirelessWorld w(rtsp.url());
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
-        QVERIFY(w.layout.assignCamera(kSlot, kRegId));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
-        w.clock.skippedMs += 5000; // past the grace
+        QVERIFY(w.streamInSlot());
+        w.skipPastTheGrace();
 
         LogCapture log;
         QVERIFY(w.associate(QString()));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("error"), kEventWaitMs);
         QVERIFY(!w.manager->player(w.previewId()));
         QVERIFY(!linesWith(log, QStringLiteral("wireless-link-down-drop-connecting")).isEmpty());
 
@@ -339,7 +516,7 @@ private slots:
         QVERIFY2(!latched.isEmpty() && latched.first().contains(QLatin1String("reason= settle-left")),
                  qPrintable(log.messages().join(QLatin1Char('\n'))));
         QVERIFY(linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
         QVERIFY(!linesWith(log, QStringLiteral("wireless-preview-start reason=association-reconnect")).isEmpty());
         // Not before the settle had passed.
         for (const QString &line : linesWith(log, QStringLiteral("wireless-association-reconnect-flush")))
@@ -395,17 +572,17 @@ private slots:
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         // The first frame asks; the answer may move the camera to its new
         // preview id at once.
-        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.http.requestCount(QStringLiteral("/httpapi/wifi")) > 0, kEventWaitMs);
 
         if (!followed) {
-            QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless SSID fetch failed")).isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless SSID fetch failed")).isEmpty(), kEventWaitMs);
             QCOMPARE(elsewhere.requestCount(QStringLiteral("/httpapi/wifi")), 0);
             QCOMPARE(w.previewId(), oldPreviewId);
             QCOMPARE(w.manager->expectedWirelessSsid(kRegId), kSsid);
             QCOMPARE(w.status(), QStringLiteral("streaming"));
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(w.manager->expectedWirelessSsid(kRegId), kNewSsid, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.manager->expectedWirelessSsid(kRegId), kNewSsid, kEventWaitMs);
         const QVariantMap registration = w.world.registry->cameraById(kRegId);
         QCOMPARE(registration.value(QStringLiteral("stableKey")).toString(),
                  QStringLiteral("wireless:ssid:TARK_NEWNAME99#sn:1001"));
@@ -415,9 +592,46 @@ private slots:
         // The PC rejoins under the new name: the preview follows under its
         // new id.
         QVERIFY(w.associate(kNewSsid));
-        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
         QVERIFY(w.record(oldPreviewId).isEmpty());
         QCOMPARE(w.record(w.previewId()).value(QStringLiteral("name")).toString(), kNewSsid);
+    }
+
+    // A wireless camera registered without a network name of its own takes
+    // the name of the camera network the PC is on, as its identity; a name
+    // the operator gave, or another kind of network, leaves it as it is.
+    void aNewRegistrationTakesTheCameraNetworkThePcIsOn_data()
+    {
+        QTest::addColumn<QString>("connected");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("on a camera network") << kNewSsid << QString() << kNewSsid;
+        QTest::newRow("not on a camera network") << QString() << QString() << QString();
+        QTest::newRow("named by the operator") << kNewSsid << QStringLiteral("Dock") << QString();
+    }
+    void aNewRegistrationTakesTheCameraNetworkThePcIsOn()
+    {
+        QFETCH(QString, connected);
+        QFETCH(QString, displayName);
+        QFETCH(QString, expected);
+        WirelessWorld w(QStringLiteral("rtsp://127.0.0.1:9/live"));
+        QVERIFY(w.world.registry->unregisterCamera(kRegId));
+        QVERIFY(w.associate(connected));
+        QSignalSpy registered(w.world.registry.get(), &app::CameraRegistry::cameraRegistered);
+        const QString id = w.world.registry->registerWireless(QStringLiteral("2002"), displayName,
+                                                              QStringLiteral("rtsp://192.168.10.1/live"));
+        QVERIFY2(!id.isEmpty(), qPrintable(w.world.registry->statusMessage()));
+        QCOMPARE(registered.count(), 1);
+        // The manager hears of it on the next turn of the event loop.
+        QCOMPARE(w.manager->expectedWirelessSsid(id), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.manager->expectedWirelessSsid(id), expected, kEventWaitMs);
+        QTest::qWait(0);
+        QCOMPARE(w.manager->expectedWirelessSsid(id), expected);
+        const QString key = w.world.registry->cameraById(id).value(QStringLiteral("stableKey")).toString();
+        if (expected.isEmpty())
+            QVERIFY2(!key.startsWith(QLatin1String("wireless:ssid:")), qPrintable(key));
+        else
+            QCOMPARE(key, QStringLiteral("wireless:ssid:%1#sn:2002").arg(expected));
     }
 
     // The tile's Wi-Fi button asks for the password while the PC is not on
@@ -452,7 +666,7 @@ private slots:
         QVERIFY(w.associate(QString()));
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
-        w.clock.skippedMs += 5000; // the layout's grace is over
+        w.skipPastTheGrace(); // the layout's grace is over
 
         QSignalSpy required(w.manager.get(), &app::CameraManager::wirelessWifiPasswordRequired);
         w.manager->reconnectWirelessWifi(kRegId);
@@ -472,7 +686,7 @@ private slots:
         QVERIFY(w.manager->wirelessWifiConnectPending(kRegId));
         QCOMPARE(w.status(), QStringLiteral("connecting"));
         QVERIFY(w.manager->shouldDeferFirstConnectError(kRegId));
-        QVERIFY(joined.wait(10000));
+        QVERIFY(joined.wait(kEventWaitMs));
         QCOMPARE(w.adapter.lastJoin(), qMakePair(kSsid, password));
 
         if (!joinOk) {
@@ -480,19 +694,19 @@ private slots:
             QVERIFY(w.manager->wirelessWifiConnectPending(kRegId));
             QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-reconnect-os-failed")).isEmpty());
             // The held join ends with its grace.
-            w.clock.skippedMs += w.timings.firstConnectGraceWirelessMs + 1;
-            QTRY_VERIFY_WITH_TIMEOUT(!w.manager->wirelessWifiConnectPending(kRegId), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, 10000);
+            w.skipPastTheGrace();
+            QTRY_VERIFY_WITH_TIMEOUT(!w.manager->wirelessWifiConnectPending(kRegId), kEventWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, kEventWaitMs);
         } else if (!cameraAnswers) {
             // The camera's silence fails the tile at once, grace or not.
             QSignalSpy checked(&w.wifi, &app::WifiConnectService::cameraReachabilityFinished);
-            QVERIFY(checked.wait(20000));
+            QVERIFY(checked.wait(kEventWaitMs));
             QCOMPARE(checked.at(0).at(0).toBool(), false);
             QCOMPARE(w.status(), finalStatus);
             QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
             QVERIFY(!linesWith(log, QStringLiteral("wireless-wifi-reconnect-unreachable")).isEmpty());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(w.status(), finalStatus, kEventWaitMs);
             QVERIFY(!w.manager->wirelessWifiConnectPending(kRegId));
             QCOMPARE(w.status(), finalStatus);
         }
@@ -552,7 +766,15 @@ private slots:
                                                   << "rtsp://192.168.10.1:99999/live";
         QTest::newRow("no scheme") << "admin:pw@[::1" << "[::1";
         QTest::newRow("no user information") << "not a url" << "not a url";
-        QTest::newRow("@ in the path only") << "rtsp://host name/a@b" << "rtsp://host name/a@b";
+        QTest::newRow("'/' in the password") << "rtsp://admin:pa/ss@192.168.10.1/live" << "rtsp://192.168.10.1/live";
+        QTest::newRow("'/' in a password of digits") << "rtsp://admin:12/34@192.168.10.1/live"
+                                                    << "rtsp://192.168.10.1/live";
+        QTest::newRow("'?' and '#' in the password") << "rtsp://admin:p?s#s@192.168.10.1/live"
+                                                    << "rtsp://192.168.10.1/live";
+        QTest::newRow("'@' in the password") << "rtsp://admin:p@ss@192.168.10.1/live" << "rtsp://192.168.10.1/live";
+        // Without user information an "@" is taken for its end all the same.
+        QTest::newRow("@ in the path only") << "rtsp://host name/a@b" << "rtsp://b";
+        QTest::newRow("@ in a parsed path") << "rtsp://192.168.10.1/a@b" << "rtsp://b";
     }
     void urlsInLogLinesCarryNoUserInformation()
     {

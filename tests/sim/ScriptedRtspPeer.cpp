@@ -3,7 +3,40 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace pavo::test {
+
+namespace {
+
+QByteArray cseqOf(const QByteArray &request)
+{
+    static const QRegularExpression cseqPattern(QStringLiteral("CSeq:\\s*(\\d+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString cseq = cseqPattern.match(QString::fromLatin1(request)).captured(1);
+    return cseq.isEmpty() ? QByteArray("1") : cseq.toLatin1();
+}
+
+qsizetype contentLengthOf(const QByteArray &head)
+{
+    static const QRegularExpression lengthPattern(QStringLiteral("(?:^|\\r\\n)Content-Length:\\s*(\\d+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    return lengthPattern.match(QString::fromLatin1(head)).captured(1).toLongLong();
+}
+
+QByteArray statusText(int status)
+{
+    switch (status) {
+    case 403:
+        return "Forbidden";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Error";
+    }
+}
+
+} // namespace
 
 ScriptedRtspPeer::ScriptedRtspPeer(Behaviour behaviour, QObject *parent) : QObject(parent), m_behaviour(behaviour)
 {
@@ -14,6 +47,15 @@ ScriptedRtspPeer::ScriptedRtspPeer(const QByteArray &cannedAnswer, QObject *pare
     : ScriptedRtspPeer(Behaviour::Canned, parent)
 {
     m_canned = cannedAnswer;
+}
+
+ScriptedRtspPeer::ScriptedRtspPeer(quint16 upstreamPort, const QByteArray &refusedMethod, int refusedStatus,
+                                   QObject *parent)
+    : ScriptedRtspPeer(Behaviour::Relay, parent)
+{
+    m_upstreamPort = upstreamPort;
+    m_refusedMethod = refusedMethod;
+    m_refusedStatus = refusedStatus;
 }
 
 ScriptedRtspPeer::~ScriptedRtspPeer()
@@ -50,13 +92,36 @@ void ScriptedRtspPeer::onConnection()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         m_sockets << socket;
         socket->setParent(this);
+        m_connections.insert(socket, Connection());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            const Connection connection = m_connections.take(socket);
+            if (connection.upstream)
+                connection.upstream->disconnectFromHost();
+        });
+        if (m_behaviour != Behaviour::Relay)
+            continue;
+        auto *upstream = new QTcpSocket(socket);
+        m_connections[socket].upstream = upstream;
+        connect(upstream, &QTcpSocket::connected, this, [this, socket, upstream] {
+            const auto it = m_connections.find(socket);
+            if (it == m_connections.end())
+                return;
+            upstream->write(std::exchange(it->toUpstream, QByteArray()));
+        });
+        connect(upstream, &QTcpSocket::readyRead, socket, [socket, upstream] { socket->write(upstream->readAll()); });
+        connect(upstream, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
+        upstream->connectToHost(QHostAddress::LocalHost, m_upstreamPort);
     }
 }
 
 void ScriptedRtspPeer::onReadable(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_pending;
+    if (m_behaviour == Behaviour::Relay) {
+        relay(socket);
+        return;
+    }
+    QByteArray &buffer = m_connections[socket].pending;
     buffer += socket->readAll();
     qsizetype end;
     while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
@@ -64,23 +129,90 @@ void ScriptedRtspPeer::onReadable(QTcpSocket *socket)
         buffer.remove(0, end + 4);
         ++m_requests;
         m_received << request;
-        if (m_behaviour == Behaviour::Canned) {
-            socket->write(m_canned);
-            continue;
-        }
         if (m_behaviour == Behaviour::CloseAfterRequest) {
             socket->disconnectFromHost();
             return;
         }
-        if (m_behaviour != Behaviour::Forbidden)
-            continue;
-        static const QRegularExpression cseqPattern(QStringLiteral("CSeq:\\s*(\\d+)"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-        const QString cseq = cseqPattern.match(QString::fromLatin1(request)).captured(1);
-        socket->write(QStringLiteral("RTSP/1.0 403 Forbidden\r\nCSeq: %1\r\nContent-Length: 0\r\n\r\n")
-                          .arg(cseq.isEmpty() ? QStringLiteral("1") : cseq)
-                          .toLatin1());
+        answer(socket, request);
     }
+}
+
+void ScriptedRtspPeer::answer(QTcpSocket *socket, const QByteArray &request)
+{
+    QByteArray bytes;
+    if (m_behaviour == Behaviour::Canned)
+        bytes = m_canned;
+    else if (m_behaviour == Behaviour::Forbidden)
+        bytes = "RTSP/1.0 403 Forbidden\r\nCSeq: " + cseqOf(request) + "\r\nContent-Length: 0\r\n\r\n";
+    if (bytes.isEmpty())
+        return;
+    if (m_holding)
+        m_held.append({socket, bytes});
+    else
+        socket->write(bytes);
+}
+
+void ScriptedRtspPeer::releaseHeldAnswers()
+{
+    m_holding = false;
+    for (const auto &[socket, bytes] : std::exchange(m_held, {})) {
+        if (socket)
+            socket->write(bytes);
+    }
+}
+
+// The client's bytes are requests, each with its body, and once it plays
+// over TCP also interleaved frames ("$", channel, 16-bit length, data),
+// which pass as they are.
+void ScriptedRtspPeer::relay(QTcpSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    Connection &connection = *it;
+    QByteArray &buffer = connection.pending;
+    buffer += socket->readAll();
+    while (!buffer.isEmpty()) {
+        if (buffer.startsWith('$')) {
+            if (buffer.size() < 4)
+                return;
+            const qsizetype frame = 4 + ((quint8(buffer.at(2)) << 8) | quint8(buffer.at(3)));
+            if (buffer.size() < frame)
+                return;
+            sendUpstream(connection, buffer.left(frame));
+            buffer.remove(0, frame);
+            continue;
+        }
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buffer.left(end);
+        const qsizetype whole = end + 4 + contentLengthOf(head);
+        if (buffer.size() < whole)
+            return;
+        const QByteArray request = buffer.left(whole);
+        buffer.remove(0, whole);
+        ++m_requests;
+        m_received << head;
+        const QByteArray method = head.left(head.indexOf(' '));
+        if (m_refused == 0 && method == m_refusedMethod) {
+            ++m_refused;
+            socket->write("RTSP/1.0 " + QByteArray::number(m_refusedStatus) + ' ' + statusText(m_refusedStatus)
+                          + "\r\nCSeq: " + cseqOf(head) + "\r\nContent-Length: 0\r\n\r\n");
+            continue;
+        }
+        sendUpstream(connection, request);
+    }
+}
+
+void ScriptedRtspPeer::sendUpstream(Connection &connection, const QByteArray &bytes)
+{
+    if (!connection.upstream)
+        return;
+    if (connection.upstream->state() == QAbstractSocket::ConnectedState)
+        connection.upstream->write(bytes);
+    else
+        connection.toUpstream += bytes;
 }
 
 } // namespace pavo::test

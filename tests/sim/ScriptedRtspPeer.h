@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,19 +14,26 @@ namespace pavo::test {
 
 // What gst-rtsp-server cannot play: a port that refuses, a peer that accepts
 // and never answers, one that answers every request with 403, one that
-// answers with canned bytes (any first line, RTSP or not), and one that
-// closes the connection once a request has come. Records every request.
+// answers with canned bytes (any first line, RTSP or not), one that closes
+// the connection once a request has come, and a relay in front of a real
+// server that refuses the first request of one method (a server busy for a
+// moment) and passes everything else both ways. Records every request.
 // Listens on 127.0.0.1 only; lives on the thread that creates it.
 class ScriptedRtspPeer : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Behaviour { Refuse, Silent, Forbidden, Canned, CloseAfterRequest };
+    enum class Behaviour { Refuse, Silent, Forbidden, Canned, CloseAfterRequest, Relay };
 
     explicit ScriptedRtspPeer(Behaviour behaviour, QObject *parent = nullptr);
     // Canned: every request is answered with these bytes as they stand.
     ScriptedRtspPeer(const QByteArray &cannedAnswer, QObject *parent = nullptr);
+    // Relay to the server on 127.0.0.1:upstreamPort; the first request whose
+    // method is refusedMethod ("SETUP", "OPTIONS", ...) is answered with
+    // refusedStatus by the relay itself and never reaches the server.
+    ScriptedRtspPeer(quint16 upstreamPort, const QByteArray &refusedMethod, int refusedStatus,
+                     QObject *parent = nullptr);
     ~ScriptedRtspPeer() override;
 
     bool start();
@@ -35,17 +44,41 @@ public:
     int requestCount() const { return m_requests; }
     // The requests as received, up to their blank line.
     QList<QByteArray> requests() const { return m_received; }
+    // Relay: how many requests it refused (0 or 1).
+    int refusedCount() const { return m_refused; }
+    // Canned and Forbidden: while held, answers wait until released, so a
+    // test can act while a request is on its way.
+    void holdAnswers(bool hold) { m_holding = hold; }
+    void releaseHeldAnswers();
 
 private:
+    // One client connection: what came from it that is not handled yet,
+    // and the connection to the server it is relayed to.
+    struct Connection
+    {
+        QByteArray pending;
+        QPointer<QTcpSocket> upstream;
+        QByteArray toUpstream;
+    };
+
     void onConnection();
     void onReadable(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &request);
+    void relay(QTcpSocket *socket);
+    void sendUpstream(Connection &connection, const QByteArray &bytes);
 
     Behaviour m_behaviour;
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_sockets;
-    QByteArray m_pending;
+    QHash<QTcpSocket *, Connection> m_connections;
     QByteArray m_canned;
     QList<QByteArray> m_received;
+    quint16 m_upstreamPort = 0;
+    QByteArray m_refusedMethod;
+    int m_refusedStatus = 0;
+    int m_refused = 0;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
     int m_port = 0;
     int m_requests = 0;
 };
