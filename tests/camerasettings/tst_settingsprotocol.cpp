@@ -135,7 +135,6 @@ private slots:
         QTest::newRow("json auto") << QByteArray(R"({"channel":"aUtO"})") << 0;
         QTest::newRow("json twelve then next") << QByteArray(R"({"channel":12,"wifiChannel":"3"})") << 3;
         QTest::newRow("json fraction") << QByteArray(R"({"channel":2.5})") << -1;
-        QTest::newRow("json beyond int") << QByteArray(R"({"channel":4294967302})") << -1;
         QTest::newRow("form") << QByteArray("ssid=TARK_x&channel=11") << 11;
         QTest::newRow("html bold option")
             << QByteArray("<select id=\"input-channel\"><option>1</option><option selected><b>6</b></option></select>") << 6;

@@ -181,6 +181,18 @@ private slots:
         QCOMPARE(record.value("mirror").toInt(), 1);
         QCOMPARE(record.value("portId").toString(), peer.slavePath());
         QVERIFY(isCompleteImageSettings(service.cachedImageSettings("usb-1", "reg_1a2b3c4d")));
+
+        // Read back, the levels are shown; but a batch that carried none
+        // remembers none as sent.
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_toggles1"));
+        service.setSelectedSerialPort(peer.slavePath());
+        service.loadSettings();
+        service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 1}});
+        QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
+        QCOMPARE(service.imageSettings().value("shading").toInt(), 4);
+        const QVariantMap toggles = fixture.store.wiredImageSettingsForCamera("reg_toggles1");
+        QCOMPARE(toggles.value("flip").toInt(), 0);
+        QVERIFY(!toggles.contains("shading") && !toggles.contains("sense"));
     }
 
     // The camera takes the writes and then stops answering: the batch ends
@@ -377,15 +389,25 @@ private slots:
         QCOMPARE(service.selectedSerialPort(), peer.slavePath()); // the pick moved with it
     }
 
-    // The drawer binds a wireless camera while a verified batch lets the
-    // pending events run: the batch ends without a frame, and the wireless
-    // camera's load, turned away while the batch held the service busy,
-    // runs; nothing of the batch lands on it.
-    void verifiedBatchYieldsToARebind()
+    // The drawer binds a wireless camera while a wired batch holds the
+    // service busy: while a verified batch lets the pending events run, or
+    // while a write-only batch is on the pool. The batch ends for its own
+    // camera (a verified one sends nothing more), and the wireless camera's
+    // load, turned away while the batch held the service busy, runs then;
+    // nothing of the batch lands on it.
+    void batchYieldsToARebind_data()
     {
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("verified") << true;
+        QTest::newRow("write-only") << false;
+    }
+    void batchYieldsToARebind()
+    {
+        QFETCH(bool, verified);
         RegisterPtyPeer peer;
         QVERIFY(peer.start());
         loadCamera(peer);
+        peer.setAnswersReads(verified);
         CameraHttpApi api;
         QVERIFY(api.listen());
         api.setReply(QStringLiteral("/httpapi/disp"),
@@ -396,20 +418,27 @@ private slots:
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
         service.setSelectedSerialPort(peer.slavePath());
         service.loadSettings();
-        QVERIFY(service.wiredRxCapable());
+        QCOMPARE(service.wiredRxCapable(), verified);
         peer.clearFrames();
-        QMetaObject::invokeMethod(
-            &service, [&service] { service.bindCamera("rtsp-1", "wireless", {{"registeredCameraId", "reg_w1"}}); },
-            Qt::QueuedConnection);
+        const auto bindWireless = [&service] {
+            service.bindCamera("rtsp-1", "wireless", {{"registeredCameraId", "reg_w1"}});
+        };
+        if (verified)
+            QMetaObject::invokeMethod(&service, bindWireless, Qt::QueuedConnection);
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
+        if (!verified) {
+            QVERIFY(service.busy());
+            bindWireless();
+        }
         QCOMPARE(service.cameraId(), QStringLiteral("rtsp-1"));
-        QVERIFY(peer.frames().isEmpty());
+        if (verified)
+            QVERIFY(peer.frames().isEmpty());
         QVERIFY(fixture.waitIdle());
         QCOMPARE(api.requestCount(QStringLiteral("/httpapi/disp")), 1);
         QVERIFY(service.settingsReady());
         QCOMPARE(service.imageSettings().value("shading").toInt(), 2);
         QCOMPARE(service.statusTrSource(), QStringLiteral("조회 완료"));
-        QVERIFY(!fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d").contains("mirror"));
+        QCOMPARE(fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d").contains("mirror"), !verified);
     }
 
     void refusals_data()
