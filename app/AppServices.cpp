@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
@@ -79,15 +80,22 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
     // association time and the manager's deadlines are on one clock.
     m_cameraManager->setWifiConnectService(m_wifiConnect.get());
     CameraRegistry *registry = m_registry.get();
-    CameraSettingsService *cameraSettings = m_cameraSettings.get();
-    QObject::connect(cameraSettings, &CameraSettingsService::wifiSsidApplied, registry,
-                     [registry, cameraSettings](const QString &registeredCameraId, const QString &ssid) {
-                         unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
-                         const QString id = registeredCameraId.trimmed();
-                         const bool unregistered = registry->cameraById(id).isEmpty();
-                         emit cameraSettings->wifiSsidChangeOutcome(id, ssid, unregistered,
-                                                                    unregistered ? QString() : registry->statusMessage());
+    CameraSettingsService *settings = m_cameraSettings.get();
+    QObject::connect(settings, &CameraSettingsService::wifiSsidApplied, registry,
+                     [registry, settings](const QString &registeredCameraId, const QString &ssid) {
+                         const SsidChangeUnregistration outcome =
+                             unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
+                         const QString id = outcome.registeredCameraId.isEmpty() ? registeredCameraId
+                                                                                  : outcome.registeredCameraId;
+                         settings->reportWifiSsidChangeOutcome(id, ssid, outcome.unregistered, outcome.refusal);
                      });
+    // A network change of a camera that records, or starts or stops a
+    // recording, is refused: its restart would cut the recording.
+    QPointer<CameraManager> manager = m_cameraManager.get();
+    settings->setRecordingPredicate([manager](const QString &cameraId, const QString &registeredCameraId) {
+        return manager
+            && (manager->isRecording(cameraId) || manager->isRegisteredCameraRecording(registeredCameraId));
+    });
 
     m_settingsStore->setQmlEngine(&engine);
     m_settingsStore->applyCurrentLanguage();

@@ -47,11 +47,12 @@ int toggleFromJson(const QJsonValue &value)
     return (std::floor(number) == number && number != 0.0) ? 1 : 0;
 }
 
+// Clamped while still a double: a number beyond int's range has no int.
 int levelFromJson(const QJsonValue &value, int max)
 {
     if (!value.isDouble())
         return 0;
-    return std::clamp(int(value.toDouble()), 0, max);
+    return int(std::clamp(value.toDouble(), 0.0, double(max)));
 }
 
 QString fieldMatch(const QString &pattern, const QString &text, const QString &key)
@@ -215,9 +216,8 @@ std::optional<int> channelFromJsonObject(const QJsonObject &json)
                 return channel;
         } else if (value.isDouble()) {
             const double number = value.toDouble();
-            const int whole = std::floor(number) == number ? int(number) : -1;
-            if (isValidWifiChannel(whole))
-                return whole;
+            if (std::floor(number) == number && number >= 0.0 && number <= double(kMaxWifiChannel))
+                return int(number);
         }
     }
     return std::nullopt;
@@ -277,7 +277,7 @@ bool isValidWirelessSsid(const QString &ssid)
 
 bool isValidWifiChannel(int channel)
 {
-    return channel >= 0 && channel <= 11;
+    return channel >= 0 && channel <= kMaxWifiChannel;
 }
 
 } // namespace pavo::app

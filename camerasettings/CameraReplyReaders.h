@@ -42,6 +42,8 @@ bool postReplySucceeded(const QByteArray &body, QString *failureSource);
 
 // "TARK_" and 8 to 20 letters, digits, "-" or "_", after trimming.
 bool isValidWirelessSsid(const QString &ssid);
+// 0 (automatic) to 11.
+inline constexpr int kMaxWifiChannel = 11;
 bool isValidWifiChannel(int channel);
 
 } // namespace pavo::app

@@ -34,6 +34,14 @@ QString key(const char *name)
     return QLatin1String(name);
 }
 
+// The settings shown before a write-only batch with what it wrote laid over.
+QVariantMap withValues(QVariantMap shown, const QVariantMap &written)
+{
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        shown.insert(it.key(), it.value());
+    return shown;
+}
+
 QVariantMap imageKeysOnly(const QVariantMap &record)
 {
     QVariantMap settings;
@@ -261,9 +269,11 @@ void CameraSettingsService::setImageSettings(const QVariantMap &settings)
         m_recordingSettings.cache(m_cameraId, m_registeredCameraId, m_imageSettings);
 }
 
+// Nothing is known of a camera just bound: a level or toggle shows as
+// unknown until it is read, restored or sent.
 void CameraSettingsService::resetImageSettings()
 {
-    m_imageSettings = QVariantMap{{key(kShadingKey), 0}, {key(kSenseKey), 0}};
+    m_imageSettings.clear();
 }
 
 void CameraSettingsService::setImageSettingsSource(const QString &source, const QString &port, const QString &time)
@@ -335,6 +345,8 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     emit modelNameChanged();
     emit wiredWriteArmedChanged();
 
+    // A pick belongs to the camera it was made for.
+    m_ports->setPick(std::nullopt);
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
         setStatusTr("카메라를 선택하세요");
     } else if (m_cameraType == kWireless) {
@@ -344,7 +356,10 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
         applyCameraIdentity(identity);
         if (m_supportsWiredSettings) {
             restoreWiredImageSettings();
-            refreshSerialPorts(false);
+            // The port this camera's operator picked, if it is listed now;
+            // no other port is ever chosen for it.
+            m_ports->setPick(m_memory.portPick(boundWiredCamera()));
+            m_ports->refresh(false);
             if (m_ports->selected().isEmpty()) {
                 m_ports->setAccessDenied(false);
                 setSettingsReady(false);
@@ -588,10 +603,16 @@ void CameraSettingsService::finishVerifiedWiredApply(const WiredCameraRef &camer
         setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
         return;
     }
-    // What the camera reads back is what it holds, whatever was asked.
+    // What the camera reads back is what it holds, whatever was asked; what
+    // is remembered as sent is that, for what the request carried.
     setImageSettings(after);
     setImageSettingsSource(QStringLiteral("device"), {}, {});
-    rememberLastSentSettings(camera, after);
+    QVariantMap written;
+    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
+        if (after.contains(it.key()))
+            written.insert(it.key(), after.value(it.key()));
+    }
+    rememberLastSentSettings(camera, written);
     setBusy(false);
     setWiredRxCapable(true);
     setSettingsReady(true);
@@ -637,7 +658,11 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
     QVariantMap before;
     const bool verified = m_wiredRxCapable;
     if (verified) {
+        const quint64 generation = m_bindGeneration;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The drawer may have bound another camera meanwhile.
+        if (generation != m_bindGeneration)
+            return endStaleOperation();
         if (!readBeforeWiredApply(port, requested, &before))
             return;
     } else {
@@ -651,12 +676,13 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
         QString error;
         if (!writeBatchTrackingAccess(plan, &error)) {
             setBusy(false);
-            traceOperation(uart, port, {}, {}, {}, QStringLiteral("batch-write-fail: %1").arg(error));
+            traceOperation(uart, port, before, requested, {}, QStringLiteral("batch-write-fail: %1").arg(error));
             setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
             return;
         }
         m_memory.rememberTransmittedToggles(requested, plan);
-        finishVerifiedWiredApply(camera, {}, requested, QStringLiteral("batch-ok"), QStringLiteral("batch-verify-fail: %1"));
+        finishVerifiedWiredApply(camera, before, requested, QStringLiteral("batch-ok"),
+                                 QStringLiteral("batch-verify-fail: %1"));
         return;
     }
 
@@ -673,13 +699,24 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
     watcher->setFuture(QtConcurrent::run([port, plan] { return writeWiredImageBatch(port, plan); }));
 }
 
+void CameraSettingsService::endStaleOperation()
+{
+    // A request of the new binding holds busy for itself.
+    if (m_requests->isPending())
+        return;
+    setBusy(false);
+    // The new binding's load was turned away while the old operation held
+    // busy; it runs now.
+    if (m_cameraType == kWireless && !m_settingsReady)
+        loadSettings();
+}
+
 void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera,
                                                     const QVariantMap &before, const QVariantMap &requested,
                                                     const WiredBatchPlan &plan, const WiredBatchWriteOutcome &outcome)
 {
     const bool current = generation == m_bindGeneration;
     if (!current) {
-        setBusy(false);
         // The camera holds what was sent, whoever is bound now: its record
         // and cache follow it, under the key and port of the batch's start.
         if (outcome.ok) {
@@ -687,7 +724,7 @@ void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const Wi
                 m_memory.rememberTransmittedToggles(requested, plan);
             rememberLastSentSettings(camera, requested);
         }
-        return;
+        return endStaleOperation();
     }
     if (!outcome.ok) {
         setBusy(false);
@@ -699,7 +736,7 @@ void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const Wi
     }
     m_ports->setAccessDenied(false);
     m_memory.rememberTransmittedToggles(requested, plan);
-    setImageSettings(requested);
+    setImageSettings(withValues(before, requested));
     rememberLastSentSettings(camera, requested);
     setBusy(false);
     setSettingsReady(true);
@@ -846,14 +883,7 @@ void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
     }
     if (!m_wiredRxCapable) {
         m_memory.rememberTransmittedToggles(cleaned, plan);
-        QVariantMap merged = dropNegativeToggles(m_imageSettings);
-        for (auto it = cleaned.cbegin(); it != cleaned.cend(); ++it)
-            merged.insert(it.key(), it.value());
-        merged = dropNegativeToggles(merged);
-        if (merged.contains(key(kShadingKey)))
-            merged.insert(key(kShadingKey), clampShading(intValue(merged, key(kShadingKey))));
-        if (merged.contains(key(kSenseKey)))
-            merged.insert(key(kSenseKey), clampSense(intValue(merged, key(kSenseKey))));
+        const QVariantMap merged = withValues(before, cleaned);
         setImageSettings(merged);
         rememberLastSentSettings(camera, cleaned);
         setBusy(false);
@@ -1124,6 +1154,9 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
     if (!isValidWirelessSsid(name))
         return refuse("SSID는 고정 접두사 TARK_ 뒤에 영문·숫자·하이픈·밑줄만 붙이며, 이름(TARK_ 제외) 길이는 "
                       "8~20자여야 합니다");
+    // The restart after the change would cut the recording.
+    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
+        return refuse("녹화 중에는 SSID를 변경할 수 없습니다.");
     if (m_busy)
         return;
     abortPendingRequest();
@@ -1134,7 +1167,7 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
     m_ssidApply->setStateTr(QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
     setBusy(true);
     setStatusTr("Wi-Fi SSID 변경 요청 중…");
-    m_networkChange->startSsidChange(name, m_registeredCameraId, m_bindGeneration);
+    m_networkChange->startSsidChange(name, m_cameraId, m_registeredCameraId, m_bindGeneration);
 }
 
 void CameraSettingsService::applyWifiChannel(int channel)
@@ -1154,6 +1187,8 @@ void CameraSettingsService::applyWifiChannel(int channel)
         return refuse("채널은 AUTO(0) 또는 1–11만 사용할 수 있습니다", true);
     if (channel == m_wifiChannel)
         return refuse("이미 선택된 채널입니다", false);
+    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
+        return refuse("녹화 중에는 채널을 변경할 수 없습니다.", true);
     if (m_busy)
         return;
     abortPendingRequest();
@@ -1164,7 +1199,30 @@ void CameraSettingsService::applyWifiChannel(int channel)
     m_channelApply->setStateTr(QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
     setBusy(true);
     setStatusTr("Wi-Fi 채널 변경 요청 중…");
-    m_networkChange->startChannelChange(channel, m_bindGeneration);
+    m_networkChange->startChannelChange(channel, m_cameraId, m_registeredCameraId, m_bindGeneration);
+}
+
+void CameraSettingsService::setRecordingPredicate(WirelessNetworkChange::RecordingPredicate predicate)
+{
+    m_networkChange->setRecordingPredicate(std::move(predicate));
+}
+
+bool CameraSettingsService::networkChangeInFlight(const QString &cameraId, const QString &registeredCameraId) const
+{
+    return m_networkChange->isRunningFor(cameraId, registeredCameraId);
+}
+
+void CameraSettingsService::reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid,
+                                                        bool unregistered, const QString &refusal)
+{
+    if (unregistered)
+        qCInfo(lcCameraSettings()).noquote() << "wifi ssid change unregistered regId="
+                                             << sanitizeLogValue(registeredCameraId);
+    else
+        qCWarning(lcCameraSettings()).noquote() << "wifi ssid change not unregistered regId="
+                                                << sanitizeLogValue(registeredCameraId)
+                                                << "refusal=" << quoteLogValue(refusal);
+    emit wifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal);
 }
 
 void CameraSettingsService::failSsidApply(const QString &message)
@@ -1189,7 +1247,6 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
 {
     using Result = WirelessNetworkChange::Result;
     const bool ssid = outcome.kind == WirelessNetworkChange::Kind::Ssid;
-    const bool current = outcome.generation == m_bindGeneration;
     if (outcome.result == Result::Accepted) {
         if (ssid) {
             qCInfo(lcCameraSettings()).noquote() << "wifi ssid post ok via /wifi.esp; auto-reboot+unregister";
@@ -1206,7 +1263,11 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
                                                            << "; auto-reboot keep-registration";
         }
     }
-    if (!current)
+    // Read after the announcement: its handlers unregister the camera and
+    // may bind the drawer to another one. The change then ends for its own
+    // camera, which a rebind has already released, and writes nothing to
+    // the new binding.
+    if (outcome.generation != m_bindGeneration)
         return;
     const QString unreachable = translateSettingsText("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요.");
     if (ssid) {
@@ -1302,14 +1363,16 @@ void CameraSettingsService::onPortListRefreshed(SettingsPortList::RefreshOutcome
         if (wiredSupported && m_ports->probeAccess())
             setSettingsReady(false);
         break;
-    case SettingsPortList::RefreshOutcome::Disappeared:
+    case SettingsPortList::RefreshOutcome::Cleared:
         setWiredRxCapable(false);
         setSettingsReady(false);
         emit wiredWriteArmedChanged();
         if (wiredSupported)
             setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
         break;
-    case SettingsPortList::RefreshOutcome::SelectedFirst:
+    case SettingsPortList::RefreshOutcome::Selected:
+        // The picked device is back, perhaps under another port name.
+        setWiredRxCapable(false);
         emit wiredWriteArmedChanged();
         if (wiredSupported)
             portReadinessStep();
@@ -1327,6 +1390,13 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     emit wiredWriteArmedChanged();
     if (m_cameraType != kWired || !m_supportsWiredSettings)
         return;
+    // The operator's pick, kept with the camera's settings by the port's
+    // USB identity; a port without one is picked for this binding only.
+    const std::optional<SerialPortIdentity> pick = m_ports->pick();
+    m_memory.rememberPortPick(boundWiredCamera(), pick);
+    qCInfo(lcCameraSettings()).noquote() << "settings-port-picked cameraId=" << sanitizeLogValue(m_cameraId)
+                                         << "port=" << sanitizeLogValue(portId)
+                                         << "remembered=" << (pick ? "true" : "false");
     if (!portId.isEmpty()) {
         portReadinessStep();
         return;

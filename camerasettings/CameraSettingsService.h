@@ -146,6 +146,16 @@ public:
 
     void setLocalSettingsStore(LocalSettingsStore *store);
     void setWifiConnectService(WifiConnectService *service);
+    // Start-up hands over whether a camera records or is starting or
+    // stopping a recording: a network change of such a camera is refused.
+    void setRecordingPredicate(WirelessNetworkChange::RecordingPredicate predicate);
+    // For the camera manager, which starts no recording of a camera whose
+    // name or channel change or the restart after it is in flight.
+    bool networkChangeInFlight(const QString &cameraId, const QString &registeredCameraId) const;
+    // Start-up's handler of wifiSsidApplied reports the unregistration it
+    // attempted; announced as wifiSsidChangeOutcome.
+    void reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
+                                     const QString &refusal);
 
     // For the recording code: complete settings or an empty map.
     QVariantMap cachedImageSettings(const QString &previewCameraId, const QString &registeredCameraId) const;
@@ -171,8 +181,8 @@ signals:
     void wifiSsidApplyStateChanged();
     void wifiChannelApplyStateChanged();
     void wifiSsidApplied(const QString &registeredCameraId, const QString &ssid);
-    // After wifiSsidApplied: whether the camera's registration went, and the
-    // registry's reason when it was refused.
+    // After wifiSsidApplied, once the camera's unregistration was attempted:
+    // refusal is the registry's reason when it refused, empty otherwise.
     void wifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
                                const QString &refusal);
     void serialPortsChanged();
@@ -225,6 +235,8 @@ private:
     void portReadinessStep();
     void restoreWiredImageSettings();
     void rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent);
+    // Ends an operation that finds the service bound to another camera.
+    void endStaleOperation();
     void handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
                                  const QVariantMap &requested, const WiredBatchPlan &plan,
                                  const WiredBatchWriteOutcome &outcome);

@@ -48,6 +48,16 @@ void copyKnownToggleIfMissing(QVariantMap &target, const QVariantMap &source, co
         copyKnownToggle(source, target, key);
 }
 
+void copyClampedLevels(const QVariantMap &from, QVariantMap &to)
+{
+    const QString shading = QLatin1String(kShadingKey);
+    const QString sense = QLatin1String(kSenseKey);
+    if (from.contains(shading))
+        to.insert(shading, clampShading(intValue(from, shading)));
+    if (from.contains(sense))
+        to.insert(sense, clampSense(intValue(from, sense)));
+}
+
 QVariantMap dropNegativeToggles(QVariantMap map)
 {
     for (const char *key : {kFlipKey, kMirrorKey, kFocusKey}) {

@@ -30,6 +30,8 @@ bool hasKnownToggle(const QVariantMap &map);
 void copyKnownToggle(const QVariantMap &source, QVariantMap &target, const QString &key);
 // As copyKnownToggle, but never replaces a value the target knows.
 void copyKnownToggleIfMissing(QVariantMap &target, const QVariantMap &source, const QString &key);
+// to["shading"] and to["sense"] = from's, clamped, for the levels from holds.
+void copyClampedLevels(const QVariantMap &from, QVariantMap &to);
 // Removes "flip", "mirror" and "focus" with a negative value.
 QVariantMap dropNegativeToggles(QVariantMap map);
 // All five keys present.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace pavo::app {
 
@@ -17,15 +16,6 @@ namespace {
 
 constexpr char kResourceFolder[] = ":/pavo/udev";
 constexpr char kOfferedInstallFolder[] = "/opt/pavo-camera-manager/";
-
-bool copyResource(const QString &from, const QString &to, QFileDevice::Permissions permissions)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        return false;
-    // Resource copies are read-only; the owner's rights are set explicitly.
-    return QFile::setPermissions(to, permissions);
-}
 
 bool isDeniedSerialDevice(const QString &path)
 {
@@ -61,23 +51,16 @@ SerialUdevInstallResult SerialUdevInstaller::install() const
         result.errorSource = QStringLiteral("시리얼 권한 설치 파일을 찾을 수 없습니다");
         return result;
     }
-    // QTemporaryDir creates the folder with mode 0700: no other user can
-    // swap the script between the copy and pkexec running it as root.
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        result.errorSource = QStringLiteral("시리얼 권한 설치 임시 디렉터리를 만들 수 없습니다");
-        return result;
-    }
-    const QString script = work.filePath(QLatin1String(kSerialUdevScriptName));
-    const QString rule = work.filePath(QLatin1String(kSerialUdevRuleName));
-    const auto scriptMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    const auto ruleMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!copyResource(folder + QLatin1Char('/') + QLatin1String(kSerialUdevScriptName), script, scriptMode)
-        || !copyResource(folder + QLatin1Char('/') + QLatin1String(kSerialUdevRuleName), rule, ruleMode)) {
+    // The script comes out of the executable's resources and goes to the
+    // root shell through a pipe: nothing in a file another process of the
+    // user could swap between the check and the use.
+    const QString scriptPath = folder + QLatin1Char('/') + QLatin1String(kSerialUdevScriptName);
+    QFile scriptFile(scriptPath);
+    if (!scriptFile.open(QIODevice::ReadOnly)) {
         result.errorSource = QStringLiteral("시리얼 권한 설치 파일을 준비할 수 없습니다");
         return result;
     }
+    const QByteArray script = scriptFile.readAll();
     if (!QFileInfo::exists(m_setup.pkexecPath)) {
         qCWarning(lcCameraSettings()).noquote() << "installSerialUdevRules: no pkexec at"
                                                 << sanitizeLogValue(m_setup.pkexecPath);
@@ -86,11 +69,13 @@ SerialUdevInstallResult SerialUdevInstaller::install() const
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(m_setup.pkexecPath, {script, rule});
+    process.start(m_setup.pkexecPath, {QLatin1String(kRootShell)});
     if (!process.waitForStarted(m_setup.startTimeoutMs)) {
         result.errorSource = QStringLiteral("관리자 권한 요청을 시작할 수 없습니다.");
         return result;
     }
+    process.write(script);
+    process.closeWriteChannel();
     if (!process.waitForFinished(m_setup.finishTimeoutMs)) {
         process.kill();
         process.waitForFinished(m_setup.killWaitMs);
@@ -101,7 +86,7 @@ SerialUdevInstallResult SerialUdevInstaller::install() const
     result.exitCode = process.exitCode();
     if (process.exitStatus() != QProcess::NormalExit || result.exitCode != 0) {
         qCWarning(lcCameraSettings()).noquote()
-            << "installSerialUdevRules failed exit=" << result.exitCode << "helper=" << sanitizeLogValue(script)
+            << "installSerialUdevRules failed exit=" << result.exitCode << "helper=" << sanitizeLogValue(scriptPath)
             << "output=" << sanitizeLogValue(result.output);
         if (process.exitStatus() == QProcess::NormalExit && result.exitCode == 126)
             result.errorSource = QStringLiteral("권한 설정이 취소되었습니다");

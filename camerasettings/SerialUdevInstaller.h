@@ -6,16 +6,20 @@
 #include <functional>
 
 // Installing the serial-port access rule with administrator rights: the
-// script and the rule come from the executable's own resources, are copied
-// into a fresh private folder and run through /usr/bin/pkexec. Also decides
-// whether start-up offers the installation. GUI thread; each call waits
-// synchronously for the child process; owns nothing between calls.
+// install script, which carries the rule's text, comes from the
+// executable's own resources and reaches the shell that /usr/bin/pkexec
+// runs as root on its standard input; nothing of it is read from a file as
+// root. Also decides whether start-up offers the installation. GUI thread;
+// each call waits synchronously for the child process; owns nothing between
+// calls.
 namespace pavo::app {
 
 inline constexpr char kSerialUdevScriptName[] = "pavo-install-serial-udev.sh";
 inline constexpr char kSerialUdevRuleName[] = "99-pavo-serial.rules";
 inline constexpr char kInstalledSerialUdevRule[] = "/etc/udev/rules.d/99-pavo-serial.rules";
 inline constexpr char kSerialUdevOfferDoneKey[] = "serialUdevStartupOfferDone";
+// What pkexec runs; it reads the script from its standard input.
+inline constexpr char kRootShell[] = "/bin/sh";
 
 // The resource folder holding both files; empty when one is missing.
 QString findSerialUdevFiles();

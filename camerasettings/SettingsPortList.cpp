@@ -52,6 +52,13 @@ QList<SerialPortFacts> systemSerialPorts()
     return ports;
 }
 
+std::optional<SerialPortIdentity> serialPortIdentity(const SerialPortFacts &port)
+{
+    if (!port.vendorId || !port.productId)
+        return std::nullopt;
+    return SerialPortIdentity{*port.vendorId, *port.productId, port.serialNumber.trimmed()};
+}
+
 bool isSettingsPortCandidate(const SerialPortFacts &port)
 {
     const QString name = shortPortName(port.portName);
@@ -99,6 +106,7 @@ SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
     }
     const QList<SerialPortFacts> ports = m_enumerator();
     QVariantList entries;
+    QList<SerialPortFacts> candidates;
     for (const SerialPortFacts &port : ports) {
         const bool candidate = isSettingsPortCandidate(port);
         qCInfo(lcCameraSettings()).noquote()
@@ -106,27 +114,30 @@ SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
             << "description=" << quoteLogValue(port.description) << "manufacturer=" << quoteLogValue(port.manufacturer)
             << "serial=" << quoteLogValue(port.serialNumber) << "vid=" << usbId(port.vendorId)
             << "pid=" << usbId(port.productId) << "candidate=" << (candidate ? "true" : "false");
-        if (candidate)
+        if (candidate) {
             entries.append(serialPortEntry(port));
+            candidates.append(port);
+        }
     }
     m_ports = entries;
+    m_candidates = candidates;
     emit portsChanged();
 
+    // A pick with an identity follows its device; one without stays by
+    // name while that name is listed. Nothing else is ever selected.
+    const QString before = m_selected;
+    const QString now = m_pick ? portOfPick() : (isListed(m_selected) ? m_selected : QString());
     RefreshOutcome outcome = RefreshOutcome::NoSelection;
-    const bool present = std::any_of(m_ports.cbegin(), m_ports.cend(), [this](const QVariant &entry) {
-        return entry.toMap().value(QStringLiteral("id")).toString() == m_selected;
-    });
-    if (!m_selected.isEmpty() && present) {
+    if (!now.isEmpty() && now == before)
         outcome = RefreshOutcome::Kept;
-    } else if (!m_selected.isEmpty()) {
-        m_selected.clear();
+    else if (!now.isEmpty())
+        outcome = RefreshOutcome::Selected;
+    else if (!before.isEmpty())
+        outcome = RefreshOutcome::Cleared;
+    if (now != before) {
+        m_selected = now;
         setAccessDenied(false);
         emit selectedChanged();
-        outcome = RefreshOutcome::Disappeared;
-    } else if (!m_ports.isEmpty()) {
-        m_selected = m_ports.first().toMap().value(QStringLiteral("id")).toString();
-        emit selectedChanged();
-        outcome = RefreshOutcome::SelectedFirst;
     }
     qCInfo(lcCameraSettings()).noquote() << "serial-ports-refreshed total=" << ports.size()
                                          << "candidates=" << m_ports.size()
@@ -141,8 +152,46 @@ bool SettingsPortList::select(const QString &portId)
     if (portId == m_selected)
         return false;
     m_selected = portId;
+    m_pick.reset();
+    for (const SerialPortFacts &port : std::as_const(m_candidates)) {
+        if (port.portName == portId) {
+            m_pick = serialPortIdentity(port);
+            break;
+        }
+    }
     emit selectedChanged();
     return true;
+}
+
+void SettingsPortList::setPick(const std::optional<SerialPortIdentity> &pick)
+{
+    m_pick = pick;
+    if (m_selected.isEmpty())
+        return;
+    m_selected.clear();
+    setAccessDenied(false);
+    emit selectedChanged();
+}
+
+QString SettingsPortList::portOfPick() const
+{
+    // Two listed devices of one identity (adapters without a serial): the
+    // pick stays on the one already selected, and names none otherwise.
+    QStringList matches;
+    for (const SerialPortFacts &port : m_candidates) {
+        if (serialPortIdentity(port) == m_pick)
+            matches.append(port.portName);
+    }
+    if (matches.size() == 1)
+        return matches.first();
+    return matches.contains(m_selected) ? m_selected : QString();
+}
+
+bool SettingsPortList::isListed(const QString &portId) const
+{
+    return !portId.isEmpty()
+        && std::any_of(m_candidates.cbegin(), m_candidates.cend(),
+                       [&portId](const SerialPortFacts &port) { return port.portName == portId; });
 }
 
 bool SettingsPortList::probeAccess()

@@ -61,11 +61,11 @@ bool readWiredImageSettings(const QString &portName, QVariantMap *result, QStrin
 
 QVariantMap normalizeWiredRequest(const QVariantMap &values)
 {
-    return QVariantMap{{flipKey(), intValue(values, flipKey()) > 0 ? 1 : 0},
-                       {mirrorKey(), intValue(values, mirrorKey()) > 0 ? 1 : 0},
-                       {focusKey(), intValue(values, focusKey()) > 0 ? 1 : 0},
-                       {shadingKey(), clampShading(intValue(values, shadingKey()))},
-                       {senseKey(), clampSense(intValue(values, senseKey()))}};
+    QVariantMap request{{flipKey(), intValue(values, flipKey()) > 0 ? 1 : 0},
+                        {mirrorKey(), intValue(values, mirrorKey()) > 0 ? 1 : 0},
+                        {focusKey(), intValue(values, focusKey()) > 0 ? 1 : 0}};
+    copyClampedLevels(values, request);
+    return request;
 }
 
 WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantMap &baseline)
@@ -77,12 +77,16 @@ WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantM
     plan.focus = intValue(request, focusKey());
     plan.shading = intValue(request, shadingKey());
     plan.sense = intValue(request, senseKey());
+    // A baseline without a level has not seen the camera's: a requested
+    // level is then written whatever its value.
     const bool flipSame = toggleUnchanged(baseline, flipKey(), plan.flip);
     const bool mirrorSame = toggleUnchanged(baseline, mirrorKey(), plan.mirror);
     const bool focusSame = toggleUnchanged(baseline, focusKey(), plan.focus);
     plan.write8018 = !(flipSame && mirrorSame && focusSame);
-    plan.writeShading = !baseline.contains(shadingKey()) || clampShading(intValue(baseline, shadingKey())) != plan.shading;
-    plan.writeSense = !baseline.contains(senseKey()) || clampSense(intValue(baseline, senseKey())) != plan.sense;
+    plan.writeShading = request.contains(shadingKey())
+        && (!baseline.contains(shadingKey()) || clampShading(intValue(baseline, shadingKey())) != plan.shading);
+    plan.writeSense = request.contains(senseKey())
+        && (!baseline.contains(senseKey()) || clampSense(intValue(baseline, senseKey())) != plan.sense);
     // Focus assist alone is not saved by the camera's save command.
     plan.save = plan.writeShading || plan.writeSense || !(flipSame && mirrorSame);
     return plan;

@@ -36,9 +36,10 @@ struct WiredBatchWriteOutcome
 // open failure or the general read failure) and whether access was refused.
 bool readWiredImageSettings(const QString &portName, QVariantMap *result, QString *errorText, bool *accessDenied);
 
-// Exactly the five keys: toggles 1 for a value above 0, levels clamped.
+// The three toggles as 1 for a value above 0, else 0; the levels clamped,
+// and only those the request holds: a level nobody set is not written.
 QVariantMap normalizeWiredRequest(const QVariantMap &values);
-// Skips what the baseline already holds.
+// Skips what the baseline already holds; writes no level the request lacks.
 WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantMap &baseline);
 // Writes only the changed keys; toggles not changed come from the current map.
 WiredBatchPlan planPartialWiredImageBatch(const QVariantMap &changes, const QVariantMap &current);

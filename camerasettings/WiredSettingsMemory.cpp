@@ -11,13 +11,26 @@ namespace pavo::app {
 namespace {
 
 const char *const kToggleKeys[] = {kFlipKey, kMirrorKey, kFocusKey};
+const QString kPickVendorKey = QStringLiteral("portUsbVendorId");
+const QString kPickProductKey = QStringLiteral("portUsbProductId");
+const QString kPickSerialKey = QStringLiteral("portUsbSerial");
 
-void copyLevels(const QVariantMap &from, QVariantMap &to)
+bool holdsImageSettings(const QVariantMap &record)
 {
-    if (from.contains(QLatin1String(kShadingKey)))
-        to.insert(QLatin1String(kShadingKey), clampShading(intValue(from, QLatin1String(kShadingKey))));
-    if (from.contains(QLatin1String(kSenseKey)))
-        to.insert(QLatin1String(kSenseKey), clampSense(intValue(from, QLatin1String(kSenseKey))));
+    for (const char *key : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
+        if (record.contains(QLatin1String(key)))
+            return true;
+    }
+    return false;
+}
+
+std::optional<quint16> usbIdOf(const QVariantMap &record, const QString &key)
+{
+    bool ok = false;
+    const int id = record.value(key).toInt(&ok);
+    if (!record.contains(key) || !ok || id < 0 || id > 0xFFFF)
+        return std::nullopt;
+    return quint16(id);
 }
 
 } // namespace
@@ -36,46 +49,83 @@ QVariantMap WiredSettingsMemory::storedRecord(const WiredCameraRef &camera) cons
     return m_store->wiredImageSettingsForCamera(camera.cameraId);
 }
 
-QVariantMap WiredSettingsMemory::rememberLastSent(const WiredCameraRef &camera, const QVariantMap &sent)
+void WiredSettingsMemory::store(const WiredCameraRef &camera, const QVariantMap &record)
 {
     const QString key = camera.recordKey();
-    if (!m_store || key.isEmpty())
+    if (record.isEmpty())
+        m_store->removeWiredImageSettingsForCamera(key);
+    else
+        m_store->setWiredImageSettingsForCamera(key, record);
+    if (!camera.registeredCameraId.isEmpty() && !camera.cameraId.isEmpty()
+        && camera.registeredCameraId != camera.cameraId)
+        m_store->removeWiredImageSettingsForCamera(camera.cameraId);
+}
+
+QVariantMap WiredSettingsMemory::rememberLastSent(const WiredCameraRef &camera, const QVariantMap &sent)
+{
+    if (!m_store || camera.recordKey().isEmpty())
         return {};
     const QString sentAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     QVariantMap record = storedRecord(camera);
     for (const char *toggle : kToggleKeys)
         copyKnownToggle(sent, record, QLatin1String(toggle));
-    copyLevels(sent, record);
+    copyClampedLevels(sent, record);
     record.insert(QStringLiteral("portId"), camera.portId);
     record.insert(QStringLiteral("sentAt"), sentAt);
-    m_store->setWiredImageSettingsForCamera(key, record);
-    if (!camera.registeredCameraId.isEmpty() && !camera.cameraId.isEmpty()
-        && camera.registeredCameraId != camera.cameraId)
-        m_store->removeWiredImageSettingsForCamera(camera.cameraId);
+    store(camera, record);
     return record;
 }
 
 RestoredWiredSettings WiredSettingsMemory::restore(const WiredCameraRef &camera) const
 {
     RestoredWiredSettings restored;
-    restored.settings = QVariantMap{{QLatin1String(kShadingKey), 0}, {QLatin1String(kSenseKey), 0}};
     QVariantMap record;
     if (m_store && !camera.recordKey().isEmpty()) {
         record = storedRecord(camera);
         for (const char *toggle : kToggleKeys)
             copyKnownToggleIfMissing(restored.settings, record, QLatin1String(toggle));
-        copyLevels(record, restored.settings);
+        copyClampedLevels(record, restored.settings);
     }
     fillFromTransmittedToggles(restored.settings);
-    if (!record.isEmpty() || hasKnownToggle(restored.settings)) {
+    // A record that holds only the port pick was never sent anything.
+    if (holdsImageSettings(record) || hasKnownToggle(restored.settings)) {
         restored.source = QStringLiteral("lastSent");
         restored.portId = record.value(QStringLiteral("portId")).toString();
         restored.sentAt = record.value(QStringLiteral("sentAt")).toString();
     } else {
         restored.source = QStringLiteral("manualDefault");
-        restored.settings = QVariantMap{{QLatin1String(kShadingKey), 0}, {QLatin1String(kSenseKey), 0}};
+        restored.settings.clear();
     }
     return restored;
+}
+
+std::optional<SerialPortIdentity> WiredSettingsMemory::portPick(const WiredCameraRef &camera) const
+{
+    const QVariantMap record = storedRecord(camera);
+    const std::optional<quint16> vendor = usbIdOf(record, kPickVendorKey);
+    const std::optional<quint16> product = usbIdOf(record, kPickProductKey);
+    if (!vendor || !product)
+        return std::nullopt;
+    return SerialPortIdentity{*vendor, *product, record.value(kPickSerialKey).toString()};
+}
+
+void WiredSettingsMemory::rememberPortPick(const WiredCameraRef &camera, const std::optional<SerialPortIdentity> &pick)
+{
+    if (!m_store || camera.recordKey().isEmpty())
+        return;
+    QVariantMap record = storedRecord(camera);
+    if (pick) {
+        record.insert(kPickVendorKey, int(pick->vendorId));
+        record.insert(kPickProductKey, int(pick->productId));
+        record.insert(kPickSerialKey, pick->serialNumber);
+    } else {
+        if (!record.contains(kPickVendorKey))
+            return;
+        record.remove(kPickVendorKey);
+        record.remove(kPickProductKey);
+        record.remove(kPickSerialKey);
+    }
+    store(camera, record);
 }
 
 void WiredSettingsMemory::rememberTransmittedToggles(const QVariantMap &requested, const WiredBatchPlan &plan)

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "SettingsPortList.h"
+
 #include <QString>
 #include <QVariantMap>
 
-// What was last sent to each wired camera: the record in the settings store
-// (toggles, levels, the port and the time of sending) and, for the current
-// binding, the toggles last transmitted in the toggle register. GUI thread;
-// holds a non-owning pointer to the store and owns the transmitted toggles.
+#include <optional>
+
+// What is remembered of each wired camera: the record in the settings store
+// (the toggles and levels last written, the port and the time of sending,
+// and the settings port the operator picked for it, by its USB identity)
+// and, for the current binding, the toggles last transmitted in the toggle
+// register. GUI thread; holds a non-owning pointer to the store and owns the
+// transmitted toggles.
 namespace pavo::app {
 
 class LocalSettingsStore;
@@ -44,12 +50,23 @@ public:
     QVariantMap rememberLastSent(const WiredCameraRef &camera, const QVariantMap &sent);
     RestoredWiredSettings restore(const WiredCameraRef &camera) const;
 
+    // The settings port the operator picked for the camera. A record that
+    // names a port only by "portId" holds no pick: that port was the one
+    // the values went through, not necessarily one the operator chose.
+    std::optional<SerialPortIdentity> portPick(const WiredCameraRef &camera) const;
+    // Stores the pick in the camera's record; none forgets it.
+    void rememberPortPick(const WiredCameraRef &camera, const std::optional<SerialPortIdentity> &pick);
+
     void clearTransmittedToggles() { m_transmitted.clear(); }
     QVariantMap transmittedToggles() const { return m_transmitted; }
     void rememberTransmittedToggles(const QVariantMap &requested, const WiredBatchPlan &plan);
     void fillFromTransmittedToggles(QVariantMap &map) const;
 
 private:
+    // Stores the record under the camera's key; a record kept under the
+    // camera id while no registered id was known moves to the registered id.
+    void store(const WiredCameraRef &camera, const QVariantMap &record);
+
     LocalSettingsStore *m_store = nullptr;
     QVariantMap m_transmitted;
 };

@@ -45,22 +45,40 @@ bool WirelessNetworkChange::isRunning() const
     return m_slot->isPending();
 }
 
-void WirelessNetworkChange::startSsidChange(const QString &ssid, const QString &registeredCameraId, quint64 generation)
+bool WirelessNetworkChange::isRunningFor(const QString &cameraId, const QString &registeredCameraId) const
+{
+    if (!isRunning())
+        return false;
+    return (!cameraId.isEmpty() && cameraId == m_pending.cameraId)
+        || (!registeredCameraId.isEmpty() && registeredCameraId == m_pending.registeredCameraId);
+}
+
+bool WirelessNetworkChange::cameraRecording(const QString &cameraId, const QString &registeredCameraId) const
+{
+    return m_recording && m_recording(cameraId, registeredCameraId);
+}
+
+void WirelessNetworkChange::startSsidChange(const QString &ssid, const QString &cameraId,
+                                            const QString &registeredCameraId, quint64 generation)
 {
     m_pending = Outcome{};
     m_pending.kind = Kind::Ssid;
     m_pending.generation = generation;
+    m_pending.cameraId = cameraId;
     m_pending.registeredCameraId = registeredCameraId;
     m_pending.ssid = ssid;
     const QString suffix = ssid.mid(int(qstrlen(kWirelessSsidPrefix)));
     m_slot->send(FormPost, generation, QLatin1String(kWifiPagePath), "POST", formBody(QStringLiteral("inputSsid"), suffix));
 }
 
-void WirelessNetworkChange::startChannelChange(int channel, quint64 generation)
+void WirelessNetworkChange::startChannelChange(int channel, const QString &cameraId,
+                                               const QString &registeredCameraId, quint64 generation)
 {
     m_pending = Outcome{};
     m_pending.kind = Kind::Channel;
     m_pending.generation = generation;
+    m_pending.cameraId = cameraId;
+    m_pending.registeredCameraId = registeredCameraId;
     m_pending.channel = channel;
     m_slot->send(FormPost, generation, QLatin1String(kWifiPagePath), "POST",
                  formBody(QStringLiteral("input-channel"), QString::number(channel)));

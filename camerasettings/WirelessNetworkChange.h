@@ -5,11 +5,17 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // A wireless camera's network-name or channel change: the form post to
 // "/wifi.esp" and, once the camera accepted it, the restart. A change that
 // was sent runs to its end for the camera it was sent to, whatever the
 // drawer binds meanwhile; its requests never share the binding's request
-// slot. GUI thread; owns its request slot and the change in flight.
+// slot. The change and a recording of its camera exclude each other (the
+// restart would cut the recording): a change is not started for a camera
+// that records, and the camera manager asks whether one is in flight before
+// it starts a recording. GUI thread; owns its request slot, the change in
+// flight and the recording predicate it is handed.
 namespace pavo::app {
 
 class CameraRequestSlot;
@@ -27,6 +33,7 @@ public:
         Kind kind = Kind::Ssid;
         Result result = Result::ReplyFailed;
         quint64 generation = 0;
+        QString cameraId;
         QString registeredCameraId;
         QString ssid;      // the full name of a name change
         int channel = -1;  // the channel of a channel change
@@ -38,11 +45,21 @@ public:
     explicit WirelessNetworkChange(QObject *parent = nullptr);
     ~WirelessNetworkChange() override;
 
-    void setBaseUrl(const QString &baseUrl);
-    bool isRunning() const;
+    // Whether a camera, by preview or registered id, records or is starting
+    // or stopping a recording.
+    using RecordingPredicate = std::function<bool(const QString &cameraId, const QString &registeredCameraId)>;
 
-    void startSsidChange(const QString &ssid, const QString &registeredCameraId, quint64 generation);
-    void startChannelChange(int channel, quint64 generation);
+    void setBaseUrl(const QString &baseUrl);
+    void setRecordingPredicate(RecordingPredicate predicate) { m_recording = std::move(predicate); }
+    bool isRunning() const;
+    // The form post or the restart after it is in flight for that camera.
+    bool isRunningFor(const QString &cameraId, const QString &registeredCameraId) const;
+    bool cameraRecording(const QString &cameraId, const QString &registeredCameraId) const;
+
+    void startSsidChange(const QString &ssid, const QString &cameraId, const QString &registeredCameraId,
+                         quint64 generation);
+    void startChannelChange(int channel, const QString &cameraId, const QString &registeredCameraId,
+                            quint64 generation);
 
 signals:
     void changeFinished(const pavo::app::WirelessNetworkChange::Outcome &outcome);
@@ -55,6 +72,7 @@ private:
 
     CameraRequestSlot *m_slot = nullptr;
     Outcome m_pending;
+    RecordingPredicate m_recording;
 };
 
 } // namespace pavo::app

@@ -857,6 +857,10 @@
         <translation>이미 녹화 중입니다</translation>
     </message>
     <message>
+        <source>카메라의 네트워크 설정을 변경하는 중에는 녹화를 시작할 수 없습니다</source>
+        <translation>카메라의 네트워크 설정을 변경하는 중에는 녹화를 시작할 수 없습니다</translation>
+    </message>
+    <message>
         <source>녹화 시작 실패: %1</source>
         <translation>녹화 시작 실패: %1</translation>
     </message>
@@ -1162,6 +1166,14 @@
     <message>
         <source>설정 포트를 선택하세요</source>
         <translation>설정 포트를 선택하세요</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 SSID를 변경할 수 없습니다.</source>
+        <translation>녹화 중에는 SSID를 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 채널을 변경할 수 없습니다.</source>
+        <translation>녹화 중에는 채널을 변경할 수 없습니다.</translation>
     </message>
     <message>
         <source>장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다</source>
@@ -1593,6 +1605,10 @@
     <message>
         <source>설정 포트</source>
         <translation>설정 포트</translation>
+    </message>
+    <message>
+        <source>설정 포트를 선택하세요</source>
+        <translation>설정 포트를 선택하세요</translation>
     </message>
     <message>
         <source>SSID: 조회 중…</source>

@@ -218,10 +218,19 @@ private:
     QString m_sysfsRoot;
 };
 
+// What became of the registration after a network-name change.
+struct SsidChangeUnregistration
+{
+    QString registeredCameraId; // the camera it was attempted for; empty: none found
+    bool unregistered = false;
+    QString refusal; // the registry's reason when it refused, else empty
+};
+
 // Handler of the camera settings service's wifiSsidApplied: the camera's
 // registration carries its old network name, so it is removed and the camera
-// has to be registered again under the new one.
-void unregisterCameraAfterSsidChange(CameraRegistry *registry, const QString &registeredCameraId,
-                                     const QString &ssid);
+// has to be registered again under the new one. The registry may refuse (a
+// recording of the camera); the outcome says so.
+SsidChangeUnregistration unregisterCameraAfterSsidChange(CameraRegistry *registry, const QString &registeredCameraId,
+                                                         const QString &ssid);
 
 } // namespace pavo::app

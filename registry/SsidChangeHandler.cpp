@@ -4,26 +4,36 @@
 
 namespace pavo::app {
 
-void unregisterCameraAfterSsidChange(CameraRegistry *registry, const QString &registeredCameraId,
-                                     const QString &ssid)
+namespace {
+
+QString firstWirelessCamera(const CameraRegistry &registry)
+{
+    for (const QVariant &entry : registry.cameras()) {
+        const QVariantMap camera = entry.toMap();
+        if (record::isType(camera, record::kWireless))
+            return record::text(camera, record::kRegisteredCameraId);
+    }
+    return {};
+}
+
+} // namespace
+
+SsidChangeUnregistration unregisterCameraAfterSsidChange(CameraRegistry *registry, const QString &registeredCameraId,
+                                                         const QString &ssid)
 {
     Q_UNUSED(ssid)
+    SsidChangeUnregistration outcome;
     if (!registry)
-        return;
-    const QString id = registeredCameraId.trimmed();
-    if (!id.isEmpty()) {
-        registry->unregisterCamera(id);
-        return;
-    }
-    for (const QVariant &entry : registry->cameras()) {
-        const QVariantMap camera = entry.toMap();
-        if (!record::isType(camera, record::kWireless))
-            continue;
-        const QString wirelessId = record::text(camera, record::kRegisteredCameraId);
-        if (!wirelessId.isEmpty())
-            registry->unregisterCamera(wirelessId);
-        return;
-    }
+        return outcome;
+    const QString given = registeredCameraId.trimmed();
+    outcome.registeredCameraId = given.isEmpty() ? firstWirelessCamera(*registry) : given;
+    if (outcome.registeredCameraId.isEmpty() || registry->cameraById(outcome.registeredCameraId).isEmpty())
+        return outcome;
+    outcome.unregistered = registry->unregisterCamera(outcome.registeredCameraId);
+    // A registered camera is refused only with a reason, in the status.
+    if (!outcome.unregistered)
+        outcome.refusal = registry->statusMessage();
+    return outcome;
 }
 
 } // namespace pavo::app

@@ -114,6 +114,8 @@ int main(int argc, char **argv)
     service.bindCamera(QStringLiteral("usb-1"), QStringLiteral("wired"),
                        {{QStringLiteral("registeredCameraId"), QStringLiteral("reg_bench")},
                         {QStringLiteral("cameraModel"), QStringLiteral("KRT310")}});
+    // The operator's pick: no port is the camera's before it.
+    service.setSelectedSerialPort(path);
     service.loadSettings();
     if (!service.wiredRxCapable()) {
         std::printf("camerasettings-wired-batch: the peer did not answer\n");

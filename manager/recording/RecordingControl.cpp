@@ -380,6 +380,16 @@ void RecordingControl::startRecording(const QString &cameraId)
         setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "이미 녹화 중입니다"));
         return;
     }
+    // The camera restarts once its new name or channel is taken, which
+    // would cut the recording; a name change also unregisters it.
+    if (m_cameraSettings
+        && m_cameraSettings->networkChangeInFlight(cameraId, m_links.registeredCameraId(cameraId).trimmed())) {
+        qCInfo(lcCameraManager).noquote() << "recording-start-refused cameraId=" << cameraId
+                                          << "reason=network-change-in-flight";
+        setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager",
+                                    "카메라의 네트워크 설정을 변경하는 중에는 녹화를 시작할 수 없습니다"));
+        return;
+    }
 
     m_links.setRecordingPending(cameraId, true);
     if (m_cameraSettings) {

@@ -12,12 +12,14 @@
 // is the given ports; with a settings store of the test's own.
 namespace pavo::test {
 
-inline pavo::app::SerialPortFacts usbPort(const QString &path, const QString &description = QStringLiteral("USB Serial"))
+inline pavo::app::SerialPortFacts usbPort(const QString &path, const QString &description = QStringLiteral("USB Serial"),
+                                          const QString &serialNumber = {})
 {
     pavo::app::SerialPortFacts facts;
     facts.portName = path;
     facts.systemLocation = path;
     facts.description = description;
+    facts.serialNumber = serialNumber;
     facts.vendorId = 0x1209;
     facts.productId = 0x0001;
     return facts;

@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(ports.size(), 1);
         QCOMPARE(ports.first().toMap().value("id").toString(), QStringLiteral("ttyACM0"));
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_ns000001"));
-        QCOMPARE(service.selectedSerialPort(), QStringLiteral("ttyACM0"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        service.setSelectedSerialPort(QStringLiteral("ttyACM0"));
         QVERIFY(!service.serialAccessDenied());
         QVERIFY(service.settingsReady());
         service.loadSettings();
@@ -99,19 +100,24 @@ private slots:
         CameraSettingsService service;
         service.installSerialUdevRules();
         QCOMPARE(service.statusTrSource(), QStringLiteral("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다"));
+        // The root shell got the built-in script on its standard input and
+        // nothing to read; the rule it wrote is the package's rule file.
         const QByteArray installed = readFile(QLatin1String(kInstalledSerialUdevRule));
         QCOMPARE(installed, readFile(QStringLiteral(":/pavo/udev/99-pavo-serial.rules")));
-        const QStringList args = QString::fromLocal8Bit(readFile(pkexecLog("args"))).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(args.size(), 2);
-        QVERIFY(!args.at(0).startsWith(PAVO_SOURCE_DIR));
+        QCOMPARE(readFile(pkexecLog("args")), QByteArray("/bin/sh\n"));
+        QCOMPARE(readFile(pkexecLog("stdin")), readFile(QStringLiteral(":/pavo/udev/pavo-install-serial-udev.sh")));
+        QCOMPARE(QFileInfo(QLatin1String(kInstalledSerialUdevRule)).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                     | QFile::ReadOther);
         QVERIFY(readFile(pkexecLog("udevadm")).contains("trigger --action=change --subsystem-match=tty"));
 
-        // The script installs nothing but its own rules.
+        // Handed a file, the script refuses it and installs nothing.
         const QString tampered = QDir::temp().filePath("pavo-tampered.rules");
         writeFile(tampered, "SUBSYSTEM==\"tty\", MODE=\"0666\"\n");
         QFile::copy(QStringLiteral(":/pavo/udev/pavo-install-serial-udev.sh"), QDir::temp().filePath("pavo-script.sh"));
-        QCOMPARE(QProcess::execute("sh", {QDir::temp().filePath("pavo-script.sh"), tampered}), 3);
-        QCOMPARE(readFile(QLatin1String(kInstalledSerialUdevRule)), installed);
+        QFile::remove(QLatin1String(kInstalledSerialUdevRule));
+        QCOMPARE(QProcess::execute("sh", {QDir::temp().filePath("pavo-script.sh"), tampered}), 2);
+        QVERIFY(!QFile::exists(QLatin1String(kInstalledSerialUdevRule)));
         QFile::remove(tampered);
         QFile::remove(QDir::temp().filePath("pavo-script.sh"));
     }

@@ -36,6 +36,12 @@ QString fakePkexec()
     return QStringLiteral(PAVO_SOURCE_DIR "/tests/sim/serial/fake-pkexec.sh");
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // Which ports are offered, how the selection lives through refreshes, and
@@ -56,6 +62,8 @@ private slots:
         QTest::newRow("bluetooth") << port("ttyUSB1", "my BLUETOOTH link", "", 0x1209) << false << "";
         QTest::newRow("ttyS") << port("ttyS0", "", "", 0x1209) << false << "";
         QTest::newRow("TTYS") << port("TTYS5") << false << "";
+        // Refused by the ttyS rule alone, whatever its letter case.
+        QTest::newRow("TTYS with vid") << port("TTYS5", "", "", 0x1209) << false << "";
         QTest::newRow("lower usb") << port("ttyusb0") << true << "ttyusb0";
         QTest::newRow("mac usbserial") << port("tty.usbserial-A1") << true << "tty.usbserial-A1";
         QTest::newRow("dev prefix") << port("/dev/ttyACM0") << true << "/dev/ttyACM0";
@@ -72,7 +80,11 @@ private slots:
             QCOMPARE(serialPortEntry(port).value("description").toString(), description);
     }
 
-    void selectionThroughRefreshes()
+    // The operator's pick is the only selection there is: kept through
+    // refreshes while its device is listed, remembered with the camera by
+    // the device's USB identity (found again under another port name after
+    // a re-plug), and given up when its name names another device.
+    void selectionIsTheOperatorsPick()
     {
         // Ports that exist and that this user may open.
         QTemporaryDir dir;
@@ -80,24 +92,62 @@ private slots:
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        auto usb = [&dir](const char *name) { return usbPort(dir.filePath(name)); };
-        SettingsFixture fixture({usb("none-a"), usb("none-b")});
+        auto usb = [&dir](const char *name, const char *serial) {
+            return usbPort(dir.filePath(name), QStringLiteral("USB Serial"), QLatin1String(serial));
+        };
+        const QString choose = QStringLiteral("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+        const QString chosen = QStringLiteral("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다");
+        SettingsFixture fixture({usb("none-a", "A1"), usb("none-b", "B2")});
         CameraSettingsService &service = *fixture.service;
-        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-a")); // picked at construction
+        QVERIFY(service.selectedSerialPort().isEmpty());
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QCOMPARE(service.statusTrSource(), choose);
         service.setSelectedSerialPort(dir.filePath("none-b"));
-        *fixture.portList = {usb("none-c"), usb("none-b")};
+        QVERIFY(service.settingsReady());
+        QCOMPARE(service.statusTrSource(), chosen);
+        *fixture.portList = {usb("none-c", "C3"), usb("none-b", "B2")};
         service.refreshSerialPorts();
         QCOMPARE(service.selectedSerialPort(), dir.filePath("none-b")); // kept, though not first
-        *fixture.portList = {usb("none-c")};
-        service.refreshSerialPorts();
-        QVERIFY(service.selectedSerialPort().isEmpty()); // unplugged: nothing picked in this run
+        const QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_1");
+        QCOMPARE(record.value("portUsbVendorId").toInt(), 0x1209);
+        QCOMPARE(record.value("portUsbProductId").toInt(), 0x0001);
+        QCOMPARE(record.value("portUsbSerial").toString(), QStringLiteral("B2"));
+
+        // Another camera has no pick; the first one gets its own back.
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_2"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
         QVERIFY(!service.settingsReady());
-        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다"));
+        QCOMPARE(service.statusTrSource(), choose);
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-b"));
+        QVERIFY(service.settingsReady());
+
+        // Re-plugged, the device comes back under another name.
+        *fixture.portList = {usb("none-a", "A1"), usb("none-c", "B2")};
         service.refreshSerialPorts();
         QCOMPARE(service.selectedSerialPort(), dir.filePath("none-c"));
         QVERIFY(service.settingsReady());
-        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다"));
+        QCOMPARE(service.statusTrSource(), chosen);
+        // Its name now names another device: that one is not picked.
+        *fixture.portList = {usb("none-c", "X9"), usb("none-a", "A1")};
+        service.refreshSerialPorts();
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.settingsReady());
+        QCOMPARE(service.statusTrSource(), choose);
+        service.refreshSerialPorts(); // nor the first listed one
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        *fixture.portList = {usb("none-c", "X9"), usb("none-a", "B2")};
+        service.refreshSerialPorts();
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("none-a"));
+
+        // A record written before picks were remembered names its port by
+        // "portId" only: the application chose that one, not the operator.
+        fixture.store.setWiredImageSettingsForCamera(
+            "reg_3", {{"flip", 1}, {"portId", dir.filePath("none-c")}, {"sentAt", "2025-01-01T00:00:00Z"}});
+        service.bindCamera("usb-3", "wired", pavo::test::wiredIdentity("reg_3"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QCOMPARE(service.imageSettings().value("flip").toInt(), 1);
 
         // A wireless binding: the selection changes, readiness and status do not.
         service.bindCamera("rtsp-1", "thermal");
@@ -123,7 +173,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !service.refreshingSerialPorts(); }, 3000));
     }
 
-    void installerRunsPkexecOnPrivateCopies_data()
+    void installerHandsTheScriptToARootShell_data()
     {
         QTest::addColumn<QString>("exit");
         QTest::addColumn<QString>("error"); // empty: success
@@ -133,7 +183,10 @@ private slots:
         QTest::newRow("127") << "127" << "권한 설정이 취소되었거나 관리자 권한을 사용할 수 없습니다.";
         QTest::newRow("hang") << "hang" << "시리얼 포트 권한 설정 시간이 초과되었습니다";
     }
-    void installerRunsPkexecOnPrivateCopies()
+    // pkexec runs the shell, and the script, with the rule inside it, goes
+    // to that shell's standard input: no file that the user could swap is
+    // named to, or read by, the root side.
+    void installerHandsTheScriptToARootShell()
     {
         QFETCH(QString, exit);
         QFETCH(QString, error);
@@ -149,22 +202,14 @@ private slots:
         const SerialUdevInstallResult result = SerialUdevInstaller(setup).install();
         QCOMPARE(result.errorSource, error);
         QCOMPARE(result.ok, error.isEmpty());
-        QFile args(log.filePath("args"));
-        QVERIFY(args.open(QIODevice::ReadOnly));
-        const QStringList given = QString::fromLocal8Bit(args.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(given.size(), 2);
-        QVERIFY(given.at(0).endsWith("/pavo-install-serial-udev.sh"));
-        QVERIFY(given.at(1).endsWith("/99-pavo-serial.rules"));
-        QVERIFY(!given.at(0).startsWith(PAVO_SOURCE_DIR));
-        QFile mode(log.filePath("dirmode"));
-        QVERIFY(mode.open(QIODevice::ReadOnly));
-        QCOMPARE(mode.readAll().trimmed(), QByteArray("700"));
-        QFile rule(log.filePath("99-pavo-serial.rules"));
-        QVERIFY(rule.open(QIODevice::ReadOnly));
-        const QByteArray rules = rule.readAll();
+        QCOMPARE(readAll(log.filePath("args")), QByteArray("/bin/sh\n"));
+        const QByteArray script = readAll(QStringLiteral(":/pavo/udev/pavo-install-serial-udev.sh"));
+        QVERIFY(!script.isEmpty());
+        QCOMPARE(readAll(log.filePath("stdin")), script);
+        const QByteArray rules = readAll(QStringLiteral(":/pavo/udev/99-pavo-serial.rules"));
         QVERIFY(rules.contains("TAG+=\"uaccess\""));
         QVERIFY(!rules.contains("MODE"));
-        QVERIFY(!QDir(QFileInfo(given.at(0)).path()).exists()); // removed after the run
+        QVERIFY(script.contains(rules));
         qunsetenv("FAKE_PKEXEC_LOG");
     }
 
@@ -239,6 +284,8 @@ private slots:
         SettingsFixture fixture({usbPort(path)});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(!service.serialAccessDenied()); // nothing picked, nothing probed
+        service.setSelectedSerialPort(path);
         QVERIFY(service.serialAccessDenied());
         QVERIFY(!service.settingsReady());
         QCOMPARE(service.statusTrSource(),
@@ -256,10 +303,45 @@ private slots:
         options.serialPorts = [path] { return QList<SerialPortFacts>{usbPort(path)}; };
         CameraSettingsService installing(options);
         installing.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        installing.setSelectedSerialPort(path);
         installing.installSerialUdevRules();
         QVERIFY(installing.serialAccessDenied());
         QVERIFY(installing.lastError().startsWith(QStringLiteral("포트 사용 권한을 설정했지만")));
         qunsetenv("FAKE_PKEXEC_LOG");
+    }
+
+    // The rule is installed, but a USB serial device still refuses this
+    // user (it was plugged in before the rule, say): start-up offers the
+    // installation. Only an ordinary user can be refused a device.
+    void startupOfferForADeniedDevice()
+    {
+        const QString path = qEnvironmentVariable("PAVO_TEST_DENIED_PORT");
+        if (path.isEmpty())
+            QSKIP("run through tests/sim/serial/run-unprivileged-on-root-pty.py");
+        QVERIFY(!hasReadWriteAccess(path));
+        QTemporaryDir dir;
+        QFile rule(dir.filePath("99-pavo-serial.rules"));
+        QVERIFY(rule.open(QIODevice::WriteOnly));
+        rule.close();
+        // The device under a name of the kind the rule covers: a link in
+        // the working folder, so that the path is that bare name.
+        QVERIFY(QFile::link(path, dir.filePath("ttyUSB0")));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        SerialUdevSetup setup;
+        setup.installedRulePath = rule.fileName();
+        setup.executablePath = QStringLiteral("/opt/pavo-camera-manager/bin/pavo-camera-manager");
+        setup.devicePaths = [] { return QStringList{QStringLiteral("ttyUSB0")}; };
+        QString reason;
+        const bool wanted = SerialUdevInstaller(setup).startupOfferWanted(&reason);
+        QFile own(dir.filePath("ttyUSB1")); // this user's own: not denied
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        setup.devicePaths = [] { return QStringList{QStringLiteral("ttyUSB1")}; };
+        const bool wantedWithout = SerialUdevInstaller(setup).startupOfferWanted();
+        QDir::setCurrent(previous);
+        QVERIFY2(wanted, qPrintable(reason));
+        QVERIFY(!wantedWithout);
     }
 };
 

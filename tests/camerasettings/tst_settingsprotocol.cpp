@@ -112,6 +112,10 @@ private slots:
         QCOMPARE(settings.value("shading").toInt(), 9);
         QCOMPARE(settings.value("sense").toInt(), 0);
         QVERIFY(!imageSettingsFromCameraJson(json(R"({"flip":1})")).contains("focus"));
+        // Beyond int's range, clamped while still a number.
+        const QVariantMap huge = imageSettingsFromCameraJson(json(R"({"shading":1e20,"sense":-1e20})"));
+        QCOMPARE(huge.value("shading").toInt(), 9);
+        QCOMPARE(huge.value("sense").toInt(), 0);
     }
 
     void mergedPost()
@@ -177,6 +181,7 @@ private slots:
         QTest::newRow("OK") << QByteArray(R"({"result":"OK"})") << true;
         QTest::newRow("failed word") << QByteArray(R"({"result":"failed"})") << true;
         QTest::newRow("fail") << QByteArray(R"({"result":"fail"})") << false;
+        QTest::newRow("error word") << QByteArray(R"({"result":"error"})") << false;
         QTest::newRow("success false") << QByteArray(R"({"success":false})") << false;
         QTest::newRow("error text") << QByteArray(R"({"error":"bad"})") << false;
         QTest::newRow("plain ok") << QByteArray("saved") << true;
@@ -230,8 +235,13 @@ private slots:
                                      << base << "0011";
         QTest::newRow("shading only") << QVariantMap{{"flip", 1}, {"mirror", 0}, {"focus", 0}, {"shading", 5}, {"sense", 4}}
                                       << base << "1001";
+        // Just bound, nothing read or sent: no toggle and no level is known.
         QTest::newRow("fresh binding, toggles off")
-            << QVariantMap{{"flip", 0}, {"mirror", 0}, {"focus", 0}} << QVariantMap{{"shading", 0}, {"sense", 0}} << "0011";
+            << QVariantMap{{"flip", 0}, {"mirror", 0}, {"focus", 0}} << QVariantMap{} << "0011";
+        QTest::newRow("fresh binding, brightness 0 set")
+            << QVariantMap{{"flip", 0}, {"mirror", 0}, {"focus", 0}, {"shading", 0}} << QVariantMap{} << "1011";
+        QTest::newRow("levels not set are not written")
+            << QVariantMap{{"flip", 1}, {"mirror", 0}, {"focus", 0}} << base << "0000";
     }
     void againstBaseline()
     {
@@ -248,6 +258,8 @@ private slots:
     {
         const QVariantMap normal = normalizeWiredRequest({{"flip", 2}, {"shading", 15}, {"sense", -3}});
         QCOMPARE(normal, (QVariantMap{{"flip", 1}, {"mirror", 0}, {"focus", 0}, {"shading", 9}, {"sense", 0}}));
+        // A level nobody set stays out of the request.
+        QCOMPARE(normalizeWiredRequest({{"mirror", 1}}), (QVariantMap{{"flip", 0}, {"mirror", 1}, {"focus", 0}}));
     }
 
     void partial()

@@ -28,6 +28,7 @@ private slots:
 
         // The port's own failure travels as an argument and is translated too.
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        service.setSelectedSerialPort(QStringLiteral("/nonexistent/ttyUSB7"));
         service.loadSettings();
         QCOMPARE(service.statusTrSource(), QStringLiteral("%1"));
         QVERIFY(service.lastError().startsWith(QString::fromUtf8("設定ポートが見つかりません")));

@@ -1,3 +1,4 @@
+#include "CameraHttpApi.h"
 #include "ImageSettingsValues.h"
 #include "LogCapture.h"
 #include "RegisterProtocol.h"
@@ -11,6 +12,7 @@
 #include <QSerialPort>
 
 using namespace pavo::app;
+using pavo::sim::CameraHttpApi;
 using pavo::sim::RegisterPtyPeer;
 using pavo::test::LogCapture;
 using pavo::test::SettingsFixture;
@@ -106,6 +108,42 @@ private slots:
         QVERIFY(log.events("serial-").isEmpty());
     }
 
+    // A listed port is not the camera's until the operator picks it: no
+    // construction, bind, refresh or request sends a frame to it.
+    void nothingGoesToAPortNobodyPicked()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        loadCamera(peer);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.refreshSerialPorts(true);
+        QCOMPARE(service.serialPorts().size(), 1);
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.wiredWriteArmed());
+        QVERIFY(!service.settingsReady());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다"));
+        service.applyWiredImageSettings(kCameraValues);
+        QCOMPARE(service.lastError(), QStringLiteral("설정 포트를 선택하세요"));
+        service.setShading(3);
+        service.loadSettings();
+        service.readTestWired();
+        QCOMPARE(service.lastError(), QStringLiteral("설정 포트를 선택하세요"));
+        QTest::qWait(50);
+        QVERIFY(peer.frames().isEmpty());
+
+        // The operator's pick arms the camera and reads nothing by itself.
+        service.setSelectedSerialPort(peer.slavePath());
+        QVERIFY(service.wiredWriteArmed());
+        QVERIFY(service.settingsReady());
+        QTest::qWait(50);
+        QVERIFY(peer.frames().isEmpty());
+        service.loadSettings();
+        QCOMPARE(service.imageSettings(), kCameraValues);
+    }
+
     void verifiedBatch()
     {
         RegisterPtyPeer peer;
@@ -114,17 +152,24 @@ private slots:
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.setSelectedSerialPort(peer.slavePath());
         QVERIFY(service.settingsReady());
         service.loadSettings();
         QCOMPARE(service.imageSettings(), kCameraValues);
         QVERIFY(service.wiredRxCapable());
         QCOMPARE(service.imageSettingsSource(), QStringLiteral("device"));
 
-        // A request equal to what the camera holds is sent in full.
+        // A request equal to what the camera holds is sent in full; the
+        // trace names what was read before it.
         peer.clearFrames();
+        LogCapture log;
         service.applyWiredImageSettings(kCameraValues);
         QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kSenseRegister, kFlipMirrorFocusRegister, kSaveRegister}));
         QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
+        const QStringList batch = log.messages().filter(QStringLiteral("\"batch-ok\""));
+        QCOMPARE(batch.size(), 1);
+        QVERIFY2(batch.first().contains(QStringLiteral("before={ \"flip=1 mirror=0 focus=1 shading=4 sense=7\" }")),
+                 qPrintable(batch.first()));
 
         // Only the mirror changed: the toggle register and the save command.
         peer.clearFrames();
@@ -136,6 +181,18 @@ private slots:
         QCOMPARE(record.value("mirror").toInt(), 1);
         QCOMPARE(record.value("portId").toString(), peer.slavePath());
         QVERIFY(isCompleteImageSettings(service.cachedImageSettings("usb-1", "reg_1a2b3c4d")));
+
+        // Read back, the levels are shown; but a batch that carried none
+        // remembers none as sent.
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_toggles1"));
+        service.setSelectedSerialPort(peer.slavePath());
+        service.loadSettings();
+        service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 1}});
+        QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
+        QCOMPARE(service.imageSettings().value("shading").toInt(), 4);
+        const QVariantMap toggles = fixture.store.wiredImageSettingsForCamera("reg_toggles1");
+        QCOMPARE(toggles.value("flip").toInt(), 0);
+        QVERIFY(!toggles.contains("shading") && !toggles.contains("sense"));
     }
 
     // The camera takes the writes and then stops answering: the batch ends
@@ -148,6 +205,7 @@ private slots:
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.setSelectedSerialPort(peer.slavePath());
         service.loadSettings();
         QVERIFY(service.wiredRxCapable());
         // 3 reads so far, 3 before the batch, 4 writes; nothing after that.
@@ -169,6 +227,7 @@ private slots:
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.setSelectedSerialPort(peer.slavePath());
         service.loadSettings();
         QVERIFY(!service.wiredRxCapable());
         QVERIFY(service.lastError().isEmpty());
@@ -200,6 +259,7 @@ private slots:
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_first001"));
+        service.setSelectedSerialPort(peer.slavePath());
         const QVariantMap sent{{"flip", 0}, {"mirror", 1}, {"focus", 1}, {"shading", 6}, {"sense", 9}};
         service.applyWiredImageSettings(sent);
         QVERIFY(service.busy());
@@ -212,11 +272,173 @@ private slots:
         QVERIFY(fixture.store.wiredImageSettingsForCamera("reg_second02").isEmpty());
         QCOMPARE(service.cachedImageSettings("usb-1", "reg_first001").value("sense").toInt(), 9);
         QCOMPARE(service.imageSettingsSource(), QStringLiteral("manualDefault"));
-        QCOMPARE(service.imageSettings(), (QVariantMap{{"shading", 0}, {"sense", 0}}));
-        // Binding the first camera again restores what it was sent.
+        QVERIFY(service.imageSettings().isEmpty());
+        QVERIFY(service.selectedSerialPort().isEmpty()); // nobody picked one for it
+        // Binding the first camera again restores what it was sent, and its port.
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_first001"));
         QCOMPARE(service.imageSettings(), sent);
         QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
+        QCOMPARE(service.selectedSerialPort(), peer.slavePath());
+    }
+
+    // Levels nobody read or sent are unknown: not shown, not written, not
+    // stored. The first one the operator sets goes out, whatever its value.
+    void unknownLevelsAreNotWritten()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        peer.setRegister(kShadingRegister, encodeLevelRegister(kShadingTag, 5));
+        peer.setRegister(kSenseRegister, encodeLevelRegister(kSenseTag, 5));
+        peer.setAnswersReads(false);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        QVERIFY(service.imageSettings().isEmpty());
+        service.setSelectedSerialPort(peer.slavePath());
+        const QVariantMap toggles{{"flip", 1}, {"mirror", 0}, {"focus", 0}};
+        service.applyWiredImageSettings(toggles);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 5));
+        QCOMPARE(service.imageSettings(), toggles);
+        QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QCOMPARE(record.value("flip").toInt(), 1);
+        QVERIFY(!record.contains("shading") && !record.contains("sense"));
+
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        QCOMPARE(service.imageSettings(), toggles);
+        peer.clearFrames();
+        QVariantMap withLevel = toggles;
+        withLevel.insert("shading", 0);
+        service.applyWiredImageSettings(withLevel);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 0));
+        record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QCOMPARE(record.value("shading").toInt(), 0);
+        QVERIFY(!record.contains("sense"));
+    }
+
+    // The single-value setters on a wired camera that does not answer
+    // reads: each writes its own register, with the save unless it is
+    // focus assist alone. Flip and mirror travel in the toggle register
+    // with focus assist, but only the toggle that was asked for counts as
+    // known afterwards.
+    void writeOnlySettersAndTransmittedToggles()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        peer.setAnswersReads(false);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        // Nothing in a store: what a bind restores comes from the toggles
+        // transmitted while this camera id is bound.
+        service.setLocalSettingsStore(nullptr);
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        service.setSelectedSerialPort(peer.slavePath());
+        LogCapture log;
+        service.setShading(12);
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 9));
+        QCOMPARE(service.imageSettings(), (QVariantMap{{"shading", 9}}));
+        QCOMPARE(service.statusTrSource(), QStringLiteral("설정 저장 완료"));
+        QCOMPARE(log.messages().filter(QStringLiteral("\"ok-write-only\"")).size(), 1);
+
+        peer.clearFrames();
+        service.setFocus(true);
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister}));
+        QCOMPARE(peer.registerValue(kFlipMirrorFocusRegister), encodeFlipMirrorFocusRegister(0, 0, 1));
+        QCOMPARE(service.imageSettings(), (QVariantMap{{"shading", 9}, {"focus", 1}}));
+
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QCOMPARE(service.imageSettings(), (QVariantMap{{"focus", 1}}));
+        QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_2"));
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(service.imageSettings().isEmpty());
+    }
+
+    // A camera bound before its registered id was known keeps its record
+    // under the camera id; the first batch sent under the registered id
+    // merges it there and removes the old one.
+    void recordMovesToTheRegisteredId()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        peer.setAnswersReads(false);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", {{"cameraModel", "KRT310"}});
+        service.setSelectedSerialPort(peer.slavePath());
+        service.applyWiredImageSettings({{"flip", 1}, {"mirror", 0}, {"focus", 1}, {"shading", 6}});
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(fixture.store.wiredImageSettingsForCamera("usb-1").value("shading").toInt(), 6);
+
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_moved01"));
+        QCOMPARE(service.imageSettings().value("shading").toInt(), 6);
+        QCOMPARE(service.selectedSerialPort(), peer.slavePath());
+        service.applyWiredImageSettings({{"flip", 1}, {"mirror", 1}, {"focus", 1}, {"sense", 2}});
+        QVERIFY(fixture.waitIdle());
+        const QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_moved01");
+        QCOMPARE(record.value("shading").toInt(), 6);
+        QCOMPARE(record.value("sense").toInt(), 2);
+        QCOMPARE(record.value("mirror").toInt(), 1);
+        QVERIFY(fixture.store.wiredImageSettingsForCamera("usb-1").isEmpty());
+        service.bindCamera("usb-9", "wired", pavo::test::wiredIdentity("reg_other9"));
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_moved01"));
+        QCOMPARE(service.selectedSerialPort(), peer.slavePath()); // the pick moved with it
+    }
+
+    // The drawer binds a wireless camera while a wired batch holds the
+    // service busy: while a verified batch lets the pending events run, or
+    // while a write-only batch is on the pool. The batch ends for its own
+    // camera (a verified one sends nothing more), and the wireless camera's
+    // load, turned away while the batch held the service busy, runs then;
+    // nothing of the batch lands on it.
+    void batchYieldsToARebind_data()
+    {
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("verified") << true;
+        QTest::newRow("write-only") << false;
+    }
+    void batchYieldsToARebind()
+    {
+        QFETCH(bool, verified);
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        loadCamera(peer);
+        peer.setAnswersReads(verified);
+        CameraHttpApi api;
+        QVERIFY(api.listen());
+        api.setReply(QStringLiteral("/httpapi/disp"),
+                     CameraHttpApi::Reply::json(R"({"flip":0,"mirror":0,"showgrid":0,"shading":2,"sense":3})"));
+        api.setReply(QStringLiteral("/httpapi/wifi"), CameraHttpApi::Reply::json(R"({"ssid":"TARK_Camera001","channel":6})"));
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())}, api.baseUrl());
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        service.setSelectedSerialPort(peer.slavePath());
+        service.loadSettings();
+        QCOMPARE(service.wiredRxCapable(), verified);
+        peer.clearFrames();
+        const auto bindWireless = [&service] {
+            service.bindCamera("rtsp-1", "wireless", {{"registeredCameraId", "reg_w1"}});
+        };
+        if (verified)
+            QMetaObject::invokeMethod(&service, bindWireless, Qt::QueuedConnection);
+        service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
+        if (!verified) {
+            QVERIFY(service.busy());
+            bindWireless();
+        }
+        QCOMPARE(service.cameraId(), QStringLiteral("rtsp-1"));
+        if (verified)
+            QVERIFY(peer.frames().isEmpty());
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(api.requestCount(QStringLiteral("/httpapi/disp")), 1);
+        QVERIFY(service.settingsReady());
+        QCOMPARE(service.imageSettings().value("shading").toInt(), 2);
+        QCOMPARE(service.statusTrSource(), QStringLiteral("조회 완료"));
+        QCOMPARE(fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d").contains("mirror"), !verified);
     }
 
     void refusals_data()
@@ -235,6 +457,7 @@ private slots:
         QVERIFY(peer.start());
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         fixture.service->bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        fixture.service->setSelectedSerialPort(peer.slavePath());
         QSignalSpy busy(fixture.service.get(), &CameraSettingsService::busyChanged);
         fixture.service->applyWiredImageSettings(values);
         QCOMPARE(fixture.service->statusTrSource(), error);

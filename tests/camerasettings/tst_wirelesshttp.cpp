@@ -179,7 +179,9 @@ private slots:
         QVERIFY(camera.service().settingsReady());
     }
 
-    void replyAfterRebindIsDropped()
+    // A bind aborts the load in flight: its late reply never reaches the
+    // service.
+    void rebindAbortsThePendingLoad()
     {
         WirelessFixture camera;
         Reply slow = Reply::json(R"({"flip":1,"mirror":1,"showgrid":1,"shading":9,"sense":9})");
@@ -188,7 +190,7 @@ private slots:
         camera.service().bindCamera("rtsp-1", "wireless");
         camera.service().bindCamera("", "");
         QTest::qWait(800);
-        QCOMPARE(camera.service().imageSettings(), (QVariantMap{{"shading", 0}, {"sense", 0}}));
+        QVERIFY(camera.service().imageSettings().isEmpty());
         QCOMPARE(camera.service().statusTrSource(), QStringLiteral("카메라를 선택하세요"));
         QVERIFY(!camera.service().busy());
     }
@@ -314,6 +316,74 @@ private slots:
             QVERIFY(camera.service().wifiSsidApplyState().isEmpty());
             QVERIFY(camera.service().wifiChannelApplyState().isEmpty());
         }
+    }
+
+    // The handlers of wifiSsidApplied unregister the camera, and the drawer
+    // then binds another one: the change ends for its own camera and
+    // writes nothing to the new binding, whose load runs.
+    void ssidAppliedWhileTheHandlerRebinds()
+    {
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        CameraSettingsService &service = camera.service();
+        QObject::connect(&service, &CameraSettingsService::wifiSsidApplied, &service,
+                         [&service] { service.bindCamera("rtsp-2", "wireless", {{"registeredCameraId", "reg_w0000002"}}); });
+        camera.api.setReply("POST", kPage, Reply::json(R"({"result":"ok"})"));
+        const int loadsBefore = camera.api.requestCount(kDisp);
+        service.applyWifiSsid(QStringLiteral("TARK_Yard-Gate_02"));
+        QVERIFY(QTest::qWaitFor([&] { return service.cameraId() == QLatin1String("rtsp-2"); }, 5000));
+        QVERIFY(service.wifiSsidApplyState().isEmpty());
+        QVERIFY(!service.wifiSsidApplying());
+        QVERIFY(camera.fixture->waitIdle());
+        QCOMPARE(camera.api.requestCount(kDisp), loadsBefore + 1);
+        QCOMPARE(service.statusTrSource(), QStringLiteral("조회 완료"));
+        QVERIFY(service.settingsReady());
+    }
+
+    // A network change and a recording of the same camera exclude each
+    // other: no change starts for a camera that records or is starting or
+    // stopping a recording, and the manager may ask whether a change of a
+    // camera is in flight, the restart after it included.
+    void networkChangeAndRecordingExcludeEachOther()
+    {
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        CameraSettingsService &service = camera.service();
+        bool recording = true;
+        QStringList asked;
+        service.setRecordingPredicate([&](const QString &cameraId, const QString &registeredCameraId) {
+            asked << cameraId + QLatin1Char('/') + registeredCameraId;
+            return recording;
+        });
+        const int posts = int(camera.api.requests().size());
+        service.applyWifiSsid(QStringLiteral("TARK_Yard-Gate_02"));
+        QCOMPARE(service.wifiSsidApplyState(), QStringLiteral("failed"));
+        QCOMPARE(service.lastError(), QStringLiteral("녹화 중에는 SSID를 변경할 수 없습니다."));
+        service.applyWifiChannel(3);
+        QCOMPARE(service.wifiChannelApplyState(), QStringLiteral("failed"));
+        QCOMPARE(service.lastError(), QStringLiteral("녹화 중에는 채널을 변경할 수 없습니다."));
+        QCOMPARE(int(camera.api.requests().size()), posts);
+        QCOMPARE(asked, (QStringList{"rtsp-1/reg_w0000001", "rtsp-1/reg_w0000001"}));
+
+        recording = false;
+        Reply slowRestart = Reply::json(R"({"ok":1})");
+        slowRestart.delayMs = 300;
+        camera.api.setReply("POST", kSystem, slowRestart);
+        answerFormPostLate(camera.api);
+        QVERIFY(!service.networkChangeInFlight("rtsp-1", "reg_w0000001"));
+        service.applyWifiChannel(3);
+        QVERIFY(service.networkChangeInFlight("rtsp-1", {}));
+        QVERIFY(service.networkChangeInFlight({}, "reg_w0000001"));
+        QVERIFY(!service.networkChangeInFlight("rtsp-9", "reg_w0000009"));
+        QVERIFY(QTest::qWaitFor([&] { return camera.api.requestCount(kSystem) > 1; }, 5000)); // the restart is on its way
+        QVERIFY(service.networkChangeInFlight("rtsp-1", "reg_w0000001"));
+        QVERIFY(QTest::qWaitFor([&] { return !service.networkChangeInFlight("rtsp-1", "reg_w0000001"); }, 5000));
+        QCOMPARE(service.statusTrSource(), QStringLiteral("카메라 재시작 중…"));
+        // Refused by the camera: over as well.
+        camera.api.setReply("POST", kPage, Reply::json("Error: bad channel"));
+        service.applyWifiChannel(5);
+        QVERIFY(QTest::qWaitFor([&] { return service.wifiChannelApplyState() == QLatin1String("failed"); }, 5000));
+        QVERIFY(!service.networkChangeInFlight("rtsp-1", "reg_w0000001"));
     }
 
     void channelChange()

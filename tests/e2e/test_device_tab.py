@@ -44,6 +44,10 @@ DANGER = (0xE5, 0x48, 0x4D)
 DANGER_HOVER = (0xF3, 0x50, 0x56)
 NOBODY = 65534
 
+# The settings port the operator picked for the camera, as the camera's
+# record remembers it: the USB identity the namespace's /sys gives ttyACM0.
+PORT_PICK = {"portUsbVendorId": 0x1209, "portUsbProductId": 0x0001, "portUsbSerial": ""}
+
 STX, ETX, READ, WRITE = 0x02, 0x03, 0x20, 0x10
 TOGGLES, SAVE = 0x8018, 0x801F
 
@@ -120,9 +124,12 @@ class DeviceTabTestCase(sim.CameraTestCase):
         return super().launch(os_release_fixture, name=name, sandbox=sandbox, env=env,
                               binds=list(binds) + [(self.peer.path, SETTINGS_PORT)])
 
-    def start(self, last_sent):
+    def start(self, last_sent, picked=True):
+        """last_sent: the camera's last-sent values, or None; picked: its
+        operator picked its settings port before."""
         registration = sim.wired_registration(REGISTERED_ID, "Line A", CAMERA[0], "KRT310")
-        extra = {"wiredImageSettings": {REGISTERED_ID: last_sent}} if last_sent else None
+        record = dict(PORT_PICK if picked else {}, **(last_sent or {}))
+        extra = {"wiredImageSettings": {REGISTERED_ID: record}} if record else None
         sim.write_settings(self.sandbox, [registration], slot_1=REGISTERED_ID, layout="dual",
                            language="en", extra=extra)
         self.cameras.plug(*CAMERA)
@@ -273,9 +280,24 @@ class WiredApplyTest(DeviceTabTestCase):
         self.wait_screen(lambda: len(self.peer.seen()) >= 2, "the batch at the peer", app)
         time.sleep(1.0)
         frames = self.peer.seen()
-        # Brightness and sensitivity count as 0 when nothing was sent.
+        # Brightness and sensitivity that nobody set are not written.
         self.assertEqual([frame[:2] for frame in frames], [("write", TOGGLES), ("write", SAVE)])
         self.assertEqual(frames[0][2], toggles_word(1, 1, 0))
+        self.close_and_wait(app, window, 0)
+
+    def test_a_port_nobody_picked_is_left_alone(self):
+        app, window = self.start(None, picked=False)
+        mark = self.mark()
+        self.screen.click(*sim.tile_button(sim.cell_box(1, "dual"), "settings"))
+        # The drawer lists the port and selects none of it.
+        self.wait_next(app, re.compile(r"serial-ports-refreshed total=\s*1 candidates=\s*1 selected=\s*$"), mark)
+        self.rows(app)
+        self.shot("no-pick", window)
+        apply_centre = self.scroll_to_apply(app)
+        self.assertFalse(self.apply_enabled(apply_centre))
+        time.sleep(1.0)
+        self.assertEqual([line for line in self.since(mark) if "serial-access-probe" in line.message], [])
+        self.assertEqual(self.peer.seen(), [])
         self.close_and_wait(app, window, 0)
 
 
@@ -356,7 +378,13 @@ class UnprivilegedPermissionCase(DeviceTabTestCase):
         self.wait_screen(lambda: os.path.exists(args), "the privilege prompt", app)
         with open(args, encoding="utf-8") as handle:
             given = handle.read().split()
-        self.assertEqual([os.path.basename(arg) for arg in given], ["pavo-install-serial-udev.sh", "99-pavo-serial.rules"])
+        # The root shell, with the script on its standard input: no file is
+        # named to it.
+        self.assertEqual(given, ["/bin/sh"])
+        self.wait_screen(lambda: os.path.exists(os.path.join(os.environ["PAVO_FAKE_PKEXEC_LOG"], "stdin")),
+                         "the script on the prompt's input", app)
+        with open(os.path.join(os.environ["PAVO_FAKE_PKEXEC_LOG"], "stdin"), encoding="utf-8") as handle:
+            self.assertIn('KERNEL=="ttyUSB[0-9]*", TAG+="uaccess"', handle.read())
         # Cancelled: the guidance and the button stay for another try.
         self.wait_screen(self.danger_button, "the access-rule button after the cancel", app)
         self.shot("cancelled", window)

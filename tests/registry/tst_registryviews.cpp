@@ -193,8 +193,24 @@ private slots:
         QCOMPARE(fixture.registry->count(), 1);
 
         RegistryFixture wiredOnly({wiredRecord("reg_a0000001", "k1", "1", "A")});
-        unregisterCameraAfterSsidChange(wiredOnly.registry.get(), QString(), QString());
+        const SsidChangeUnregistration none = unregisterCameraAfterSsidChange(wiredOnly.registry.get(), QString(), QString());
         QCOMPARE(wiredOnly.registry->count(), 1);
+        QVERIFY(none.registeredCameraId.isEmpty() && !none.unregistered && none.refusal.isEmpty());
+
+        // A camera that records is kept, with the registry's reason.
+        RegistryFixture recording({wirelessRecord("reg_w0000001", "kw", "2", "TARK_Lobby123")});
+        recording.registry->setRecordingPredicate([](const QString &) { return true; });
+        const SsidChangeUnregistration refused =
+            unregisterCameraAfterSsidChange(recording.registry.get(), QString(), QStringLiteral("TARK_New12345"));
+        QCOMPARE(refused.registeredCameraId, QStringLiteral("reg_w0000001"));
+        QVERIFY(!refused.unregistered);
+        QVERIFY(!refused.refusal.isEmpty());
+        QCOMPARE(refused.refusal, recording.registry->statusMessage());
+        QCOMPARE(recording.registry->count(), 1);
+        recording.registry->setRecordingPredicate({});
+        const SsidChangeUnregistration done =
+            unregisterCameraAfterSsidChange(recording.registry.get(), QStringLiteral("reg_w0000001"), QString());
+        QVERIFY(done.unregistered && done.refusal.isEmpty());
     }
 };
 

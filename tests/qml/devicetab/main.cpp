@@ -25,12 +25,13 @@
 using pavo::sim::CameraHttpApi;
 using pavo::sim::RegisterPtyPeer;
 
-// The device tab's tests run over the real camera settings service: its
-// settings ports are pseudo-terminals with a register peer behind each
-// (or paths that do not exist, which the service may not open), and its
-// wireless camera is the HTTP peer on loopback, whose display settings are
-// a state that its POSTs change. One service and one set of peers per test
-// file; the test drives them through this object ("drawerTest").
+// The device tab's tests run in the application's settings drawer over the
+// real camera settings service and settings store: the service's settings
+// ports are pseudo-terminals with a register peer behind each (or paths
+// that do not exist, which the service may not open), and its wireless
+// camera is the HTTP peer on loopback, whose display settings are a state
+// that its POSTs change. One service and one set of peers per test file;
+// the test drives them through this object ("drawerTest").
 class DrawerTestSetup : public QObject
 {
     Q_OBJECT
@@ -72,7 +73,9 @@ public:
         return QFile::link(target, path);
     }
 
-    // The serial ports the system lists: {name, location, description}.
+    // The serial ports the system lists: {name, location, description,
+    // serial}; each port is a device of its own (its serial defaults to its
+    // name) unless the test gives two the same serial.
     Q_INVOKABLE void setPorts(const QVariantList &ports)
     {
         m_ports->clear();
@@ -82,6 +85,7 @@ public:
             facts.portName = map.value(QStringLiteral("name")).toString();
             facts.systemLocation = map.value(QStringLiteral("location"), facts.portName).toString();
             facts.description = map.value(QStringLiteral("description")).toString();
+            facts.serialNumber = map.value(QStringLiteral("serial"), facts.portName).toString();
             facts.vendorId = 0x1209;
             facts.productId = 0x0001;
             m_ports->append(facts);
@@ -178,6 +182,7 @@ public slots:
         if (!m_service)
             createService();
         engine->rootContext()->setContextProperty(QStringLiteral("cameraSettings"), m_service.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("settingsStore"), m_store.get());
         engine->rootContext()->setContextProperty(QStringLiteral("drawerTest"), this);
     }
 

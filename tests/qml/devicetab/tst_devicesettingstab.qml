@@ -3,10 +3,11 @@ import QtQuick.Controls
 import QtTest
 import PAVOCameraManager
 
-// The device tab's image settings over the real camera settings service:
-// wired cameras whose settings ports are register peers on pseudo-terminals,
-// a wireless camera on the HTTP peer. TestCase itself is invisible; the
-// drawer stands on a visible stage so it gets hover and clicks.
+// The device tab's image settings in the application's settings drawer over
+// the real camera settings service: wired cameras whose settings ports are
+// register peers on pseudo-terminals, a wireless camera on the HTTP peer.
+// TestCase itself is invisible; the drawer stands on a visible stage so it
+// gets hover and clicks.
 Item {
     id: stage
     width: 360
@@ -23,12 +24,14 @@ TestCase {
     readonly property int regToggles: 0x8018
     readonly property int regSave: 0x801F
 
+    // The host of the drawer the case opened, and that drawer.
+    property var host: null
     property var drawer: null
     property int serial: 0
 
     Component {
-        id: drawerComponent
-        FixtureDrawer { }
+        id: hostComponent
+        DeviceTabHost { }
     }
 
     SignalSpy { id: syncSpy; signalName: "syncingDraftChanged" }
@@ -58,17 +61,43 @@ TestCase {
         wait(0)
     }
 
-    // A drawer open on the first camera of the list, its first write-back done.
+    // The drawer open on the first camera of the list, its first write-back
+    // done.
     function openOn(cameras, height) {
-        const d = createTemporaryObject(drawerComponent, stage,
-                                        { width: 360, height: height ? height : 900, activeCameras: cameras })
-        verify(d)
-        d.selectedCameraId = cameras.length > 0 ? cameras[0].id : ""
-        d.open = true
+        const h = createTemporaryObject(hostComponent, stage, { width: 360, height: height ? height : 900 })
+        verify(h)
+        h.camera.activeCameras = cameras
+        host = h
+        drawer = h.drawer
+        h.openFor(cameras.length > 0 ? cameras[0].id : "")
         waitIdle()
-        tryVerify(() => !d.syncingDraft)
-        drawer = d
-        return d
+        tryVerify(() => !drawer.syncingDraft)
+        return drawer
+    }
+
+    // Switches the open drawer to another camera of the list.
+    function switchTo(cam) {
+        host.openFor(cam.id)
+        waitIdle()
+        tryVerify(() => !drawer.syncingDraft)
+    }
+
+    // What the closed combo shows: the current row or the placeholder.
+    function comboFace(combo) {
+        return child("currentContent", combo).resolvedPlain
+    }
+
+    // The operator picks a port in the combo, as its row's click does.
+    function pickPort(path) {
+        const combo = child("comCombo")
+        for (let i = 0; i < combo.count; ++i) {
+            if (combo.valueAt(i) === path) {
+                combo.commitActivatedSelection(i, combo.modelItemAt(i))
+                compare(cameraSettings.selectedSerialPort, path)
+                return
+            }
+        }
+        fail("no row for " + path)
     }
 
     function child(name, root) {
@@ -101,12 +130,12 @@ TestCase {
 
     function cleanup() {
         drawer = null
+        host = null
         cameraSettings.bindCamera("", "", {})
     }
 
-    function test_pageIsTheDrawersOwn() {
+    function test_pageTakesTheDrawersColumn() {
         const d = openOn([wiredCam()])
-        compare(d.deviceTab.drawer, d)
         compare(child("imageCol").width, d.contentColumnWidth)
     }
 
@@ -119,10 +148,13 @@ TestCase {
             { tag: "wired, no port listed", kind: "wired", ports: "none",
               imageEnabled: false, complete: false, apply: false, hint: false, comUi: true, controls: true,
               portsAvailable: false, switches: false, sliders: true },
-            { tag: "wired, usable port, nothing sent yet", kind: "wired", ports: "peer",
+            { tag: "wired, port listed, none picked", kind: "wired", ports: "peer",
+              imageEnabled: false, complete: false, apply: false, hint: false, comUi: true, controls: true,
+              portsAvailable: true, switches: false, sliders: true },
+            { tag: "wired, usable port picked, nothing sent yet", kind: "wired", ports: "peer", pick: true,
               imageEnabled: true, complete: false, apply: false, hint: true, comUi: true, controls: true,
               portsAvailable: true, switches: false, sliders: true },
-            { tag: "wired, port it may not open", kind: "wired", ports: "missing",
+            { tag: "wired, port it may not open", kind: "wired", ports: "missing", pick: true,
               imageEnabled: false, complete: false, apply: false, hint: false, comUi: true, controls: false,
               portsAvailable: true, switches: false, sliders: false },
             { tag: "wired model without wired settings", kind: "wired", model: "KRT510", ports: "peer",
@@ -141,13 +173,17 @@ TestCase {
     }
 
     function test_flags(data) {
+        let path = ""
         if (data.ports === "peer")
-            drawerTest.setPorts([portEntry(drawerTest.startPortPeer())])
+            path = drawerTest.startPortPeer()
         else if (data.ports === "missing")
-            drawerTest.setPorts([portEntry(drawerTest.missingPortPath("ttyACM" + serial))])
+            path = drawerTest.missingPortPath("ttyACM" + serial)
+        drawerTest.setPorts(path === "" ? [] : [portEntry(path)])
         const cam = data.kind === "wired" ? wiredCam(data.model)
                   : data.kind === "wireless" ? wirelessCam(data.status) : null
         const d = openOn(cam ? [cam] : [])
+        if (data.pick)
+            pickPort(path)
         compare(d.imageEnabled, data.imageEnabled, "imageEnabled")
         compare(d.wiredSelectionComplete, data.complete, "wiredSelectionComplete")
         compare(d.wiredApplyEnabled, data.apply, "wiredApplyEnabled")
@@ -215,12 +251,14 @@ TestCase {
 
     // ------------------------------------------------------------ wired batch
 
+    // A wired camera whose settings port the operator picked.
     function wiredWithPeer() {
         const path = drawerTest.startPortPeer()
         drawerTest.setPorts([portEntry(path)])
         const cam = wiredCam()
         const d = openOn([cam])
-        compare(cameraSettings.selectedSerialPort, path)
+        compare(cameraSettings.selectedSerialPort, "")
+        pickPort(path)
         drawerTest.clearPeerFrames()
         return { drawer: d, path: path, cam: cam }
     }
@@ -231,31 +269,86 @@ TestCase {
         pickSegment("focusSegments", focus)
     }
 
-    // A double click on "적용" sends one batch; a click while the service is
-    // busy sends nothing; the label reads "적용 중…" from the click on.
-    function test_applyLatch() {
+    // Two clicks on "적용" in one turn of the event loop send one batch. A
+    // camera that answers reads takes the batch, read-back included, before
+    // the first click returns, so only the latch turns the second away; for
+    // one that does not, the service's busy flag holds from the first click
+    // on. The label reads "적용 중…" from the click on.
+    function test_applyLatch_data() {
+        return [
+            { tag: "camera answers reads", verified: true },
+            { tag: "write-only camera", verified: false },
+        ]
+    }
+
+    function test_applyLatch(data) {
         const setup = wiredWithPeer()
         const d = setup.drawer
         const apply = child("wiredApplyButton")
-        verify(!apply.enabled)
-        pickAll(1, 0, 1)
+        if (data.verified) {
+            cameraSettings.loadSettings()
+            verify(cameraSettings.wiredRxCapable)
+            tryVerify(() => !d.syncingDraft)
+        } else {
+            verify(!apply.enabled)
+            pickAll(1, 0, 1)
+        }
         verify(apply.enabled)
         verify(!child("wiredSelectionHint").visible)
+        drawerTest.clearPeerFrames()
         apply.clicked()
         verify(d.wiredApplyLatch)
         compare(apply.text, "적용 중…")
+        compare(cameraSettings.busy, !data.verified)
         apply.clicked()
         d.applyWiredDraft()
-        verify(cameraSettings.busy)
         waitIdle()
-        // Nothing sent before: brightness and sensitivity count as 0. Flip
-        // and mirror travel inverted: flip on, mirror off, focus on.
-        compare(writtenAddresses(setup.path), [regToggles, regSave])
-        compare(drawerTest.peerWrites(setup.path)[0].value, 0x10100)
+        // Read back as it was read, the image is sent whole once; toggles
+        // alone when nothing else was ever known.
+        compare(writtenAddresses(setup.path),
+                data.verified ? [regShading, regSense, regToggles, regSave] : [regToggles, regSave])
         compare(apply.text, "적용")
         verify(!d.wiredApplyLatch)
         verify(apply.enabled, "an unchanged draft may be sent again")
+    }
+
+    function levelReadout(blockName) {
+        return child("levelReadout", child(blockName)).text
+    }
+
+    // Brightness and sensitivity that nobody read or sent show no number
+    // and go into no batch; once the operator sets one, it is sent,
+    // whatever its value.
+    function test_unknownLevels() {
+        const setup = wiredWithPeer()
+        const d = setup.drawer
+        compare([d.draftShading, d.draftSense], [-1, -1])
+        compare(levelReadout("shadingBlock"), "–")
+        compare(levelReadout("senseBlock"), "–")
+        verify(!child("shadingSlider").handle.visible)
+        pickAll(1, 0, 1)
+        child("wiredApplyButton").clicked()
+        waitIdle()
+        // Flip and mirror travel inverted: flip on, mirror off, focus on.
+        compare(writtenAddresses(setup.path), [regToggles, regSave])
+        compare(drawerTest.peerWrites(setup.path)[0].value, 0x10100)
         compare(cameraSettings.statusTrSource, "설정 저장 완료")
+        tryVerify(() => !d.syncingDraft)
+        compare(levelReadout("shadingBlock"), "–")
+        verify(cameraSettings.imageSettings.shading === undefined)
+
+        // A click at the track's start sets brightness 0.
+        const slider = child("shadingSlider")
+        mouseClick(slider, slider.leftPadding + 2, slider.height / 2)
+        compare(d.draftShading, 0)
+        compare(levelReadout("shadingBlock"), "0")
+        verify(slider.handle.visible)
+        drawerTest.clearPeerFrames()
+        child("wiredApplyButton").clicked()
+        waitIdle()
+        compare(writtenAddresses(setup.path), [regShading, regSave])
+        compare(drawerTest.peerWrites(setup.path)[0].value, 0x34000000)
+        compare(levelReadout("senseBlock"), "–")
     }
 
     // What one "적용" sends after a first batch of flip 1, mirror 0,
@@ -290,8 +383,9 @@ TestCase {
         compare(writtenAddresses(setup.path), data.sent)
     }
 
-    // Bound again, a wired camera shows what it was last sent, reads
-    // nothing, and "적용" is enabled at once.
+    // Bound again, a wired camera shows what it was last sent and the port
+    // its operator picked, reads nothing, and "적용" is enabled at once;
+    // another camera has neither.
     function test_bindRestoresLastSent() {
         const setup = wiredWithPeer()
         const d = setup.drawer
@@ -301,16 +395,17 @@ TestCase {
         d.applyWiredDraft()
         waitIdle()
         const other = wiredCam()
-        d.activeCameras = [setup.cam, other]
-        d.selectedCameraId = other.id
-        waitIdle()
-        compare(d.draftFlip, -1)
+        host.camera.activeCameras = [setup.cam, other]
+        switchTo(other)
+        compare([d.draftFlip, d.draftShading], [-1, -1])
+        compare(cameraSettings.selectedSerialPort, "")
+        compare(child("comCombo").currentIndex, -1)
         drawerTest.clearPeerFrames()
-        d.selectedCameraId = setup.cam.id
-        waitIdle()
-        tryVerify(() => !d.syncingDraft)
+        switchTo(setup.cam)
         compare([d.draftFlip, d.draftMirror, d.draftFocus, d.draftShading, d.draftSense], [0, 1, 1, 2, 9])
         compare(child("shadingSlider").value, 2)
+        compare(cameraSettings.selectedSerialPort, setup.path)
+        compare(child("comCombo").currentValue, setup.path)
         compare(drawerTest.peerFrameCount(setup.path), 0)
         verify(d.wiredApplyEnabled)
         compare(child("flipSegments").control.currentId, "0")
@@ -320,17 +415,19 @@ TestCase {
     // target is bound before the selection follows, and the wired camera's
     // unset values stay unset.
     function test_switchFromWirelessKeepsWiredUnset() {
-        drawerTest.setPorts([portEntry(drawerTest.startPortPeer())])
+        const path = drawerTest.startPortPeer()
+        drawerTest.setPorts([portEntry(path)])
         const air = wirelessCam()
         const wired = wiredCam()
         const d = openOn([air, wired])
         verify(d.isWireless)
         d.targetCameraId = wired.id
         waitIdle()
-        d.selectedCameraId = wired.id
+        host.camera.selectCamera(wired.id)
         tryVerify(() => !d.syncingDraft)
         verify(d.isWired)
         compare([d.draftFlip, d.draftMirror, d.draftFocus], [-1, -1, -1])
+        pickPort(path)
         verify(!d.wiredApplyEnabled)
         verify(d.showWiredSelectionHint)
     }
@@ -535,15 +632,20 @@ TestCase {
         return ids
     }
 
-    // Each re-scan that leaves a port listed ends with the combo and the
-    // service naming the same port; no port leaves the placeholder.
+    // Each re-scan ends with the combo and the service naming the same
+    // port, the one the operator picked, or none: the combo never picks a
+    // row by itself. A device back under another port name is still the
+    // pick; a port name that now names another device is not.
     function test_portSynchronisation_data() {
         return [
-            { tag: "one port, nothing selected", ports: ["a"], select: "", rescan: ["a"], shown: "a" },
-            { tag: "the selection stays while listed", ports: ["a", "b"], select: "b", rescan: ["a", "b"], shown: "b" },
-            { tag: "the selection disappears, others remain", ports: ["a", "b"], select: "b", rescan: ["a"], shown: "a" },
-            { tag: "another list of the same length", ports: ["a", "b"], select: "b", rescan: ["a", "c"], shown: "a" },
-            { tag: "all ports disappear", ports: ["a"], select: "a", rescan: [], shown: "" },
+            { tag: "one port, nothing picked", ports: ["a"], pick: "", rescan: ["a"], shown: "" },
+            { tag: "the pick stays while listed", ports: ["a", "b"], pick: "b", rescan: ["a", "b"], shown: "b" },
+            { tag: "the pick disappears, others remain", ports: ["a", "b"], pick: "b", rescan: ["a"], shown: "" },
+            { tag: "another list of the same length", ports: ["a", "b"], pick: "b", rescan: ["a", "c"], shown: "" },
+            { tag: "all ports disappear", ports: ["a"], pick: "a", rescan: [], shown: "" },
+            { tag: "the picked device under another name", ports: ["a", "b"], pick: "b", rescan: ["a", "b as c"],
+              shown: "b as c" },
+            { tag: "its name on another device", ports: ["a", "b"], pick: "b", rescan: ["a", "c as b"], shown: "" },
         ]
     }
 
@@ -551,49 +653,72 @@ TestCase {
         const paths = {}
         for (const name of ["a", "b", "c"])
             paths[name] = drawerTest.startPortPeer()
-        drawerTest.setPorts(data.ports.map((name) => portEntry(paths[name], "Port " + name)))
-        const d = openOn([wiredCam()])
+        // "x as y": device x (its pseudo-terminal and serial) under y's port name.
+        const entry = (spec) => {
+            const parts = spec.split(" as ")
+            const device = parts[0]
+            const name = parts.length > 1 ? parts[1] : device
+            return { name: paths[name], location: paths[device], description: "Port " + device, serial: device }
+        }
+        drawerTest.setPorts(data.ports.map(entry))
+        openOn([wiredCam()])
         const combo = child("comCombo")
-        if (data.select !== "")
-            cameraSettings.selectedSerialPort = paths[data.select]
-        compare(combo.currentValue, cameraSettings.selectedSerialPort)
-        drawerTest.setPorts(data.rescan.map((name) => portEntry(paths[name], "Port " + name)))
+        compare(cameraSettings.selectedSerialPort, "")
+        compare(combo.currentIndex, -1)
+        if (data.pick !== "")
+            pickPort(paths[data.pick])
+        drawerTest.setPorts(data.rescan.map(entry))
         // A re-scan of the row before may still show its indicator.
         tryVerify(() => child("refreshComButton").enabled, 5000)
         mouseClick(child("refreshComButton"))
         wait(0)
-        const wanted = data.shown === "" ? "" : paths[data.shown]
+        const shownName = data.shown === "" ? "" : data.shown.split(" as ").pop()
+        const wanted = shownName === "" ? "" : paths[shownName]
         tryCompare(cameraSettings, "selectedSerialPort", wanted)
-        compare(combo.visible, wanted !== "")
-        compare(child("emptyPortPicker").visible, wanted === "")
-        compare(child("settingsPortCableHint").visible, wanted === "")
+        wait(0)
+        compare(combo.visible, data.rescan.length > 0)
+        compare(child("emptyPortPicker").visible, data.rescan.length === 0)
+        compare(child("settingsPortCableHint").visible, data.rescan.length === 0)
         if (wanted !== "") {
             compare(combo.currentValue, wanted)
-            compare(combo.displayText, "Port " + data.shown + " (" + wanted + ")")
+            compare(combo.displayText, "Port " + data.shown.split(" as ")[0] + " (" + wanted + ")")
+        } else if (data.rescan.length > 0) {
+            compare(combo.currentIndex, -1)
+            compare(comboFace(combo), "설정 포트를 선택하세요")
         }
         compare(child("settingsPortHolder").height, 34)
     }
 
-    // Picking a port changes the service's selection and reads nothing;
-    // picking the current row changes nothing.
+    // Until the operator picks a port, none is the camera's: the combo
+    // shows its placeholder and nothing can be sent. A pick changes the
+    // service's selection and reads nothing; picking the current row
+    // changes nothing.
     function test_pickPort() {
         const a = drawerTest.startPortPeer()
         const b = drawerTest.startPortPeer()
         drawerTest.setPorts([portEntry(a, "Port a"), portEntry(b, "Port b")])
         const d = openOn([wiredCam()])
-        pickAll(1, 1, 0)
-        drawerTest.clearPeerFrames()
         const combo = child("comCombo")
+        compare(combo.currentIndex, -1)
+        compare(comboFace(combo), "설정 포트를 선택하세요")
+        compare(cameraSettings.selectedSerialPort, "")
+        compare(cameraSettings.statusTrSource, "설정 포트를 선택하면 영상 설정을 변경할 수 있습니다")
+        verify(!d.imageEnabled)
+        verify(!d.wiredApplyEnabled)
+        cameraSettings.refreshSerialPorts(false)
+        wait(0)
+        compare(combo.currentIndex, -1)
+        compare(cameraSettings.selectedSerialPort, "")
+        pickPort(a)
         compare(combo.currentIndex, 0)
-        const statusBefore = cameraSettings.statusMessage
-        combo.currentIndex = 0
-        combo.activated(0)
-        compare(cameraSettings.selectedSerialPort, a)
-        compare(cameraSettings.statusMessage, statusBefore)
-        combo.currentIndex = 1
-        combo.activated(1)
-        compare(cameraSettings.selectedSerialPort, b)
         compare(cameraSettings.statusTrSource, "설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다")
+        pickAll(1, 1, 0)
+        verify(d.wiredApplyEnabled)
+        const statusBefore = cameraSettings.statusMessage
+        pickPort(a)
+        compare(cameraSettings.statusMessage, statusBefore)
+        pickPort(b)
+        compare(combo.currentIndex, 1)
         compare([d.draftFlip, d.draftMirror, d.draftFocus], [1, 1, 0])
         wait(50)
         compare(drawerTest.peerFrameCount(a) + drawerTest.peerFrameCount(b), 0)
@@ -630,6 +755,8 @@ TestCase {
         const missing = drawerTest.missingPortPath("ttyACM" + serial)
         drawerTest.setPorts([portEntry(missing)])
         const d = openOn([wiredCam()])
+        verify(!cameraSettings.serialAccessDenied, "nothing picked, nothing probed")
+        pickPort(missing)
         child("settingsPortSection").isLinux = data.linux
         verify(cameraSettings.serialAccessDenied)
         verify(!child("settingsPortDescription").visible)
@@ -649,6 +776,7 @@ TestCase {
         const missing = drawerTest.missingPortPath("ttyUSB" + serial)
         drawerTest.setPorts([portEntry(missing)])
         const d = openOn([wiredCam()])
+        pickPort(missing)
         const install = child("serialUdevSetupButton")
         verify(install.visible && install.enabled)
         verify(drawerTest.linkPort(missing, drawerTest.startPortPeer()))
@@ -682,7 +810,12 @@ TestCase {
         compare(page.contentY, page.contentHeight - page.height - page.wheelStep)
         mouseWheel(page, page.width / 2, page.height / 2, 0, 120 * 50)
         compare(page.contentY, 0)
-        d.networkChangeBusy = true
+        // A wireless camera that is not streaming: the page takes no wheel.
+        const air = wirelessCam("connecting")
+        host.camera.activeCameras = [host.camera.activeCameras[0], air]
+        switchTo(air)
+        verify(!d.panelControlsEnabled)
+        verify(page.contentHeight > page.height)
         compare(page.opacity, 0.55)
         verify(!page.enabled)
         mouseWheel(page, page.width / 2, page.height / 2, 0, -120 * 5)
@@ -703,6 +836,7 @@ TestCase {
         const path = drawerTest.startPortPeer()
         drawerTest.setPorts([portEntry(path, "<b>Serial</b> & <i>co</i>")])
         openOn([wiredCam()])
+        pickPort(path)
         const combo = child("comCombo")
         compare(combo.displayText, "<b>Serial</b> & <i>co</i> (" + path + ")")
         const texts = collectTexts(child("deviceSettingsTab"), [])
@@ -724,9 +858,9 @@ TestCase {
     // The tab for a wired camera in each port state and for a wireless
     // camera, in each language; the pictures land in the test's folder.
     function test_screenshots_data() {
-        return [{ tag: "ko", lang: "ko", refresh: "포트 새로고침", on: "켬" },
-                { tag: "en", lang: "en", refresh: "Refresh ports", on: "On" },
-                { tag: "ja", lang: "ja", refresh: "ポートを更新", on: "オン" }]
+        return [{ tag: "ko", lang: "ko", refresh: "포트 새로고침", on: "켬", pickPort: "설정 포트를 선택하세요" },
+                { tag: "en", lang: "en", refresh: "Refresh ports", on: "On", pickPort: "Select a settings port" },
+                { tag: "ja", lang: "ja", refresh: "ポートを更新", on: "オン", pickPort: "設定ポートを選択してください" }]
     }
 
     function test_screenshots(data) {
@@ -734,11 +868,13 @@ TestCase {
         const peer = drawerTest.startPortPeer()
         drawerTest.setPorts([portEntry(peer, "PAVO KRT310 settings")])
         let d = openOn([wiredCam()], 760)
-        d.language = data.lang
+        host.language = data.lang
         d.i18nRev += 1
         compare(child("refreshComButton").text, data.refresh)
         compare(child("flipSegments").control.options[1].label, data.on)
+        compare(comboFace(child("comCombo")), data.pickPort)
         shoot("wired-port-" + data.lang)
+        pickPort(peer)
         pickAll(1, 0, 1)
         shoot("wired-picked-" + data.lang)
         drawerTest.setPorts([])
@@ -754,7 +890,7 @@ TestCase {
         shoot("wired-denied-other-" + data.lang)
         cameraSettings.selectedSerialPort = ""
         d = openOn([wirelessCam()], 760)
-        d.language = data.lang
+        host.language = data.lang
         d.i18nRev += 1
         shoot("wireless-" + data.lang)
         drawerTest.setLanguage("ko")

@@ -1,41 +1,48 @@
 #!/bin/sh
-# Installs the serial-port access rule of PAVO Camera Manager. Run as root
-# through pkexec with one argument: a copy of 99-pavo-serial.rules. Only a
-# file whose rules are exactly the ones below is installed, so the argument
-# cannot carry any other rule into /etc.
+# Installs the serial-port access rule of PAVO Camera Manager. The
+# application runs it as root through pkexec as "/bin/sh", which reads this
+# text on its standard input: no file of the user's lies between the
+# administrator's password and what runs as root. The rule's text is part of
+# the script (it matches 99-pavo-serial.rules beside it), and the script
+# reads no file at all.
 set -eu
 
 PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
+umask 022
 
-target=/etc/udev/rules.d/99-pavo-serial.rules
+install_rule() {
+    if [ "$#" -ne 0 ]; then
+        echo "usage: sh < pavo-install-serial-udev.sh (the rule is built in)" >&2
+        exit 2
+    fi
+    target=/etc/udev/rules.d/99-pavo-serial.rules
+    mkdir -p /etc/udev/rules.d
+    tmp=$(mktemp /etc/udev/rules.d/.99-pavo-serial.XXXXXX)
+    trap 'rm -f "$tmp"' EXIT
+    cat > "$tmp" <<'PAVO_SERIAL_RULES'
+# PAVO Camera Manager: the user at the seat may open USB serial adapters, the
+# settings ports of wired cameras. "uaccess" grants that user an ACL while
+# logged in; no device is opened to everyone.
+# The seat rules that turn the tag into an ACL run at 73; a rule this late
+# asks for the ACL itself.
+SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*", TAG+="uaccess", RUN{builtin}+="uaccess"
+SUBSYSTEM=="tty", KERNEL=="ttyACM[0-9]*", TAG+="uaccess", RUN{builtin}+="uaccess"
+PAVO_SERIAL_RULES
+    chmod 0644 "$tmp"
+    mv -f "$tmp" "$target"
+    trap - EXIT
+    echo "installed $target"
 
-if [ "$#" -ne 1 ] || [ ! -f "$1" ] || [ -L "$1" ]; then
-    echo "usage: $0 <rules file>" >&2
-    exit 2
-fi
+    if command -v udevadm >/dev/null 2>&1; then
+        udevadm control --reload-rules || true
+        # Attached adapters get the rule now, not at their next plug-in.
+        udevadm trigger --action=change --subsystem-match=tty || true
+        udevadm settle --timeout=10 || true
+    fi
+}
 
-expected='SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*", TAG+="uaccess", RUN{builtin}+="uaccess"
-SUBSYSTEM=="tty", KERNEL=="ttyACM[0-9]*", TAG+="uaccess", RUN{builtin}+="uaccess"'
-given=$(grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$1")
-if [ "$given" != "$expected" ]; then
-    echo "refusing: unexpected rules in $1" >&2
-    exit 3
-fi
-
-mkdir -p /etc/udev/rules.d
-tmp=$(mktemp /etc/udev/rules.d/.99-pavo-serial.XXXXXX)
-trap 'rm -f "$tmp"' EXIT
-cat "$1" > "$tmp"
-chmod 0644 "$tmp"
-mv -f "$tmp" "$target"
-trap - EXIT
-echo "installed $target"
-
-if command -v udevadm >/dev/null 2>&1; then
-    udevadm control --reload-rules || true
-    # Attached adapters get the rule now, not at their next plug-in.
-    udevadm trigger --action=change --subsystem-match=tty || true
-    udevadm settle --timeout=10 || true
-fi
+# The whole script is read before anything runs, and no command reads the
+# rest of it from the standard input it came on.
+install_rule "$@" </dev/null
 exit 0

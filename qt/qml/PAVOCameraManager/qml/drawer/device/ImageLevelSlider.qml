@@ -8,7 +8,8 @@ import PAVOCameraManager
 // draft; a press that ends commits the final step once (the drawer decides
 // whether that reaches the camera at once). The slider's value is bound to
 // the draft until a gesture writes it; after that the drawer's
-// resynchronisation writes it explicitly.
+// resynchronisation writes it explicitly. A draft below 0 is a level nobody
+// read or sent: no number and no handle, until the operator sets one.
 ColumnLayout {
     id: block
 
@@ -16,6 +17,7 @@ ColumnLayout {
     property string title: ""
     property int to: 9
     property int draft: 0
+    readonly property bool known: draft >= 0
     readonly property alias control: slider
     property alias sliderName: slider.objectName
     property alias hoverName: sliderHover.objectName
@@ -50,7 +52,7 @@ ColumnLayout {
             Layout.minimumWidth: Theme.spacingMd + Theme.spacingXs
             Layout.preferredWidth: Theme.spacingMd + Theme.spacingXs
             Layout.alignment: Qt.AlignVCenter
-            text: String(Math.floor(slider.value + 0.5))
+            text: block.known ? String(Math.floor(slider.value + 0.5)) : "–"
             textFormat: Text.PlainText
             color: block.drawer.imageEnabled ? Theme.textSecondary : Theme.disabled
             font.pixelSize: Theme.fontSizeCaption
@@ -108,7 +110,7 @@ ColumnLayout {
 
             Rectangle {
                 objectName: "levelFill"
-                width: slider.visualPosition * parent.width
+                width: block.known ? slider.visualPosition * parent.width : 0
                 height: parent.height
                 radius: 2
                 color: slider.enabled ? Theme.primary : Theme.disabled
@@ -117,6 +119,7 @@ ColumnLayout {
 
         handle: Rectangle {
             objectName: "levelHandle"
+            visible: block.known
             x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: 16

@@ -9,7 +9,8 @@ import QtQml
 //
 // A wired flip, mirror or focus that nobody chose stays -1: the camera's
 // flip/mirror/focus register takes all three bits in one write, so a made-up
-// 0 would overwrite what the camera holds.
+// 0 would overwrite what the camera holds. A level nobody read or sent is -1
+// too (shown as unknown) and goes into no batch until the operator sets it.
 QtObject {
     id: drafts
 
@@ -23,8 +24,8 @@ QtObject {
     property int draftFlip: -1
     property int draftMirror: -1
     property int draftFocus: -1
-    property int draftShading: 0
-    property int draftSense: 0
+    property int draftShading: -1
+    property int draftSense: -1
 
     readonly property bool imageEnabled: {
         if (!host.selectedCam || cameraSettings.busy || !host.panelControlsEnabled)
@@ -54,9 +55,9 @@ QtObject {
 
     function levelDraft(settings, key) {
         if (settings[key] === undefined)
-            return 0
+            return -1
         const level = Math.round(Number(settings[key]))
-        return isFinite(level) ? level : 0
+        return isFinite(level) && level >= 0 ? level : -1
     }
 
     // The unset value follows the type of the camera the service is bound
@@ -100,8 +101,12 @@ QtObject {
     }
 
     function wiredBatch() {
-        return { flip: draftFlip > 0 ? 1 : 0, mirror: draftMirror > 0 ? 1 : 0, focus: draftFocus > 0 ? 1 : 0,
-                 shading: draftShading, sense: draftSense }
+        const batch = { flip: draftFlip > 0 ? 1 : 0, mirror: draftMirror > 0 ? 1 : 0, focus: draftFocus > 0 ? 1 : 0 }
+        if (draftShading >= 0)
+            batch.shading = draftShading
+        if (draftSense >= 0)
+            batch.sense = draftSense
+        return batch
     }
 
     // The latch turns away clicks already queued in this turn of the event

@@ -7,7 +7,9 @@ import PAVOCameraManager
 // that carries the camera's register protocol, picked by the operator (the
 // system cannot pair it with the video device), a re-scan of the ports and,
 // on Linux, the installation of the port access rule. The selection is the
-// camera settings service's; the combo only shows and changes it.
+// camera settings service's; the combo only shows it and passes on the
+// operator's pick. It never picks a row itself: any USB serial device may
+// be listed first, and it would then receive the camera's register frames.
 ColumnLayout {
     id: section
     objectName: "settingsPortSection"
@@ -73,36 +75,26 @@ ColumnLayout {
             id: comCombo
             objectName: "comCombo"
 
-            // True while syncPortSelection runs: its own writes to the combo
-            // and to the service raise notifications that must not re-enter
-            // it, nor count as the operator's pick.
+            // True while syncPortSelection runs: its own write to the current
+            // row raises notifications that must not re-enter it, nor count
+            // as the operator's pick.
             property bool syncingPort: false
 
-            // Brings the current row and the service's selection into line:
-            // the service's port when it is listed, else the first row, whose
-            // id then becomes the service's selection.
+            // Shows the service's selection: its row when it is listed, no
+            // row otherwise. The service is never written from here.
             function syncPortSelection() {
                 if (syncingPort)
                     return
                 syncingPort = true
-                if (count <= 0) {
-                    syncingPort = false
-                    return
-                }
                 const wanted = cameraSettings.selectedSerialPort
-                let row = 0
-                for (let i = 0; i < count; ++i) {
+                let row = -1
+                for (let i = 0; wanted !== "" && i < count; ++i) {
                     if (String(valueAt(i)) === wanted) {
                         row = i
                         break
                     }
                 }
                 currentIndex = row
-                let id = currentValue === undefined || currentValue === null ? "" : String(currentValue)
-                if (id === "")
-                    id = String(valueAt(0) === undefined ? "" : valueAt(0))
-                if (id !== "" && id !== cameraSettings.selectedSerialPort)
-                    cameraSettings.selectedSerialPort = id
                 syncingPort = false
             }
 
@@ -112,6 +104,7 @@ ColumnLayout {
             model: cameraSettings.serialPorts
             textRole: "description"
             valueRole: "id"
+            placeholderText: { section.drawer.i18nRev; return qsTranslate("SettingsDrawer", "설정 포트를 선택하세요") }
 
             Component.onCompleted: syncPortSelection()
             onCountChanged: syncPortSelection()
@@ -119,6 +112,7 @@ ColumnLayout {
             // order of that update and of the service's signal is the
             // framework's, so both start the synchronisation.
             onModelChanged: syncPortSelection()
+            // The operator's pick, the only way a port becomes the camera's.
             onActivated: {
                 if (syncingPort)
                     return
