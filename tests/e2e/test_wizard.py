@@ -51,7 +51,7 @@ LEFT = (1280 - WIDTH) // 2
 COLUMN_LEFT = LEFT + 20
 COLUMN_RIGHT = LEFT + WIDTH - 30
 AREA = (LEFT, 0, WIDTH, 800)
-WIZARD_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:wizard/RegisterWizardDialog|"
+WIZARD_WARNING = re.compile(r"qrc:/qt/qml/PAVOCameraManager/qml/(?:wizard/\w+|"
                             r"controls/(?:CompactComboBox|SegmentedControl|ThemedDialog|DialogButton))\.qml")
 
 DEVICE = ("/dev/video3", "PAVO KRT310", sim.CAPS_720P)

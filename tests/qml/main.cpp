@@ -1,6 +1,8 @@
 #include "QmlTestFonts.h"
+#include "QmlTestLanguage.h"
 #include "TestHome.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQuickTest>
@@ -9,7 +11,7 @@
 // the module and style import paths and an AppFonts built from the system
 // font, so the QML tests need no bundled font. Built before the application
 // object, so the temporary home is in place before anything reads HOME (the
-// QML disk cache among them).
+// QML disk cache among them). As "qmlTest" it switches the language.
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
@@ -22,16 +24,21 @@ public:
         QQuickStyle::setFallbackStyle(QStringLiteral("Basic"));
     }
 
+    Q_INVOKABLE bool setLanguage(const QString &code) { return m_language.set(code); }
+
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(":/styles"));
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         registerTestAppFonts();
+        m_language.setEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("qmlTest"), this);
     }
 
 private:
     pavo::test::TestHome m_home;
+    QmlTestLanguage m_language;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pavo_qml, QmlTestSetup)

@@ -38,6 +38,10 @@ Item {
             return tile
         }
 
+        function cleanup() {
+            qmlTest.setLanguage("ko")
+        }
+
         function spyOn(target, signalName) {
             return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
         }
@@ -455,6 +459,30 @@ Item {
         function test_closeButtonHiddenInZoomOverlay() {
             const tile = makeTile({ fullscreenView: true })
             verify(!part(tile, "closeButton").visible)
+        }
+
+        // Each part of the tile keeps its texts' translations.
+        function test_partTextsAreTranslated_data() {
+            return [
+                { tag: "en", language: "en",
+                  expected: ["Connection failed", "This PC is not connected to the camera Wi-Fi", "Connect to camera Wi-Fi",
+                             "REC warning", "Remove from slot", "Wireless", "Start recording", "Open camera settings",
+                             "Full screen is available in dual view only"] },
+                { tag: "ja", language: "ja",
+                  expected: ["接続失敗", "このPCはカメラのWi-Fiに接続されていません", "カメラのWi-Fiに接続", "REC 警告",
+                             "スロットから削除", "無線", "録画開始", "カメラ設定を開く", "全画面は2分割表示でのみ使用できます"] }
+            ]
+        }
+
+        function test_partTextsAreTranslated(data) {
+            const tile = makeTile({ cameraId: "cam_1", cameraType: "wireless", cameraStatus: "error",
+                                    registeredCameraId: "reg_1", recordingStatus: "warning", fullscreenEnabled: false })
+            verify(qmlTest.setLanguage(data.language))
+            compare([part(tile, "connectionStatusLabel").text, part(tile, "wirelessWifiHintLabel").text,
+                     part(tile, "wirelessWifiReconnectButton").text, part(tile, "recordingLabel").text,
+                     part(tile, "closeButton").Accessible.name, part(tile, "onlineStatusChip").Accessible.name,
+                     part(tile, "recordButton").Accessible.name, part(tile, "settingsButton").Accessible.name,
+                     part(tile, "fullscreenButton").ToolTip.text], data.expected)
         }
 
         function test_settingsDim_data() {

@@ -463,6 +463,42 @@ Item {
                     "just far enough: the line's bottom at the band's bottom")
         }
 
+        // ------------------------------------------------------------ texts
+
+        function shownTexts(item, found) {
+            for (const name of ["text", "placeholderText", "accessibleName"]) {
+                if (typeof item[name] === "string" && item[name] !== "")
+                    found.push(item[name])
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                shownTexts(item.children[i], found)
+            return found
+        }
+
+        // Every section of the form keeps its texts' translations, also
+        // those of the rows the other connection type shows.
+        function test_sectionTextsAreTranslated_data() {
+            return [
+                { tag: "en", language: "en", picker: "Select a device.",
+                  expected: ["Connection type", "Enter serial number", "Devices", "Refresh", "Camera Wi-Fi",
+                             "Connect", "Wi-Fi password", "Show password", "Cancel", "Register"] },
+                { tag: "ja", language: "ja", picker: "デバイスを選択してください。",
+                  expected: ["接続方式", "シリアル番号を入力", "デバイス", "更新", "カメラ Wi-Fi", "接続",
+                             "Wi-Fi パスワード", "パスワードを表示", "キャンセル", "登録"] }
+            ]
+        }
+
+        function test_sectionTextsAreTranslated(data) {
+            start([], [fixture.device(1)])
+            openWizard()
+            verify(wizardTest.setLanguage(data.language))
+            const shown = shownTexts(dialog.contentItem, shownTexts(dialog.footer, []))
+            for (const text of data.expected)
+                verify(shown.indexOf(text) >= 0, text)
+            compare(dialog.deviceCombo.placeholderText, data.picker)
+            compare(dialog.wifiNetworkCombo.placeholderText, data.picker)
+        }
+
         function test_statusLineWithoutWifi() {
             start([], [])
             wizardTest.resetWifi(false)

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import PAVOCameraManager
 
 // One camera in a slot: a 16:9 video surface contain-fitted between a top
@@ -8,6 +6,10 @@ import PAVOCameraManager
 // action buttons), which the video never overlaps. The tile calls no
 // service: its host binds the inputs and acts on the signals. It writes
 // only its pan and its elapsed-time refresh counter.
+//
+// Its parts are components of their own in this folder (CameraTile*): the
+// surface and the action row are given the tile and follow its state, the
+// chips and the unassign button only the values they show.
 Item {
     id: tile
     objectName: "cameraTile"
@@ -139,214 +141,16 @@ Item {
         onTriggered: tile.recordingElapsedTick += 1
     }
 
-    Item {
+    // Above the settings dim while streaming, so the live image stays
+    // bright; the connecting and failure chrome is dimmed with the rest.
+    CameraTileSurface {
         id: videoArea
-        objectName: "videoArea"
+        tile: tile
         width: tile.videoW
         height: tile.videoH
         x: Math.round((tile.width - width) / 2)
         y: Math.round(tile.reservedTop + (tile.availH - height) / 2)
-        // Above the settings dim while streaming, so the live image stays
-        // bright; the connecting and failure chrome is dimmed with the rest.
         z: (tile.settingsOpen && tile.isStreaming) ? 51 : 0
-        clip: true
-
-        onWidthChanged: tile.clampPan()
-        onHeightChanged: tile.clampPan()
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 0
-            color: Theme.surfaceSunken
-        }
-
-        Image {
-            id: videoImage
-            objectName: "videoImage"
-            anchors.fill: parent
-            visible: tile.isStreaming
-            // Each tick is a new URL and the cache is off, so every new
-            // frame is fetched from the provider and none is kept around.
-            source: (tile.isStreaming && tile.cameraId !== "")
-                    ? "image://preview/" + tile.cameraId + "?" + tile.tick : ""
-            cache: false
-            asynchronous: false
-            smooth: true
-            fillMode: Image.PreserveAspectCrop
-            transform: [
-                Scale {
-                    origin.x: videoImage.width / 2
-                    origin.y: videoImage.height / 2
-                    xScale: tile.effectiveViewScale
-                    yScale: tile.effectiveViewScale
-                },
-                Translate {
-                    x: tile.panX
-                    y: tile.panY
-                }
-            ]
-        }
-
-        Column {
-            id: connectionStatusColumn
-            objectName: "connectionStatusColumn"
-            anchors.centerIn: parent
-            z: 3
-            visible: !tile.isStreaming
-            spacing: Theme.spacingSm
-
-            readonly property real maxTextWidth: Math.max(0, videoArea.width - 2 * Theme.spacingMd)
-
-            ArcSpinner {
-                id: connectionStatusSpinner
-                objectName: "connectionStatusSpinner"
-                width: 40
-                height: 40
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: !tile.showConnectionFailure
-            }
-
-            Label {
-                id: connectionStatusLabel
-                objectName: "connectionStatusLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: tile.showConnectionFailure ? qsTr("연결 실패") : qsTr("연결 중…")
-                color: tile.showConnectionFailure ? Theme.dangerText : Theme.textSecondary
-                font.pixelSize: Theme.fontSizeBody
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-
-            Label {
-                id: wirelessWifiHintLabel
-                objectName: "wirelessWifiHintLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: tile.showWirelessWifiCta
-                width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: qsTr("이 PC가 카메라 Wi-Fi에 연결되어 있지 않습니다")
-                color: Theme.textSecondary
-                font.pixelSize: Theme.fontSizeCaption
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-
-            Button {
-                id: wirelessWifiReconnectButton
-                objectName: "wirelessWifiReconnectButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: tile.showWirelessWifiCta
-                enabled: tile.wifiReconnectActionEnabled
-                width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
-                leftPadding: Theme.spacingMd
-                rightPadding: Theme.spacingMd
-                topPadding: Theme.spacingXs
-                bottomPadding: Theme.spacingXs
-                text: qsTr("카메라 Wi-Fi에 연결")
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-
-                HoverHandler {
-                    id: wifiButtonHover
-                    cursorShape: Qt.PointingHandCursor
-                }
-
-                contentItem: Label {
-                    text: wirelessWifiReconnectButton.text
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSizeCaption
-                    font.bold: true
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.WordWrap
-                }
-
-                background: Rectangle {
-                    implicitHeight: 32
-                    radius: Theme.radiusMd
-                    border.width: 1
-                    border.color: Theme.primary
-                    color: wirelessWifiReconnectButton.down ? Theme.controlPressed
-                         : wifiButtonHover.hovered ? Theme.primaryHover
-                         : Theme.primary
-                }
-
-                onClicked: {
-                    if (tile.wifiReconnectActionEnabled)
-                        tile.wifiReconnectRequested(tile.registeredCameraId)
-                }
-            }
-        }
-
-        // Every event is one step, whatever its angle: a wheel notch and each
-        // small touchpad event alike. A purely horizontal event is not wanted
-        // by the vertical handler and passes on.
-        WheelHandler {
-            id: wheelZoom
-            objectName: "wheelZoom"
-            target: null
-            enabled: tile.digitalZoomEnabled && tile.isStreaming
-            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-            onWheel: (event) => {
-                const dy = event.angleDelta.y
-                if (dy === 0) {
-                    event.accepted = false
-                    return
-                }
-                tile.viewScaleStepRequested(dy > 0 ? Theme.cameraViewZoomStep : -Theme.cameraViewZoomStep)
-                event.accepted = true
-            }
-        }
-
-        // Each step starts again from the pan at activation plus the whole
-        // translation, so a pointer dragged past a bound and back leaves the
-        // image at the bound until the pointer is inside the range again.
-        DragHandler {
-            id: panDrag
-            objectName: "panDrag"
-            target: null
-            enabled: tile.panEnabled
-
-            property real startPanX: 0
-            property real startPanY: 0
-
-            onActiveChanged: {
-                if (active) {
-                    startPanX = tile.panX
-                    startPanY = tile.panY
-                }
-            }
-            onTranslationChanged: {
-                if (!active)
-                    return
-                tile.panX = startPanX + translation.x
-                tile.panY = startPanY + translation.y
-                tile.clampPan()
-            }
-        }
-
-        HoverHandler {
-            objectName: "panCursor"
-            enabled: tile.panEnabled
-            cursorShape: panDrag.active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-        }
-
-        // While the Wi-Fi button is shown the surface takes no taps, so the
-        // button gets the click. A press that turns into a drag is no tap.
-        TapHandler {
-            id: surfaceTap
-            objectName: "surfaceTap"
-            enabled: !tile.compactConnecting && !tile.showWirelessWifiCta
-            onTapped: tile.clicked()
-            onDoubleTapped: {
-                if (tile.fullscreenActionEnabled)
-                    tile.zoomRequested()
-            }
-        }
     }
 
     Item {
@@ -357,107 +161,25 @@ Item {
         width: tile.width
         height: tile.topBandHeight
 
-        Rectangle {
-            id: recordingBadge
-            objectName: "recordingBadge"
+        CameraTileRecordingBadge {
             x: Theme.spacingSm
             anchors.verticalCenter: parent.verticalCenter
-            visible: tile.recording || tile.recWarning
-            width: recordingRow.implicitWidth + 2 * Theme.spacingSm
             height: tile.chipHeight
-            radius: tile.chipHeight / 2
-            color: Theme.overlayScrimHeavy
-            border.width: 1
-            border.color: Theme.borderFrosted
-
-            RowLayout {
-                id: recordingRow
-                anchors.centerIn: parent
-                spacing: Theme.spacingXs
-
-                Rectangle {
-                    id: recordingDot
-                    objectName: "recordingDot"
-                    Layout.preferredWidth: 10
-                    Layout.preferredHeight: 10
-                    Layout.alignment: Qt.AlignVCenter
-                    radius: 5
-                    color: Theme.danger
-
-                    // Stops where it is when the recording ends; each start
-                    // begins again at full opacity.
-                    SequentialAnimation on opacity {
-                        running: tile.recording
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 1.0; to: 0.25; duration: 500 }
-                        NumberAnimation { from: 0.25; to: 1.0; duration: 500 }
-                    }
-                }
-
-                Label {
-                    id: recordingLabel
-                    objectName: "recordingLabel"
-                    Layout.alignment: Qt.AlignVCenter
-                    text: tile.recWarning ? qsTr("REC 경고") : qsTr("REC %1").arg(tile.recordingElapsedText)
-                    color: tile.recWarning ? Theme.warningText : Theme.dangerMuted
-                    font.pixelSize: Theme.fontSizeCaption
-                    font.bold: true
-                    font.family: "Consolas, Cascadia Mono, monospace"
-                }
-            }
+            recording: tile.recording
+            warning: tile.recWarning
+            elapsedText: tile.recordingElapsedText
         }
     }
 
-    Rectangle {
-        id: closeButton
-        objectName: "closeButton"
+    CameraTileUnassignButton {
         x: tile.width - Theme.spacingSm - width
         y: Theme.spacingSm
         z: 5
         width: tile.chipHeight
         height: tile.chipHeight
-        radius: Theme.radiusMd
         visible: !tile.fullscreenView
-        opacity: tile.unassignEnabled ? 1.0 : 0.45
-        color: (tile.unassignEnabled && closeHover.hovered) ? Theme.danger : Theme.overlayScrimHeavy
-        border.width: 1
-        border.color: Theme.borderFrosted
-
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("슬롯에서 제거")
-        Accessible.onPressAction: {
-            if (tile.unassignEnabled)
-                tile.closeRequested()
-        }
-
-        // The tooltip also explains a disabled button.
-        ToolTip.visible: closeHover.hovered
-        ToolTip.text: qsTr("슬롯에서 제거")
-        ToolTip.delay: 500
-
-        Image {
-            objectName: "trashIcon"
-            anchors.centerIn: parent
-            width: 18
-            height: 18
-            sourceSize.width: 36
-            sourceSize.height: 36
-            fillMode: Image.PreserveAspectFit
-            source: "qrc:/icons/trash.svg"
-            opacity: tile.unassignEnabled ? 1.0 : 0.7
-        }
-
-        HoverHandler {
-            id: closeHover
-            objectName: "closeHover"
-            cursorShape: tile.unassignEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        }
-
-        TapHandler {
-            objectName: "closeTap"
-            enabled: tile.unassignEnabled
-            onTapped: tile.closeRequested()
-        }
+        unassignEnabled: tile.unassignEnabled
+        onActivated: tile.closeRequested()
     }
 
     Item {
@@ -468,182 +190,23 @@ Item {
         width: tile.width
         height: tile.bottomBandHeight
 
-        Rectangle {
-            id: onlineStatusChip
-            objectName: "onlineStatusChip"
-
-            readonly property string onlineTypeLabel: tile.cameraType === "wireless" ? qsTr("무선") : qsTr("유선")
-            readonly property real maxNameWidth: nameWidthProbe.implicitWidth
-            // Everything but the name: both inner margins, the dot, the two
-            // row gaps and the connection badge.
-            readonly property real chromeWidth: 2 * Theme.spacingSm + onlineStatusDot.width + 2 * Theme.spacingXs + 24
-            readonly property real maxChipWidth: chromeWidth + maxNameWidth
-            readonly property real availableWidth: Math.max(0, bottomBand.width - Theme.spacingSm
-                - (tileFabRow.shown ? tileFabRow.width + Theme.spacingSm : 0))
-
+        CameraTileNameChip {
             x: Theme.spacingSm
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(chipRow.implicitWidth + 2 * Theme.spacingSm, maxChipWidth, availableWidth)
             height: tile.chipHeight
-            radius: tile.chipHeight / 2
-            color: Theme.overlayScrimHeavy
-            border.width: 1
-            border.color: Theme.borderFrosted
-
-            // Announced by its connection type, not by the camera name.
-            Accessible.role: Accessible.StaticText
-            Accessible.name: onlineTypeLabel
-
-            ToolTip.visible: onlineStatusChipHover.hovered && onlineNameLabel.truncated
-            ToolTip.text: tile.cameraName
-            ToolTip.delay: 500
-
-            HoverHandler {
-                id: onlineStatusChipHover
-            }
-
-            // Ten syllables in the name's own font cap the name's width, so
-            // the cap follows the interface font.
-            Label {
-                id: nameWidthProbe
-                visible: false
-                text: "가가가가가가가가가가"
-                font.pixelSize: Theme.fontSizeCaption
-                font.bold: true
-            }
-
-            RowLayout {
-                id: chipRow
-                anchors.centerIn: parent
-                spacing: Theme.spacingXs
-
-                Rectangle {
-                    id: onlineStatusDot
-                    objectName: "onlineStatusDot"
-                    width: 10
-                    height: 10
-                    Layout.preferredWidth: 10
-                    Layout.preferredHeight: 10
-                    Layout.alignment: Qt.AlignVCenter
-                    radius: 5
-                    color: Theme.cameraStatusIndicatorColor(tile.effectiveStatus)
-                }
-
-                Label {
-                    id: onlineNameLabel
-                    objectName: "onlineNameLabel"
-                    Layout.alignment: Qt.AlignVCenter
-                    Layout.maximumWidth: Math.max(0, Math.min(onlineStatusChip.maxNameWidth,
-                                                              onlineStatusChip.availableWidth - onlineStatusChip.chromeWidth))
-                    text: tile.cameraName
-                    textFormat: Text.PlainText
-                    color: Theme.textPrimary
-                    font.pixelSize: Theme.fontSizeCaption
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-
-                ConnectionTypeBadge {
-                    Layout.alignment: Qt.AlignVCenter
-                    connectionType: tile.cameraType
-                    badgeSize: 24
-                    iconSize: 12
-                }
-            }
+            cameraName: tile.cameraName
+            cameraType: tile.cameraType
+            status: tile.effectiveStatus
+            availableWidth: Math.max(0, bottomBand.width - Theme.spacingSm
+                - (tileFabRow.shown ? tileFabRow.width + Theme.spacingSm : 0))
         }
 
-        // Laid out from the right: on screen fullscreen, settings, record.
-        Row {
+        CameraTileActionRow {
             id: tileFabRow
-            objectName: "tileFabRow"
-
-            readonly property bool shown: tile.cameraId !== ""
-
+            tile: tile
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacingSm
             anchors.verticalCenter: parent.verticalCenter
-            spacing: Theme.spacingSm
-            layoutDirection: Qt.RightToLeft
-            visible: shown
-
-            TileFabButton {
-                id: recordButton
-                objectName: "recordButton"
-                size: tile.tileFabSize
-                actionEnabled: tile.recordEnabled
-                accessibleName: tile.recording ? qsTr("녹화 중지") : qsTr("녹화 시작")
-                color: tile.recording
-                       ? (pressed ? Theme.dangerText : hovered ? "#C93A3F" : Theme.danger)
-                       : (pressed ? "#5C2022" : hovered ? "#4A1819" : Theme.overlayVideo)
-                border.color: tile.recording ? Theme.dangerMuted
-                            : pressed ? Theme.dangerText
-                            : hovered ? Theme.dangerMuted
-                            : Theme.danger
-                onActivated: tile.recordToggled()
-
-                Rectangle {
-                    objectName: "recordGlyph"
-                    anchors.centerIn: parent
-                    width: tile.recording ? 12 : 14
-                    height: width
-                    radius: tile.recording ? 2 : 7
-                    color: tile.recording ? Theme.textPrimary
-                         : recordButton.pressed ? Theme.dangerText
-                         : recordButton.hovered ? Theme.dangerMuted
-                         : Theme.danger
-                }
-            }
-
-            TileFabButton {
-                id: settingsButton
-                objectName: "settingsButton"
-                size: tile.tileFabSize
-                actionEnabled: tile.settingsActionEnabled
-                accessibleName: qsTr("카메라 설정 열기")
-                color: pressed ? Theme.controlPressed : hovered ? Theme.surfaceRaised : Theme.overlayVideo
-                border.color: hovered ? Theme.border : Theme.borderFrosted
-                onActivated: tile.settingsRequested()
-
-                Image {
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    sourceSize.width: 40
-                    sourceSize.height: 40
-                    fillMode: Image.PreserveAspectFit
-                    source: "qrc:/icons/setting.svg"
-                }
-            }
-
-            TileFabButton {
-                id: fullscreenButton
-                objectName: "fullscreenButton"
-                size: tile.tileFabSize
-                actionEnabled: tile.fullscreenActionEnabled
-                hoverWhileDisabled: true
-                accessibleName: tile.fullscreenView ? qsTr("전체화면 해제") : qsTr("전체화면")
-                color: pressed ? Theme.controlPressed : hovered ? Theme.surfaceRaised : Theme.overlayVideo
-                border.color: hovered ? Theme.border : Theme.borderFrosted
-                onActivated: tile.zoomRequested()
-
-                ToolTip.visible: hovered
-                ToolTip.text: tile.fullscreenView ? qsTr("전체화면 해제")
-                            : tile.fullscreenEnabled ? qsTr("전체화면")
-                            : qsTr("2분할에서만 전체화면을 사용할 수 있습니다")
-                ToolTip.delay: 500
-
-                Image {
-                    objectName: "fullscreenGlyph"
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    sourceSize.width: 40
-                    sourceSize.height: 40
-                    fillMode: Image.PreserveAspectFit
-                    source: tile.fullscreenView ? "qrc:/icons/fullscreen-exit.svg" : "qrc:/icons/fullscreen.svg"
-                    opacity: tile.fullscreenActionEnabled ? 1.0 : 0.7
-                }
-            }
         }
     }
 

@@ -13,6 +13,10 @@ import PAVOCameraManager
 // after every rebuild of their rows; they never choose a row by themselves.
 // The Wi-Fi password lives only in its field and the join call. The texts
 // belong to the main page's catalogue.
+//
+// The form's sections are components of their own in this folder, each
+// given the dialog: they show its state and call its functions, and the
+// dialog reaches their fields through its aliases.
 ThemedDialog {
     id: registerWizardDialog
     objectName: "registerWizardDialog"
@@ -146,11 +150,11 @@ ThemedDialog {
         wizardMaxDialogHeight - wizardHeaderHeight - footerHeight)
     readonly property real contentBandHeight: Math.min(wizardContentDesignHeight, wizardContentMaxHeight)
 
-    readonly property alias serialNumberField: serialNumberField
-    readonly property alias registerNameField: registerNameField
+    readonly property alias serialNumberField: nameSerialSection.serialNumberField
+    readonly property alias registerNameField: nameSerialSection.registerNameField
     readonly property alias deviceCombo: deviceCombo
-    readonly property alias wifiNetworkCombo: wifiNetworkCombo
-    readonly property alias wifiPasswordField: wifiPasswordField
+    readonly property alias wifiNetworkCombo: wirelessSection.wifiNetworkCombo
+    readonly property alias wifiPasswordField: wirelessSection.wifiPasswordField
     readonly property alias wizardScroll: wizardScroll
     readonly property alias wizardColumn: wizardColumn
     readonly property var wizardFooter: footer
@@ -416,25 +420,9 @@ ThemedDialog {
         }
     }
 
-    footerButtons: [
-        DialogButton {
-            id: wizardCancelButton
-            objectName: "wizardCancelButton"
-            kind: "secondary"
-            text: qsTranslate("Main", "취소")
-            onClicked: registerWizardDialog.reject()
-        },
-        DialogButton {
-            id: wizardSubmitButton
-            objectName: "wizardSubmitButton"
-            kind: "primary"
-            enabled: registerWizardDialog.canSubmit
-            text: registerWizardDialog.isWireless && registry.wirelessRegisterPending ? qsTranslate("Main", "조회 중…")
-                : registerWizardDialog.isWiredClaim ? qsTranslate("Main", "다시 연결")
-                : qsTranslate("Main", "등록")
-            onClicked: registerWizardDialog.submit()
-        }
-    ]
+    footerButtons: WizardFooterButtons {
+        dialog: registerWizardDialog
+    }
 
     // ------------------------------------------------------------ the form
 
@@ -491,117 +479,14 @@ ThemedDialog {
             height: implicitHeight
             spacing: Theme.spacingMd
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacingXs
-
-                Label {
-                    objectName: "wizardHint"
-                    Layout.fillWidth: true
-                    text: qsTranslate("Main", "연결 방식과 모델을 선택한 뒤 등록하세요.")
-                    textFormat: Text.PlainText
-                    color: Theme.textMutedOverlay
-                    font.pixelSize: Theme.fontSizeCaption
-                    wrapMode: Text.WordWrap
-                }
+            WizardTypeModelSection {
+                dialog: registerWizardDialog
             }
 
-            WizardSectionLabel { text: qsTranslate("Main", "연결 방식") }
-
-            SegmentedControl {
-                id: connectionTypeControl
-                objectName: "connectionTypeControl"
-                Layout.fillWidth: true
-                options: registerWizardDialog.connectionOptions
-                currentId: registerWizardDialog.connectionType
-                onOptionSelected: (id) => registerWizardDialog.selectConnectionType(id)
+            WizardNameSerialSection {
+                id: nameSerialSection
+                dialog: registerWizardDialog
             }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
-                color: Theme.borderFrosted
-            }
-
-            WizardSectionLabel { text: qsTranslate("Main", "모델") }
-
-            SegmentedControl {
-                id: modelControl
-                objectName: "modelControl"
-                Layout.fillWidth: true
-                enabled: !(registerWizardDialog.isWired && registerWizardDialog.isWiredClaim)
-                options: registerWizardDialog.modelOptions
-                currentId: {
-                    const dialog = registerWizardDialog
-                    const claimModel = dialog.isWiredClaim ? dialog.textOf(dialog.wiredClaimTarget.cameraModel) : ""
-                    if (claimModel !== "")
-                        return claimModel
-                    if (dialog.selectedModelIndex >= 0 && dialog.selectedModelIndex < dialog.modelOptions.length)
-                        return dialog.modelOptions[dialog.selectedModelIndex].id
-                    return dialog.isWireless ? "KRT510" : "KRT310"
-                }
-                onOptionSelected: (id) => {
-                    const index = registerWizardDialog.indexOfModel(id)
-                    if (index !== -1)
-                        registerWizardDialog.selectedModelIndex = index
-                }
-            }
-
-            WizardHint {
-                objectName: "claimHint"
-                visible: registerWizardDialog.isWired && registerWizardDialog.isWiredClaim
-                text: qsTranslate("Main", "등록된 카메라 %1 (%2)에 다시 연결합니다.")
-                    .arg(registerWizardDialog.textOf(registerWizardDialog.wiredClaimTarget.displayName))
-                    .arg(registerWizardDialog.textOf(registerWizardDialog.wiredClaimTarget.cameraModel))
-            }
-
-            WizardHint {
-                objectName: "wiredHint"
-                visible: registerWizardDialog.isWired
-                text: qsTranslate("Main", "유선 설정은 KRT310만 사용할 수 있습니다.")
-            }
-
-            WizardSectionLabel {
-                visible: !registerWizardDialog.isWiredClaim
-                text: qsTranslate("Main", "카메라 이름")
-            }
-
-            WizardTextField {
-                id: registerNameField
-                objectName: "registerNameField"
-                visible: !registerWizardDialog.isWiredClaim
-                maximumLength: registry.maxDisplayNameLength
-                // Nothing that cannot stand in a folder name; "." and ".."
-                // are the registry's to refuse, so a name may start with a dot.
-                validator: RegularExpressionValidator {
-                    regularExpression: /[^\\\/:*?<>|"\x00-\x1f]*/
-                }
-            }
-
-            WizardSectionLabel { text: qsTranslate("Main", "시리얼 번호") }
-
-            WizardTextField {
-                id: serialNumberField
-                objectName: "serialNumberField"
-                maximumLength: registry.maxSerialNumberLength
-                placeholderText: qsTranslate("Main", "시리얼 번호 입력")
-                validator: RegularExpressionValidator {
-                    regularExpression: /[0-9]*/
-                }
-                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhLatinOnly | Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText
-                Component.onCompleted: {
-                    if (typeof digitOnlyIme !== "undefined" && digitOnlyIme)
-                        digitOnlyIme.install(serialNumberField)
-                }
-                onTextChanged: {
-                    registerWizardDialog.registrationError = ""
-                    const cleaned = text.replace(/[^0-9]/g, "")
-                    if (cleaned !== text)
-                        text = cleaned
-                }
-            }
-
-            // ---------------------------------------------------- wired
 
             Label {
                 objectName: "registrationErrorLabel"
@@ -614,64 +499,16 @@ ThemedDialog {
                 wrapMode: Text.WordWrap
             }
 
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
+            // ---------------------------------------------------- wired
+
+            WizardDeviceHeader {
                 visible: registerWizardDialog.isWired
-                color: Theme.borderFrosted
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                visible: registerWizardDialog.isWired
-                spacing: Theme.spacingSm
-
-                WizardSectionLabel {
-                    Layout.fillWidth: true
-                    text: qsTranslate("Main", "장치")
-                }
-
-                WizardSmallButton {
-                    id: wizardRefreshButton
-                    objectName: "wizardRefreshButton"
-                    enabled: !camera.refreshing
-                    text: camera.refreshing ? qsTranslate("Main", "검색 중…") : qsTranslate("Main", "새로고침")
-                    onClicked: camera.refreshDevices(true)
-                }
-            }
-
-            CompactComboBox {
+            WizardDevicePicker {
                 id: deviceCombo
-                objectName: "deviceCombo"
-
-                // Raised while the dialog itself writes currentIndex.
-                property bool restoringIndex: false
-
-                Layout.fillWidth: true
-                Layout.preferredHeight: Theme.controlRowHeight
-                Layout.minimumHeight: Theme.controlRowHeight
-                Layout.maximumHeight: Theme.controlRowHeight
+                dialog: registerWizardDialog
                 visible: registerWizardDialog.isWired
-                enabled: registerWizardDialog.availableDevices.length > 0
-                model: registerWizardDialog.wiredDevicePickerModel
-                textRole: "displayLabel"
-                currentIndex: -1
-                placeholderText: qsTranslate("Main", "장치를 선택하세요.")
-
-                onActivated: (activatedIndex) => {
-                    if (restoringIndex)
-                        return
-                    const row = modelItemAt(activatedIndex)
-                    if (!row) {
-                        registerWizardDialog.applyWiredDeviceSelection(-1)
-                        return
-                    }
-                    registerWizardDialog.selectedDeviceStableKey = registerWizardDialog.textOf(row.stableKey)
-                    registerWizardDialog.selectedDeviceIndex = activatedIndex
-                    currentIndex = activatedIndex
-                }
-                onModelChanged: registerWizardDialog.syncWiredDeviceSelection()
-                onCountChanged: registerWizardDialog.syncWiredDeviceSelection()
             }
 
             WizardHint {
@@ -690,282 +527,10 @@ ThemedDialog {
                 color: Theme.warningText
             }
 
-            ColumnLayout {
+            WizardNetworkSection {
                 id: wirelessSection
-                objectName: "wirelessSection"
-                Layout.fillWidth: true
+                dialog: registerWizardDialog
                 visible: registerWizardDialog.isWireless && registerWizardDialog.registeredWirelessCount === 0
-                spacing: Theme.spacingSm
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.spacingSm
-
-                    WizardSectionLabel {
-                        Layout.fillWidth: true
-                        text: qsTranslate("Main", "카메라 Wi-Fi")
-                    }
-
-                    WizardSmallButton {
-                        id: wifiScanButton
-                        objectName: "wifiScanButton"
-                        readonly property var service: registerWizardDialog.wifi
-                        enabled: !!service && service.available && !service.scanning && !service.connecting
-                        text: service && service.scanning ? qsTranslate("Main", "검색 중…")
-                                                          : qsTranslate("Main", "검색")
-                        onClicked: service.scanNetworks()
-                    }
-                }
-
-                WizardHint {
-                    objectName: "wifiUnavailableNotice"
-                    visible: !(registerWizardDialog.wifi && registerWizardDialog.wifi.available)
-                    text: qsTranslate("Main", "이 PC에서는 Wi-Fi 검색을 사용할 수 없습니다.")
-                    color: Theme.warningText
-                }
-
-                CompactComboBox {
-                    id: wifiNetworkCombo
-                    objectName: "wifiNetworkCombo"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.controlRowHeight
-                    Layout.minimumHeight: Theme.controlRowHeight
-                    Layout.maximumHeight: Theme.controlRowHeight
-                    enabled: registerWizardDialog.wifiPickerEnabled
-                    model: registerWizardDialog.wifiNetworkPickerModel
-                    textRole: "displayLabel"
-                    currentIndex: -1
-                    placeholderText: qsTranslate("Main", "장치를 선택하세요.")
-
-                    onActivated: (activatedIndex) => {
-                        const dialog = registerWizardDialog
-                        const row = modelItemAt(activatedIndex)
-                        if (!row) {
-                            dialog.selectedWifiSsid = ""
-                            currentIndex = -1
-                            return
-                        }
-                        const ssid = dialog.textOf(row.ssid !== undefined && row.ssid !== "" ? row.ssid
-                                                                                            : row.displayLabel)
-                        if (ssid === dialog.selectedWifiSsid)
-                            return
-                        dialog.selectedWifiSsid = ssid
-                        currentIndex = activatedIndex
-                        wifiPasswordField.clear()
-                        if (dialog.wifi && dialog.wifi.connectCompletedThisSession)
-                            dialog.wifi.clearSessionConnect()
-                    }
-                    // Unlike the device picker, a network missing from the
-                    // current list is dropped at once.
-                    onCountChanged: {
-                        const dialog = registerWizardDialog
-                        if (dialog.selectedWifiSsid === "") {
-                            currentIndex = -1
-                            return
-                        }
-                        const index = dialog.indexOfWifiRow(dialog.selectedWifiSsid)
-                        if (index < 0)
-                            dialog.selectedWifiSsid = ""
-                        currentIndex = index
-                    }
-
-                    Connections {
-                        target: registerWizardDialog.wifi
-                        ignoreUnknownSignals: true
-                        function onTarkNetworksChanged() {
-                            registerWizardDialog.syncWifiNetworkSelection()
-                        }
-                        function onConnectedSsidChanged() {
-                            registerWizardDialog.syncWifiNetworkSelection()
-                            registerWizardDialog.adoptExistingTarkAssociation()
-                        }
-                        function onCameraReachableChanged() {
-                            registerWizardDialog.syncWifiNetworkSelection()
-                        }
-                    }
-                }
-
-                Item {
-                    id: wifiPasswordRow
-                    objectName: "wifiPasswordRow"
-
-                    readonly property int passwordVisibilityIconSize: 26
-                    readonly property int passwordVisibilityIconSourceSize: 52
-                    readonly property int passwordTextRightInset: passwordVisibilityIconSize + 2 * Theme.spacingSm
-
-                    Layout.fillWidth: true
-                    implicitHeight: 36
-
-                    TextField {
-                        id: wifiPasswordField
-                        objectName: "wifiPasswordField"
-
-                        // The field draws its own text while it has the
-                        // focus or shows the password in clear; otherwise
-                        // the overlay draws the bullets, cut short before
-                        // the eye button.
-                        readonly property bool overlayDrawn: !activeFocus && text !== ""
-                            && !registerWizardDialog.wifiPasswordVisible
-
-                        z: 2
-                        anchors.fill: parent
-                        enabled: registerWizardDialog.wifiPasswordFieldEnabled
-                        echoMode: registerWizardDialog.wifiPasswordVisible ? TextInput.Normal : TextInput.Password
-                        passwordCharacter: "\u2022"
-                        placeholderText: qsTranslate("Main", "Wi-Fi 비밀번호")
-                        placeholderTextColor: enabled ? Theme.textMutedOverlay : Theme.controlDisabledText
-                        selectByMouse: true
-                        font.pixelSize: Theme.controlFontSize
-                        leftPadding: Theme.spacingSm
-                        rightPadding: wifiPasswordRow.passwordTextRightInset
-                        topPadding: 0
-                        bottomPadding: 0
-                        verticalAlignment: TextInput.AlignVCenter
-                        color: !enabled ? Theme.controlDisabledText
-                             : overlayDrawn ? "transparent"
-                             : Theme.textPrimary
-                        selectionColor: Theme.primary
-                        selectedTextColor: Theme.textOnPrimary
-
-                        background: Rectangle {
-                            implicitHeight: 36
-                            radius: Theme.radiusMd
-                            color: wifiPasswordField.enabled ? Theme.surfaceRaised : Theme.controlDisabledBackground
-                            border.width: 1
-                            border.color: !wifiPasswordField.enabled ? Theme.controlDisabledBorder
-                                        : wifiPasswordField.activeFocus ? Theme.primary
-                                        : Theme.borderSubtle
-                        }
-
-                        Keys.onReturnPressed: (event) => {
-                            event.accepted = true
-                            registerWizardDialog.submitWifiConnect()
-                        }
-                        Keys.onEnterPressed: (event) => {
-                            event.accepted = true
-                            registerWizardDialog.submitWifiConnect()
-                        }
-                    }
-
-                    Item {
-                        id: wifiPasswordDisplayOverlay
-                        objectName: "wifiPasswordDisplayOverlay"
-                        z: 3
-                        enabled: false
-                        anchors.left: parent.left
-                        anchors.right: wifiPasswordVisibilityButton.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        height: wifiPasswordField.height
-                        visible: !wifiPasswordField.activeFocus && wifiPasswordField.length > 0
-                            && !registerWizardDialog.wifiPasswordVisible
-                        clip: true
-
-                        Text {
-                            objectName: "wifiPasswordOverlayText"
-                            anchors.fill: parent
-                            leftPadding: Theme.spacingSm
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            font.family: wifiPasswordField.font.family
-                            font.pixelSize: Theme.controlFontSize
-                            color: wifiPasswordField.enabled ? Theme.textPrimary : Theme.controlDisabledText
-                            // Bullets only: the password itself stays in
-                            // the field.
-                            text: parent.visible ? "\u2022".repeat(wifiPasswordField.length) : ""
-                        }
-                    }
-
-                    Item {
-                        id: wifiPasswordVisibilityButton
-                        objectName: "wifiPasswordVisibilityButton"
-
-                        readonly property bool buttonEnabled: registerWizardDialog.wifiPasswordFieldEnabled
-                        readonly property string accessibleName: registerWizardDialog.wifiPasswordVisible
-                            ? qsTranslate("Main", "비밀번호 숨기기") : qsTranslate("Main", "비밀번호 표시")
-
-                        z: 4
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: wifiPasswordRow.passwordTextRightInset
-                        height: wifiPasswordRow.height
-                        enabled: buttonEnabled
-
-                        Accessible.role: Accessible.Button
-                        Accessible.name: accessibleName
-
-                        ToolTip.visible: wifiPasswordVisibilityHover.hovered && buttonEnabled
-                        ToolTip.text: accessibleName
-                        ToolTip.delay: 400
-
-                        HoverHandler {
-                            id: wifiPasswordVisibilityHover
-                            objectName: "wifiPasswordVisibilityHover"
-                            enabled: wifiPasswordVisibilityButton.buttonEnabled
-                            cursorShape: Qt.PointingHandCursor
-                        }
-
-                        MouseArea {
-                            objectName: "wifiPasswordVisibilityArea"
-                            anchors.fill: parent
-                            enabled: wifiPasswordVisibilityButton.buttonEnabled
-                            onClicked: registerWizardDialog.wifiPasswordVisible = !registerWizardDialog.wifiPasswordVisible
-                        }
-
-                        Image {
-                            objectName: "wifiPasswordVisibilityIcon"
-                            anchors.right: parent.right
-                            anchors.rightMargin: Theme.spacingSm
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: wifiPasswordRow.passwordVisibilityIconSize
-                            height: wifiPasswordRow.passwordVisibilityIconSize
-                            sourceSize.width: wifiPasswordRow.passwordVisibilityIconSourceSize
-                            sourceSize.height: wifiPasswordRow.passwordVisibilityIconSourceSize
-                            fillMode: Image.PreserveAspectFit
-                            source: registerWizardDialog.wifiPasswordVisible ? "qrc:/icons/eye-off.png"
-                                                                             : "qrc:/icons/eye.png"
-                            opacity: wifiPasswordVisibilityButton.buttonEnabled ? 1.0 : 0.7
-                        }
-                    }
-                }
-
-                DialogButton {
-                    id: wifiConnectButton
-                    objectName: "wifiConnectButton"
-                    Layout.fillWidth: true
-                    kind: "primary"
-                    enabled: registerWizardDialog.wifiConnectActionEnabled
-                    text: qsTranslate("Main", "연결")
-                    onClicked: registerWizardDialog.submitWifiConnect()
-                }
-
-                Label {
-                    id: wifiStatusLabel
-                    objectName: "wifiStatusLabel"
-                    Layout.fillWidth: true
-                    visible: registry.wirelessRegisterPending
-                        || (!!registerWizardDialog.wifi && registerWizardDialog.textOf(
-                                registerWizardDialog.wifi.statusMessage) !== "")
-                    text: registerWizardDialog.wifiStatusDisplayText()
-                    textFormat: Text.PlainText
-                    color: registerWizardDialog.wifiStatusMessageColor()
-                    font.pixelSize: Theme.fontSizeCaption
-                    wrapMode: Text.WordWrap
-                    // A new status below the visible part of the form is
-                    // brought into view once the column has laid it out.
-                    onTextChanged: revealTimer.restart()
-                    onVisibleChanged: revealTimer.restart()
-                    onHeightChanged: revealTimer.restart()
-
-                    Timer {
-                        id: revealTimer
-                        interval: 0
-                        onTriggered: {
-                            if (wifiStatusLabel.visible && registerWizardDialog.opened)
-                                wizardScroll.revealBottomOf(wifiStatusLabel)
-                        }
-                    }
-                }
             }
 
             // Keeps the last visible control clear of the footer.
@@ -974,80 +539,6 @@ ThemedDialog {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Theme.spacingMd
             }
-        }
-    }
-
-    component WizardSectionLabel: Label {
-        textFormat: Text.PlainText
-        color: Theme.textPrimary
-        font.pixelSize: Theme.fontSizeCaption
-        font.bold: true
-    }
-
-    component WizardHint: Label {
-        Layout.fillWidth: true
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font.pixelSize: Theme.fontSizeCaption
-        wrapMode: Text.WordWrap
-    }
-
-    component WizardTextField: TextField {
-        id: field
-        Layout.fillWidth: true
-        Layout.preferredHeight: Theme.controlRowHeight
-        Layout.minimumHeight: Theme.controlRowHeight
-        Layout.maximumHeight: Theme.controlRowHeight
-        topPadding: 0
-        bottomPadding: 0
-        leftPadding: Theme.spacingSm
-        rightPadding: Theme.spacingSm
-        verticalAlignment: TextInput.AlignVCenter
-        color: Theme.textPrimary
-        font.pixelSize: Theme.controlFontSize
-        placeholderTextColor: Theme.textMutedOverlay
-        selectionColor: Theme.primary
-        selectedTextColor: Theme.textOnPrimary
-        selectByMouse: true
-
-        background: Rectangle {
-            radius: Theme.radiusMd
-            color: Theme.surfaceRaised
-            border.width: 1
-            border.color: field.activeFocus ? Theme.primary : Theme.borderSubtle
-        }
-    }
-
-    component WizardSmallButton: Button {
-        id: smallButton
-        hoverEnabled: true
-        padding: Theme.spacingXs
-        leftPadding: Theme.spacingSm
-        rightPadding: Theme.spacingSm
-
-        HoverHandler {
-            cursorShape: Qt.PointingHandCursor
-        }
-
-        contentItem: Text {
-            text: smallButton.text
-            textFormat: Text.PlainText
-            font.family: smallButton.font.family
-            font.pixelSize: Theme.fontSizeCaption
-            color: Theme.textPrimary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-
-        background: Rectangle {
-            implicitWidth: 72
-            implicitHeight: 28
-            radius: Theme.radiusSm
-            border.width: 1
-            border.color: Theme.borderSubtle
-            color: smallButton.pressed ? Theme.controlPressed
-                 : smallButton.hovered ? Theme.controlHover
-                 : Theme.surfaceRaised
         }
     }
 }
