@@ -415,6 +415,30 @@ Item {
             compare(drawer.contentColumnWidth, 318)
         }
 
+        // The frame's texts keep their translations in the header, the
+        // hint and the connection line.
+        function test_frameTextsAreTranslated_data() {
+            return [
+                { tag: "en", language: "en", title: "Settings · TARK_cam_a", untitled: "Settings",
+                  hint: "Select a tile, then open settings", lost: "Disconnected", connecting: "Connecting…" },
+                { tag: "ja", language: "ja", title: "設定 · TARK_cam_a", untitled: "設定",
+                  hint: "タイルを選択してから設定を開いてください", lost: "接続が切れました", connecting: "接続中…" }
+            ]
+        }
+
+        function test_frameTextsAreTranslated(data) {
+            verify(drawerTest.setLanguage(data.language))
+            camera.activeCameras = [fixture.wireless("cam_a", { status: "error" })]
+            openFor("cam_a", "slot-1")
+            compare(part("drawerTitle").text, data.title)
+            compare(part("drawerConnectionLine").text, data.lost)
+            camera.activeCameras = [fixture.wireless("cam_a", { status: "connecting" })]
+            compare(part("drawerConnectionLine").text, data.connecting)
+            camera.activeCameras = []
+            compare(part("drawerTitle").text, data.untitled)
+            compare(part("drawerNoCameraHint").text, data.hint)
+        }
+
         // ---------------------------------------------------------------- service reactions
 
         function test_networkChangesReachTheDrafts() {

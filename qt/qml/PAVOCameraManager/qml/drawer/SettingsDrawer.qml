@@ -1,14 +1,14 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import PAVOCameraManager
 
 // The settings drawer: a panel at the right edge of the video area for one
 // camera, with a device tab and a recording tab. The host makes it as large
-// as the video area; only the dismiss layer and the panel show. The drawer
-// binds the camera settings service to the camera it shows and re-reads the
-// services' state through revision counters; the tabs call the services and
-// read the state below.
+// as the video area; only the dismiss layer and the panel show
+// (DrawerDismissLayer, DrawerPanel with its header, tab strip, status lines
+// and tab stack). The drawer binds the camera settings service to the
+// camera it shows and re-reads the services' state through revision
+// counters; the panel, the tabs and their sections read the state below and
+// call the functions here.
 Item {
     id: drawer
     objectName: "settingsDrawer"
@@ -92,7 +92,7 @@ Item {
     readonly property var fpsOptions: {
         void formatsRev
         void camera.activeCameras
-        const resolution = recordingTab.resolutionCombo.currentResolution
+        const resolution = panel.recordingTab.resolutionCombo.currentResolution
         if (selectedCameraId === "" || !isWired || !resolution)
             return []
         return listOf(camera.supportedFpsOptions(selectedCameraId, resolution.width, resolution.height))
@@ -196,7 +196,7 @@ Item {
     ImageSettingsDrafts {
         id: imageDrafts
         host: drawer
-        controls: deviceTab
+        controls: panel.deviceTab
     }
     property alias draftFlip: imageDrafts.draftFlip
     property alias draftMirror: imageDrafts.draftMirror
@@ -228,7 +228,7 @@ Item {
         wifiSsidConfirmDialog: wifiSsidConfirmDialog
     }
     readonly property alias networkDrafts: networkDrafts
-    readonly property alias deviceTab: deviceTab
+    readonly property alias deviceTab: panel.deviceTab
 
     function clearSsidDraft() { networkDrafts.clearSsidDraft() }
     function syncSsidSuffixFromService() { networkDrafts.syncSsidSuffixFromService() }
@@ -464,172 +464,16 @@ Item {
 
     // ------------------------------------------------------------ chrome
 
-    // Only blocks and dismisses; the host's scrim and the tiles dim.
-    Rectangle {
-        id: scrim
-        objectName: "settingsDrawerDismissLayer"
+    DrawerDismissLayer {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: panel.left
-        color: "transparent"
-        visible: drawer.open
-
-        MouseArea {
-            anchors.fill: parent
-            enabled: drawer.open
-            hoverEnabled: true
-            cursorShape: Qt.ArrowCursor
-            onClicked: drawer.open = false
-        }
+        drawer: drawer
     }
 
-    Rectangle {
+    DrawerPanel {
         id: panel
-        objectName: "settingsDrawerPanel"
-        x: drawer.open ? drawer.width - width : drawer.width
-        width: drawer.drawerWidth
-        height: drawer.height
-        visible: drawer.open
-        color: Theme.surface
-        clip: true
-
-        // Taps on the panel's empty areas stop here.
-        TapHandler { }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            width: 1
-            color: Theme.border
-        }
-
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: Theme.spacingMd
-            spacing: Theme.spacingMd
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacingSm
-
-                Label {
-                    objectName: "drawerTitle"
-                    Layout.fillWidth: true
-                    text: drawer.selectedCam ? qsTr("설정 · %1").arg(String(drawer.selectedCam.name || ""))
-                                             : qsTr("설정")
-                    textFormat: Text.PlainText
-                    color: Theme.textPrimary
-                    font.pixelSize: Theme.fontSizeLabel
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-
-                CloseIconButton {
-                    id: drawerCloseButton
-                    objectName: "drawerCloseButton"
-                    onClicked: drawer.open = false
-                }
-            }
-
-            Label {
-                objectName: "drawerNoCameraHint"
-                Layout.fillWidth: true
-                visible: !drawer.selectedCam
-                text: qsTr("타일을 선택한 뒤 설정을 여세요")
-                color: Theme.textSecondary
-                font.pixelSize: Theme.fontSizeCaption
-                wrapMode: Text.WordWrap
-            }
-
-            Row {
-                id: tabStrip
-                objectName: "drawerTabStrip"
-                Layout.fillWidth: true
-                visible: !!drawer.selectedCam
-                spacing: Theme.spacingXs
-
-                Repeater {
-                    model: [drawer.imageTabLabel, drawer.recordingTabLabel]
-
-                    delegate: Rectangle {
-                        id: tab
-                        required property int index
-                        required property string modelData
-                        readonly property bool current: drawer.tabIndex === index
-
-                        objectName: "drawerTab_" + index
-                        width: (tabStrip.width - tabStrip.spacing) / 2
-                        height: 32
-                        radius: Theme.radiusMd
-                        border.width: 1
-                        border.color: current ? Theme.primary : Theme.borderSubtle
-                        color: current ? Theme.primary : tabHover.hovered ? Theme.controlHover : Theme.surfaceRaised
-
-                        Label {
-                            anchors.fill: parent
-                            anchors.leftMargin: Theme.spacingXs
-                            anchors.rightMargin: Theme.spacingXs
-                            text: tab.modelData
-                            color: tab.current ? Theme.textOnPrimary : Theme.textSecondary
-                            font.pixelSize: Theme.fontSizeCaption
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                        }
-
-                        HoverHandler {
-                            id: tabHover
-                            cursorShape: Qt.PointingHandCursor
-                        }
-
-                        TapHandler {
-                            onTapped: drawer.tabIndex = tab.index
-                        }
-                    }
-                }
-            }
-
-            Label {
-                objectName: "drawerStatusLine"
-                Layout.fillWidth: true
-                visible: drawer.showStatusMessage
-                text: String(cameraSettings.statusMessage)
-                textFormat: Text.PlainText
-                color: String(cameraSettings.lastError) !== "" ? Theme.dangerText : Theme.textSecondary
-                font.pixelSize: Theme.fontSizeCaption
-                wrapMode: Text.WordWrap
-            }
-
-            Label {
-                objectName: "drawerConnectionLine"
-                Layout.fillWidth: true
-                visible: drawer.wirelessDisconnected
-                text: drawer.selectedCam && drawer.selectedCam.status === "error" ? qsTr("연결이 끊겼습니다")
-                                                                                  : qsTr("연결 중…")
-                color: Theme.textSecondary
-                font.pixelSize: Theme.fontSizeCaption
-                wrapMode: Text.WordWrap
-            }
-
-            StackLayout {
-                id: tabStack
-                objectName: "drawerTabStack"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                visible: !!drawer.selectedCam
-                currentIndex: drawer.tabIndex
-
-                DeviceSettingsTab {
-                    id: deviceTab
-                    drawer: drawer
-                }
-
-                RecordingSettingsTab {
-                    id: recordingTab
-                }
-            }
-        }
+        drawer: drawer
     }
 }
