@@ -206,6 +206,11 @@ void CameraPreviewPlayer::applyPreviewCaps()
     const QString text = previewCapsText(limits, m_sourceFormat.value(QStringLiteral("width")).toInt(),
                                          m_sourceFormat.value(QStringLiteral("height")).toInt());
     const GstPtr<GstCaps> caps = adopt(gst_caps_from_string(text.toUtf8().constData()));
+    // The caps change from the GUI thread while frames stream: a frame that
+    // videoscale sized before it saw the new caps is still on its way, and in
+    // the default mode the filter refuses it, which stops the stream with
+    // not-negotiated. The delayed mode lets it pass until the new size arrives.
+    gst_util_set_object_arg(G_OBJECT(m_bgra), "caps-change-mode", "delayed");
     g_object_set(m_bgra, "caps", caps.get(), nullptr);
     if (m_previewScale)
         g_object_set(m_previewScale, "add-borders", FALSE, nullptr);
