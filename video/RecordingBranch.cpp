@@ -413,7 +413,7 @@ bool RecordingBranch::onPreviewError(const QString &message)
 {
     if (!recordingActive() && !recordingStopping())
         return false;
-    if (app::isDiskFullMessage(message) || m_rec.stopReason == QLatin1String("disk_full")) {
+    if (m_rec.stopReason == QLatin1String("disk_full")) {
         requestRecordingStop(QStringLiteral("disk_full"));
         return true;
     }

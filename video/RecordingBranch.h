@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GstOwnership.h"
+#include "PreviewError.h"
 #include "PreviewSharedState.h"
 #include "RecordingProbes.h"
 #include "RecordingState.h"
@@ -94,7 +95,7 @@ public:
     void markRecordingReady(quint64 session);
     void onRecordingQueueOverrun();
     void onRecordingFilesinkEos(quint64 session, quint64 generation);
-    void onRecordingBusError(const QString &message, quint64 generation);
+    void onRecordingBusError(const QString &message, const PreviewErrorCode &code, quint64 generation);
     void onBranchCloseFinished(quint64 session, const QString &reason);
 
 signals:

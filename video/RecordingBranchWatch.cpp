@@ -3,6 +3,7 @@
 #include "RecordingBranch.h"
 
 #include "AppFolders.h"
+#include "LogValue.h"
 #include "RecordingDiskSpace.h"
 #include "RecordingFiles.h"
 #include "RecordingMetadata.h"
@@ -184,7 +185,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
     return true;
 }
 
-void RecordingBranch::onRecordingBusError(const QString &message, quint64 generation)
+void RecordingBranch::onRecordingBusError(const QString &message, const PreviewErrorCode &code, quint64 generation)
 {
     if (m_shared->stopping.load())
         return;
@@ -201,7 +202,7 @@ void RecordingBranch::onRecordingBusError(const QString &message, quint64 genera
                                     .arg(cameraId())
                                     .arg(session)
                                     .arg(m_rec.branchClosing ? 1 : 0)
-                                    .arg(message);
+                                    .arg(app::quoteLogValue(message));
         if (!m_rec.branchClosing && session != 0) {
             if (session == m_rec.branchSession && !m_rec.closeTimedOut)
                 m_rec.closeTimedOut = true;
@@ -210,8 +211,12 @@ void RecordingBranch::onRecordingBusError(const QString &message, quint64 genera
         }
         return;
     }
-    if (app::isDiskFullMessage(message)) {
-        qWarning().noquote() << QStringLiteral("recording-disk-full camera=%1 msg=%2").arg(cameraId(), message);
+    // Decided on what the error is, never on its text, which GStreamer
+    // translates into the system's language.
+    const QString path = m_rec.stagingPath.isEmpty() ? m_rec.outputPath : m_rec.stagingPath;
+    if (isDiskFullError(code, app::isRecordingDiskLow(path, m_timings.minFreeBytes))) {
+        qWarning().noquote()
+            << QStringLiteral("recording-disk-full camera=%1 msg=%2").arg(cameraId(), app::quoteLogValue(message));
         requestRecordingStop(QStringLiteral("disk_full"));
         return;
     }

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(m_f->player->pipelineWarningCount(), 50);
         const QStringList logged = log.events(QStringLiteral("rtsp-pipeline-warning"));
         QCOMPARE(logged.size(), 3);
-        QVERIFY(logged.at(0).contains(QStringLiteral(" count=1 src=q_preview msg=jitter buffer overrun")));
+        QVERIFY(logged.at(0).contains(QStringLiteral(" count=1 src=q_preview msg=\"jitter buffer overrun\"")));
         QVERIFY(logged.at(1).contains(QStringLiteral(" count=25 ")));
         QVERIFY(logged.at(2).contains(QStringLiteral(" count=50 ")));
     }

@@ -11,14 +11,6 @@ using pavo::test::TestCameras;
 
 namespace {
 
-QString loadCameras(std::unique_ptr<TestCameras> &cameras)
-{
-    const QString why = TestCameras::load();
-    if (why.isEmpty())
-        cameras = std::make_unique<TestCameras>();
-    return why;
-}
-
 QVariant readProperty(GstElement *element, const char *name)
 {
     GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), name);
@@ -53,7 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("nvh264enc"), FakeH264Encoders::Kind::Starving));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
@@ -104,7 +96,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("qsvh264enc"), FakeH264Encoders::Kind::Failing));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
@@ -203,7 +195,7 @@ class EncoderExhaustedTest : public QObject
 private slots:
     void initTestCase()
     {
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup()
@@ -271,7 +263,7 @@ private slots:
         // Registered out of order on purpose.
         for (const char *name : {"qsvh264enc", "vaapih264enc", "nvh264enc"})
             QVERIFY(FakeH264Encoders::registerAs(QLatin1String(name), FakeH264Encoders::Kind::Working));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
