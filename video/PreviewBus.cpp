@@ -255,11 +255,26 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message, const Prev
     }
     m_errorReportedThisSession = true;
     m_lastError = message;
-    // While recording, the branch closes its file first; a full disk is
-    // the recording's to report.
-    if (m_recording->onPreviewError(message))
+    // While recording, the branch closes its file first. A full disk is the
+    // recording's to report, and the stop it asked for goes on; the error
+    // still reaches the manager once that recording has ended, or a camera
+    // whose stream is gone would stay "streaming" on its last frame.
+    if (m_recording->onPreviewError(message)) {
+        m_heldError = HeldError{message, code, m_shared->previewSession.load()};
         return;
+    }
     emit errorOccurred(cameraId(), message, code);
+}
+
+void CameraPreviewPlayer::reportHeldError()
+{
+    const std::optional<HeldError> held = std::exchange(m_heldError, std::nullopt);
+    if (!held || m_shared->stopping.load() || m_shared->previewSession.load() != held->session)
+        return;
+    qInfo().noquote() << QStringLiteral("preview-error-after-recording camera=%1 session=%2")
+                             .arg(cameraId())
+                             .arg(held->session);
+    emit errorOccurred(cameraId(), held->message, held->code);
 }
 
 } // namespace pavo::video

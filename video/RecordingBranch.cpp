@@ -413,10 +413,8 @@ bool RecordingBranch::onPreviewError(const QString &message)
 {
     if (!recordingActive() && !recordingStopping())
         return false;
-    if (m_rec.stopReason == QLatin1String("disk_full")) {
-        requestRecordingStop(QStringLiteral("disk_full"));
+    if (m_rec.stopReason == QLatin1String("disk_full"))
         return true;
-    }
     // The branch still holds what was recorded: it is closed as a stop
     // closes it (end-of-stream through the muxer) and then finalised, so
     // the file keeps its index, instead of being cut off where it stands.

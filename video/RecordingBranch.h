@@ -67,8 +67,9 @@ public:
     void finalizeRecording(bool keep, const QString &reason, const QString &message);
 
     // An error of the preview while this records: the branch is closed as a
-    // stop closes it. True when the error is the recording's to report
-    // (the disk is full) rather than the preview's.
+    // stop closes it. True when a disk-full stop is already under way: it
+    // goes on, so the recording reports the full disk, and the error is to
+    // be reported once the recording has ended.
     bool onPreviewError(const QString &message);
     // The preview stops, its bus handler detached. A running recording is
     // stopped and waited for up to waitMs, drainBus handing over the bus's
