@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "RecordingFiles.h"
 #include "RecordingFixture.h"
+#include "RecordingMetadata.h"
 #include "TestRegistry.h"
 
 #include <QStorageInfo>
@@ -13,6 +14,12 @@ using pavo::test::RecordingFixture;
 using pavo::test::TestCameras;
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The tmpfs run-in-tmpfs.sh made for this process; empty without one.
 QString recordingTmpfs()
@@ -98,6 +105,40 @@ private slots:
         QCOMPARE(pavo::test::readJson(f.metaPath(output)).value(QStringLiteral("stop_reason")).toString(),
                  QStringLiteral("disk_full"));
         f.player->stop();
+    }
+
+    // The description of a recording written onto a full disk: the one it
+    // had stays whole until a new one can be written in full.
+    void metadataStaysWholeOnAFullDisk()
+    {
+        const QString path = m_root + QStringLiteral("/meta.json");
+        pavo::video::RecordingMetadataInput first;
+        first.filePath = QStringLiteral("/rec/first.mp4");
+        QVERIFY(pavo::video::writeRecordingMetadataFile(path, pavo::video::buildRecordingMetadata(first)));
+        const QByteArray before = readAll(path);
+        QVERIFY(!before.isEmpty());
+
+        {
+            QFile filler(m_root + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            for (const qint64 size : {qint64(1) << 20, qint64(4096), qint64(1)}) {
+                const QByteArray block(size, '\0');
+                while (filler.write(block) == block.size()) {
+                }
+            }
+        }
+        QCOMPARE(QStorageInfo(m_root).bytesAvailable(), 0);
+        pavo::video::RecordingMetadataInput second;
+        second.filePath = QStringLiteral("/rec/second.mp4");
+        second.message = QString(64 * 1024, QLatin1Char('x'));
+        const QJsonObject secondMeta = pavo::video::buildRecordingMetadata(second);
+        QVERIFY(!pavo::video::writeRecordingMetadataFile(path, secondMeta));
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        QVERIFY(QFile::remove(m_root + QStringLiteral("/filler")));
+        QVERIFY(pavo::video::writeRecordingMetadataFile(path, secondMeta));
+        QCOMPARE(pavo::test::readJson(path), secondMeta);
     }
 
     // The disk fills faster than the watch looks: the file sink's error ends
