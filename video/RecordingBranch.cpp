@@ -232,6 +232,7 @@ bool RecordingBranch::startRecording(const QString &outputPath, const QString &o
 
     m_rec.startedAt = QDateTime::currentDateTime();
     m_rec.fileStartedAt = m_rec.startedAt;
+    m_rec.fileDropBaseline = 0;
     const QVariantMap source = sourceFormat();
     m_rec.captureSource = source.isEmpty() ? negotiatedCaptureFormat() : source;
     m_rec.requestedOutputProfileId = app::normalizeOutputProfileId(outputProfileId);

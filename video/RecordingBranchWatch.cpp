@@ -119,6 +119,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
         reserveRecordingPaths(app::nextFreeRecordingPath(original));
         output = m_rec.outputPath;
         m_rec.fileStartedAt = QDateTime::currentDateTime();
+        m_rec.fileDropBaseline = m_shared->recording.droppedRecordingFrames.load();
     } else {
         removeAllRecordingProbes();
         if (m_rec.teePad) {
@@ -279,7 +280,7 @@ void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, con
     in.requestedPreset = m_rec.requestedQualityPreset;
     in.fallback = m_rec.encoderFallbackUsed;
     in.pixelFormat = m_rec.inputPixelFormat;
-    in.droppedRecordingFrames = m_shared->recording.droppedRecordingFrames.load();
+    in.droppedRecordingFrames = m_shared->recording.droppedRecordingFrames.load() - m_rec.fileDropBaseline;
     in.ok = ok;
     in.stopReason = reason;
     in.message = message;

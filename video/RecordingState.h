@@ -84,6 +84,9 @@ struct RecordingState
     // being written, later when an encoder fallback began a new file.
     QDateTime startedAt;
     QDateTime fileStartedAt;
+    // The recording's dropped frames (RecordingSharedState) when the file
+    // being written began: each file's metadata counts only its own.
+    qint64 fileDropBaseline = 0;
     // The camera's capture mode at the start, as the metadata reports it.
     QVariantMap captureSource;
     QString requestedQualityPreset = QStringLiteral("standard");

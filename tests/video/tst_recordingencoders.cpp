@@ -32,6 +32,20 @@ QVariant readProperty(GstElement *element, const char *name)
     return out;
 }
 
+// Reports overruns of the running recording queue, as the queue does when
+// the encoder falls behind, and waits until the recording has counted them.
+bool overrunRecordingQueue(RecordingFixture &f, int times)
+{
+    const qint64 wanted = f.player->droppedRecordingFrames() + times;
+    const pavo::video::GstPtr<GstElement> queue =
+        pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "q_rec"));
+    if (!queue)
+        return false;
+    for (int i = 0; i < times; ++i)
+        g_signal_emit_by_name(queue.get(), "overrun");
+    return QTest::qWaitFor([&] { return f.player->droppedRecordingFrames() == wanted; }, 10000);
+}
+
 } // namespace
 
 // A hardware encoder that takes frames and gives nothing is replaced by the
@@ -111,6 +125,7 @@ private slots:
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
         const quint64 session = f.player->recordingSession();
         QCOMPARE(f.player->recordingState().encoder, QStringLiteral("qsvh264enc"));
+        QVERIFY(overrunRecordingQueue(f, 3));
         QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
         QCOMPARE(f.player->recordingState().outputPath, f.videoPath(QStringLiteral("wired_z-2.mp4")));
         // The first file is told of on its own; the recording goes on.
@@ -121,11 +136,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.ready.count(), 2, 30000);
         QCOMPARE(f.ready.at(1).at(1).toULongLong(), session);
         QVERIFY(f.recordBuffers(30));
+        QVERIFY(overrunRecordingQueue(f, 2));
         f.player->requestRecordingStop(QStringLiteral("user_stop"));
         QVERIFY(f.waitFinished());
         QCOMPARE(f.finished.count(), 1);
         QVERIFY(f.finishedOk());
         QCOMPARE(f.finishedPath(), f.videoPath(QStringLiteral("wired_z-2.mp4")));
+        // Each file counts the frames it lost; the recording all of them.
+        QCOMPARE(f.player->droppedRecordingFrames(), 5);
 
         const RecordedFile first = RecordedFile::read(output);
         QVERIFY2(first.playedToEnd, qPrintable(first.error));
@@ -135,6 +153,7 @@ private slots:
         QCOMPARE(firstMeta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("encoder_fallback"));
         QCOMPARE(firstMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("qsvh264enc"));
         QCOMPARE(firstMeta.value(QStringLiteral("fallback")).toBool(), false);
+        QCOMPARE(firstMeta.value(QStringLiteral("droppedRecordingFrames")).toInteger(), 3);
 
         const RecordedFile second = RecordedFile::read(f.finishedPath());
         QVERIFY2(second.playedToEnd, qPrintable(second.error));
@@ -156,6 +175,8 @@ private slots:
             QVERIFY2(qAbs(duration - stamped) <= 1,
                      qPrintable(QStringLiteral("durationSec %1, stamps %2 s apart").arg(duration).arg(stamped)));
         }
+        QCOMPARE(secondMeta.value(QStringLiteral("droppedRecordingFrames")).toInteger(), 2);
+        QCOMPARE(secondMeta.value(QStringLiteral("queue_dropped_frame_count")).toInteger(), 2);
         QCOMPARE(secondMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
         QCOMPARE(secondMeta.value(QStringLiteral("fallback")).toBool(), true);
         QCOMPARE(secondMeta.value(QStringLiteral("recording")).toObject().value(QStringLiteral("actual_fallback_from")).toString(),
