@@ -453,6 +453,15 @@ private slots:
         pavo::video::RecordingMetadataInput input;
         input.filePath = a;
         QVERIFY(pavo::video::writeRecordingMetadataFile(first, pavo::video::buildRecordingMetadata(input)));
+        // What is in the file: the description, its keys in order, indented
+        // four spaces a level for a person to read.
+        QFile written(first);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QCOMPARE(QJsonDocument::fromJson(text).object(), pavo::video::buildRecordingMetadata(input));
+        QVERIFY(text.startsWith("{\n    \"cameraId\": "));
+        QVERIFY(text.contains("\n        \"fps\": "));
+        QVERIFY(text.indexOf("\"cameraId\"") < text.indexOf("\"codec\""));
         // The same video's metadata is written over in place.
         QCOMPARE(pavo::app::claimRecordingMetaPath(a, data), first);
     }
@@ -505,10 +514,6 @@ private slots:
                  QStringLiteral("NV12"));
         QCOMPARE(wiredMeta.value(QStringLiteral("durationSec")).toInt(), 0);
         QCOMPARE(wiredMeta.value(QStringLiteral("startedAt")).toString(), QString());
-        // Keys stand sorted in the file, four spaces a level.
-        const QByteArray text = QJsonDocument(wiredMeta).toJson(QJsonDocument::Indented);
-        QVERIFY(text.contains("\n    \"cameraId\""));
-        QVERIFY(text.indexOf("\"cameraId\"") < text.indexOf("\"codec\""));
     }
 };
 
