@@ -150,8 +150,9 @@ CameraManager::CameraManager(video::VideoImageProvider *provider, QObject *paren
     reportLinks.player = [this](const QString &id) { return m_players->player(id); };
     reportLinks.takePlayer = [this](const QString &id) { return m_players->take(id); };
     reportLinks.discardPlayer = [this](PlayerPtr player) { m_activation->discardPlayer(player); };
-    reportLinks.scheduleStartRetry = [this](const QString &id, const QString &errorText) {
-        return m_activation->scheduleStartRetry(id, errorText);
+    reportLinks.scheduleStartRetry = [this](const QString &id, const video::PreviewErrorCode &code,
+                                            const QString &errorText) {
+        return m_activation->scheduleStartRetry(id, code, errorText);
     };
     reportLinks.deactivate = [this](const QString &id) { deactivateCamera(id); };
     reportLinks.showRetryWaiting = [this](const QString &id, const QString &regId) {

@@ -40,6 +40,12 @@ CameraPreviewPlayer::CameraPreviewPlayer(VideoImageProvider *provider, const QSt
     connect(branch, &RecordingBranch::recordingSegmentFinished, this, &CameraPreviewPlayer::recordingSegmentFinished);
     connect(branch, &RecordingBranch::recordingBusyChanged, this, &CameraPreviewPlayer::recordingBusyChanged);
     connect(branch, &RecordingBranch::recordingStopRequested, this, &CameraPreviewPlayer::recordingStopRequested);
+    // After the recording's own end reports, which are emitted right after
+    // this one.
+    connect(branch, &RecordingBranch::recordingChanged, this, [this](const QString &, bool recording) {
+        if (!recording && m_heldError)
+            QMetaObject::invokeMethod(this, &CameraPreviewPlayer::reportHeldError, Qt::QueuedConnection);
+    });
 }
 
 CameraPreviewPlayer::~CameraPreviewPlayer()
@@ -169,6 +175,7 @@ void CameraPreviewPlayer::stop()
     stopTimer(m_connectTimer);
     stopTimer(m_frameWatchdog);
     m_errorReportedThisSession = false;
+    m_heldError.reset();
     if (PreviewSourceKind(shared.sourceKind.load()) == PreviewSourceKind::Rtsp && shared.firstFrameSeen.load())
         logRtspStats(QStringLiteral("pipeline-stop"));
     stopRtspStatsTimer();

@@ -15,6 +15,7 @@
 #include <gst/app/gstappsink.h>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -143,6 +144,7 @@ private:
     void onPlayAbandoned();
     void onPreviewBusError(const QString &message, const PreviewErrorCode &code, quint64 session);
     void reportPipelineError(const QString &message, const PreviewErrorCode &code);
+    void reportHeldError();
     void onConnectTimeout();
     void onFrameWatchdog();
     void stopTimer(QTimer *&timer);
@@ -208,6 +210,16 @@ private:
     // GUI-side twin of previewErrorReported: set by the first report of a
     // session, so a failed PLAYING after a bus error is not reported twice.
     bool m_errorReportedThisSession = false;
+    // The session's error, held back while a disk-full stop of the recording
+    // runs (the recording reports the full disk first); reported once that
+    // recording has ended.
+    struct HeldError
+    {
+        QString message;
+        PreviewErrorCode code;
+        quint64 session = 0;
+    };
+    std::optional<HeldError> m_heldError;
     int m_rtspTimeoutMs = 0;
     QTimer *m_frameWatchdog = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "CameraPreviewPlayer.h"
 #include "GstText.h"
+#include "LogValue.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -76,7 +77,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                 qWarning().noquote() << QStringLiteral("rtsp-pipeline-warning camera=%1 count=%2 src=%3 msg=%4")
                                             .arg(shared.cameraId)
                                             .arg(count)
-                                            .arg(src, parsed.text.isEmpty() ? parsed.debug : parsed.text);
+                                            .arg(src, app::quoteLogValue(parsed.text.isEmpty() ? parsed.debug
+                                                                                               : parsed.text));
             }
         }
         return;
@@ -110,7 +112,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                            ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
                            : parsed.text;
         text = previewErrorMessage(text, parsed.debug);
-        const PreviewErrorCode errorCode = PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message));
+        const PreviewErrorCode errorCode =
+            PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message), parsed.debug);
         const QString domain = errorCode.domain;
         const int code = parsed.error ? parsed.error->code : -1;
 
@@ -127,10 +130,12 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                                             .arg(shared.cameraId, src,
                                                  shared.recording.streamCopy.load() ? QStringLiteral("true")
                                                                                     : QStringLiteral("false"),
-                                                 shared.recording.encoder(), text, parsed.debug);
+                                                 shared.recording.encoder(), app::quoteLogValue(text),
+                                                 app::quoteLogValue(parsed.debug));
             }
-            shared.postToRecording(
-                [text, generation](RecordingBranch &branch) { branch.onRecordingBusError(text, generation); });
+            shared.postToRecording([text, errorCode, generation](RecordingBranch &branch) {
+                branch.onRecordingBusError(text, errorCode, generation);
+            });
             return;
         }
 
@@ -142,7 +147,8 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                                         .arg(session)
                                         .arg(src, domain)
                                         .arg(code)
-                                        .arg(text, shortenedDebugText(parsed.debug));
+                                        .arg(app::quoteLogValue(text),
+                                             app::quoteLogValue(shortenedDebugText(parsed.debug)));
             shared.post([text, errorCode, session](CameraPreviewPlayer &player) {
                 player.onPreviewBusError(text, errorCode, session);
             });
@@ -249,11 +255,26 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message, const Prev
     }
     m_errorReportedThisSession = true;
     m_lastError = message;
-    // While recording, the branch closes its file first; a full disk is
-    // the recording's to report.
-    if (m_recording->onPreviewError(message))
+    // While recording, the branch closes its file first. A full disk is the
+    // recording's to report, and the stop it asked for goes on; the error
+    // still reaches the manager once that recording has ended, or a camera
+    // whose stream is gone would stay "streaming" on its last frame.
+    if (m_recording->onPreviewError(message)) {
+        m_heldError = HeldError{message, code, m_shared->previewSession.load()};
         return;
+    }
     emit errorOccurred(cameraId(), message, code);
+}
+
+void CameraPreviewPlayer::reportHeldError()
+{
+    const std::optional<HeldError> held = std::exchange(m_heldError, std::nullopt);
+    if (!held || m_shared->stopping.load() || m_shared->previewSession.load() != held->session)
+        return;
+    qInfo().noquote() << QStringLiteral("preview-error-after-recording camera=%1 session=%2")
+                             .arg(cameraId())
+                             .arg(held->session);
+    emit errorOccurred(cameraId(), held->message, held->code);
 }
 
 } // namespace pavo::video

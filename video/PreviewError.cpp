@@ -7,11 +7,11 @@ PreviewErrorCode PreviewErrorCode::fromPlayer(PlayerCode playerCode)
     return {QString::fromLatin1(kPlayerDomain), int(playerCode), 0};
 }
 
-PreviewErrorCode PreviewErrorCode::fromGError(const GError *error, int rtspStatus)
+PreviewErrorCode PreviewErrorCode::fromGError(const GError *error, int rtspStatus, const QString &debug)
 {
     if (!error)
-        return {QString(), 0, rtspStatus};
-    return {QString::fromLatin1(g_quark_to_string(error->domain)), error->code, rtspStatus};
+        return {QString(), 0, rtspStatus, debug};
+    return {QString::fromLatin1(g_quark_to_string(error->domain)), error->code, rtspStatus, debug};
 }
 
 bool PreviewErrorCode::is(GQuark errorDomain, int errorCode) const
@@ -22,6 +22,21 @@ bool PreviewErrorCode::is(GQuark errorDomain, int errorCode) const
 bool PreviewErrorCode::isPlayer(PlayerCode playerCode) const
 {
     return code == int(playerCode) && domain == QLatin1String(kPlayerDomain);
+}
+
+bool isDiskFullError(const PreviewErrorCode &code, bool volumeLow)
+{
+    if (code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT))
+        return true;
+    if (!volumeLow)
+        return false;
+    for (const GstResourceError write : {GST_RESOURCE_ERROR_WRITE, GST_RESOURCE_ERROR_OPEN_WRITE,
+                                         GST_RESOURCE_ERROR_OPEN_READ_WRITE, GST_RESOURCE_ERROR_CLOSE,
+                                         GST_RESOURCE_ERROR_SYNC}) {
+        if (code.is(GST_RESOURCE_ERROR, write))
+            return true;
+    }
+    return false;
 }
 
 int rtspStatusOfError(GstMessage *message)

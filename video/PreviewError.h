@@ -8,8 +8,8 @@ namespace pavo::video {
 
 // What a preview error is, apart from its text, which GStreamer and the player
 // translate: the domain and code of the pipeline's GError, with the status of
-// the RTSP response the error is about, or one of the player's own codes.
-// A plain value, copied across threads.
+// the RTSP response the error is about and the element's debug detail, or
+// one of the player's own codes. A plain value, copied across threads.
 struct PreviewErrorCode
 {
     // The domain of the failures that the player finds itself.
@@ -30,12 +30,22 @@ struct PreviewErrorCode
     int code = 0;
     // The status code of the RTSP response that failed; 0 when none.
     int rtspStatus = 0;
+    // The debug text the element posted with the error: meant for its
+    // developers and never translated, so it tells apart causes that share
+    // a code. Empty for the player's own errors.
+    QString debug;
 
     static PreviewErrorCode fromPlayer(PlayerCode playerCode);
-    static PreviewErrorCode fromGError(const GError *error, int rtspStatus = 0);
+    static PreviewErrorCode fromGError(const GError *error, int rtspStatus = 0, const QString &debug = QString());
     bool is(GQuark errorDomain, int errorCode) const;
     bool isPlayer(PlayerCode playerCode) const;
 };
+
+// An error of a recording branch's element that means the disk is full: a
+// "no space left" from any of them, or a failed write while the volume the
+// recording writes to is low (a sink may report a full disk as a plain write
+// error).
+bool isDiskFullError(const PreviewErrorCode &code, bool volumeLow);
 
 // The RTSP status that rtspsrc attaches to the details of an error about a
 // response; 0 when the message has none.

@@ -76,7 +76,8 @@ bool RecordingBranch::make(const char *factory, const char *name, GstPtr<GstElem
 
 bool RecordingBranch::isRecordingBusy() const
 {
-    return recordingStopping() || m_rec.branchClosing || m_rec.asyncNullPending || !m_rec.abandonedElements.empty();
+    return recordingStopping() || m_rec.branchClosing || m_rec.asyncNullPending || m_rec.finalizing
+           || !m_rec.abandonedElements.empty();
 }
 
 QStringList RecordingBranch::recordingBranchElementNames() const
@@ -225,6 +226,7 @@ bool RecordingBranch::startRecording(const QString &outputPath, const QString &o
     const quint64 session = ++m_shared->recordingSession;
     m_rec.branchSession = session;
     m_rec.eosProcessed = m_rec.branchClosed = m_rec.closeTimedOut = m_rec.branchClosing = false;
+    m_rec.tailEosSent = false;
     m_rec.stopReason.clear();
     m_rec.lastFinalizeReason.clear();
     m_rec.segmentPaths.clear();
@@ -232,6 +234,7 @@ bool RecordingBranch::startRecording(const QString &outputPath, const QString &o
 
     m_rec.startedAt = QDateTime::currentDateTime();
     m_rec.fileStartedAt = m_rec.startedAt;
+    m_rec.fileDropBaseline = 0;
     const QVariantMap source = sourceFormat();
     m_rec.captureSource = source.isEmpty() ? negotiatedCaptureFormat() : source;
     m_rec.requestedOutputProfileId = app::normalizeOutputProfileId(outputProfileId);
@@ -413,10 +416,8 @@ bool RecordingBranch::onPreviewError(const QString &message)
 {
     if (!recordingActive() && !recordingStopping())
         return false;
-    if (app::isDiskFullMessage(message) || m_rec.stopReason == QLatin1String("disk_full")) {
-        requestRecordingStop(QStringLiteral("disk_full"));
+    if (m_rec.stopReason == QLatin1String("disk_full"))
         return true;
-    }
     // The branch still holds what was recorded: it is closed as a stop
     // closes it (end-of-stream through the muxer) and then finalised, so
     // the file keeps its index, instead of being cut off where it stands.
@@ -448,6 +449,7 @@ void RecordingBranch::closeForPipelineStop(int waitMs, const std::function<void(
     connect(&poll, &QTimer::timeout, this, [this, &drainBus] {
         drainBus();
         deliverNotedFileSinkEos();
+        takePublishedFiles();
     });
     poll.start();
     if (!recordingStopping())

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "GstOwnership.h"
+#include "PreviewError.h"
 #include "PreviewSharedState.h"
 #include "RecordingProbes.h"
 #include "RecordingState.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -47,9 +52,11 @@ protected:
 // GUI-thread state (RecordingState), its pad probes, its timers and
 // watchdogs, its stop and close, the publishing of its file and the
 // metadata beside it. Owned by the player, which forwards its signals.
-// GUI thread only; its streaming-thread callbacks and its close worker hold
-// the player's shared state (whose `recording` part is this branch's), never
-// this object, and reach it through PreviewSharedState::postToRecording.
+// GUI thread only; its streaming-thread callbacks and its workers on the
+// global pool (the close, the end-of-stream sent behind a failed encoder,
+// the publishing of its files) hold the player's shared state (whose
+// `recording` part is this branch's), never this object, and reach it
+// through PreviewSharedState::postToRecording.
 class RecordingBranch : public QObject
 {
     Q_OBJECT
@@ -66,8 +73,9 @@ public:
     void finalizeRecording(bool keep, const QString &reason, const QString &message);
 
     // An error of the preview while this records: the branch is closed as a
-    // stop closes it. True when the error is the recording's to report
-    // (the disk is full) rather than the preview's.
+    // stop closes it. True when a disk-full stop is already under way: it
+    // goes on, so the recording reports the full disk, and the error is to
+    // be reported once the recording has ended.
     bool onPreviewError(const QString &message);
     // The preview stops, its bus handler detached. A running recording is
     // stopped and waited for up to waitMs, drainBus handing over the bus's
@@ -94,8 +102,11 @@ public:
     void markRecordingReady(quint64 session);
     void onRecordingQueueOverrun();
     void onRecordingFilesinkEos(quint64 session, quint64 generation);
-    void onRecordingBusError(const QString &message, quint64 generation);
+    void onRecordingBusError(const QString &message, const PreviewErrorCode &code, quint64 generation);
     void onBranchCloseFinished(quint64 session, const QString &reason);
+    // Files the pool has published (or failed to): what follows each, in
+    // the order they were handed over.
+    void takePublishedFiles();
 
 signals:
     void recordingChanged(const QString &cameraId, bool recording);
@@ -107,6 +118,42 @@ signals:
     void recordingStopRequested(const QString &cameraId, const QString &reason);
 
 private:
+    // What became of a staging file handed to the pool: published under
+    // path (the output, or the next free name), else kept when it holds a
+    // recording.
+    struct PublishOutcome
+    {
+        bool published = false;
+        QString path;
+        QString kept;
+    };
+    struct PublishJob
+    {
+        // Written by the worker before it sets done.
+        PublishOutcome outcome;
+        std::atomic<bool> done{false};
+    };
+    struct PendingPublish
+    {
+        std::shared_ptr<PublishJob> job;
+        std::function<void(const PublishOutcome &)> then;
+    };
+    // How a finalised recording ends, from the teardown to the report.
+    struct FinalizeOutcome
+    {
+        bool keep = false;
+        QString reason;
+        QString output;
+        QString staging;
+        QString message;
+        QString kept;
+        bool eosProcessed = false;
+        bool branchClosed = false;
+        bool hasContent = false;
+        bool published = false;
+        bool ok = false;
+    };
+
     QString cameraId() const { return m_shared->cameraId; }
     bool recordingActive() const { return m_shared->recordingRunning.load(); }
     bool recordingStopping() const { return m_shared->recordingBusy.load(); }
@@ -184,22 +231,36 @@ private:
 
     // Stop, close and finalisation.
     void isolateRecordingBranch();
-    bool endBranchFileAtTail();
+    void releaseTeePad();
+    bool endFileAtTail();
     void onStopConfirmTimeout(quint64 session, const QString &reason);
     void armStopFlush(quint64 session);
     void onStopFlushDeadline(quint64 session);
     void beginRecordingBranchClose(quint64 session, const QString &reason);
     void pollBranchClose(quint64 session, const QString &reason);
     void finishBranchClose(quint64 session, const QString &reason);
+    void endFinalize(FinalizeOutcome end);
+    static bool isEndedByError(const QString &reason);
+    // Publishes staging as output on the global pool; then runs on the GUI
+    // thread, unless this branch is gone by then.
+    void publishOnPool(const QString &staging, const QString &output,
+                       std::function<void(const PublishOutcome &)> then);
+    QString claimMetadataPath();
+    // The metadata of the file being written, but for how it ended.
+    RecordingMetadataInput describeRecordingFile() const;
+    void writeMetadataFile(const QString &path, RecordingMetadataInput in, const QString &reason, bool ok,
+                           const QString &message, const PublishOutcome &file);
     void writeRecordingMetadata(const QString &reason, bool ok, const QString &message, const QString &keptStaging);
-    QString publishOrKeep(const QString &staging, const QString &output, bool *published, QString *kept);
     void emitRecordingBusy();
 
     // Watchdogs, fallback and free space.
     void armStarveWatchdog(quint64 session);
     void onStarveWatchdog(quint64 session);
     bool fallBackToNextEncoder(const QString &reason);
-    bool closeSegmentForFallback();
+    void continueFallbackAfterSegment(quint64 generation, bool eosSeen);
+    void cancelSegmentClose();
+    void closeSegmentForFallback(bool eosSeen);
+    bool switchToNextEncoder(const QString &reason);
     void startDiskSpaceWatch();
     void checkDiskSpace();
 
@@ -217,6 +278,9 @@ private:
     QTimer *m_stopFlushTimer = nullptr;
     QTimer *m_branchClosePollTimer = nullptr;
     QTimer *m_diskSpaceTimer = nullptr;
+    QTimer *m_segmentCloseTimer = nullptr;
+    std::deque<PendingPublish> m_publishJobs;
+    QFuture<void> m_lastPublish;
 };
 
 // The caps of a pad as log lines show them: current caps, else the result of

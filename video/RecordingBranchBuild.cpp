@@ -83,6 +83,7 @@ bool isRetryableTeeLinkResult(GstPadLinkReturn result)
 
 quint64 RecordingBranch::beginBranch()
 {
+    m_rec.tailEosSent = false;
     m_rec.branchGeneration = ++m_shared->recording.branchGeneration;
     return m_rec.branchGeneration;
 }

@@ -13,8 +13,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 
 namespace pavo::video {
 
@@ -128,9 +126,13 @@ void RecordingBranch::requestRecordingStop(const QString &reason)
         return;
     cancelReadinessTimer();
     cancelDiskSpaceTimer();
+    // A fallback that waits for the failed encoder's file to end does not
+    // go on: that file is the recording's, and the end-of-stream already
+    // sent to it is this stop's.
+    cancelSegmentClose();
     m_shared->recordingBusy = true;
     emit recordingBusyChanged(cameraId(), true);
-    m_shared->recording.branchEosSent = false;
+    m_shared->recording.branchEosSent = m_rec.tailEosSent;
     m_rec.stopReason = reason;
     emit recordingStopRequested(cameraId(), reason);
 
@@ -192,8 +194,12 @@ void RecordingBranch::isolateRecordingBranch()
 
 void RecordingBranch::onRecordingFilesinkEos(quint64 session, quint64 generation)
 {
-    if (generation != m_rec.branchGeneration)
+    if (generation != m_rec.branchGeneration || m_rec.finalizing)
         return; // the file of an earlier branch, closed by its own steps
+    if (m_rec.segmentClosing && !recordingStopping()) {
+        continueFallbackAfterSegment(generation, true);
+        return;
+    }
     if (session == 0 || session != recordingSession() || (!recordingActive() && !recordingStopping())
         || session != m_rec.branchSession || m_rec.closeTimedOut)
         return;
@@ -254,7 +260,8 @@ void RecordingBranch::onStopFlushDeadline(quint64 session)
 
 void RecordingBranch::beginRecordingBranchClose(quint64 session, const QString &reason)
 {
-    if (session != recordingSession() || (!recordingActive() && !recordingStopping()) || m_rec.branchClosing)
+    if (session != recordingSession() || (!recordingActive() && !recordingStopping()) || m_rec.branchClosing
+        || m_rec.finalizing)
         return;
     m_rec.branchClosing = true;
     qInfo().noquote() << QStringLiteral("recording branch-close camera=%1 session=%2 reason=%3")
@@ -314,7 +321,7 @@ void RecordingBranch::pollBranchClose(quint64 session, const QString &reason)
 void RecordingBranch::onBranchCloseFinished(quint64 session, const QString &reason)
 {
     m_rec.asyncNullPending = false;
-    if (session == recordingSession() && (recordingActive() || recordingStopping())) {
+    if (session == recordingSession() && (recordingActive() || recordingStopping()) && !m_rec.finalizing) {
         finishBranchClose(session, reason);
     } else {
         pruneClosedRecordingElements();
@@ -343,18 +350,51 @@ void RecordingBranch::finalizeRecordingIfActive(const QString &reason, const QSt
     finalizeRecording(true, reason, message);
 }
 
-QString RecordingBranch::publishOrKeep(const QString &staging, const QString &output, bool *published,
-                                           QString *kept)
+void RecordingBranch::publishOnPool(const QString &staging, const QString &output,
+                                    std::function<void(const PublishOutcome &)> then)
 {
-    QString target = output;
-    *published = app::hasCompleteMovieIndex(staging) && app::publishStagingFile(staging, output, &target);
-    if (!*published && app::isRecordingFileUsable(staging))
-        *kept = staging;
-    return *published ? target : output;
+    auto job = std::make_shared<PublishJob>();
+    m_publishJobs.push_back({job, std::move(then)});
+    const QFuture<void> previous = m_lastPublish;
+    m_lastPublish = QtConcurrent::run([job, previous, staging, output, shared = m_shared] {
+        // One file at a time, in the order they were handed over, so that
+        // their outcomes are told in that order as well.
+        QFuture<void>(previous).waitForFinished();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        PublishOutcome &outcome = job->outcome;
+        outcome.path = output;
+        QString target = output;
+        // Without its index the file holds no video a player can find: it
+        // is never published under the final name.
+        outcome.published = app::hasCompleteMovieIndex(staging) && app::publishStagingFile(staging, output, &target);
+        if (outcome.published)
+            outcome.path = target;
+        else if (app::isRecordingFileUsable(staging))
+            outcome.kept = staging;
+        qInfo().noquote() << QStringLiteral("recording-publish camera=%1 published=%2 elapsedMs=%3 path=%4 thread=worker")
+                                 .arg(shared->cameraId, outcome.published ? QStringLiteral("true") : QStringLiteral("false"))
+                                 .arg(elapsed.elapsed())
+                                 .arg(outcome.kept.isEmpty() ? outcome.path : outcome.kept);
+        job->done = true;
+        shared->postToRecording([](RecordingBranch &branch) { branch.takePublishedFiles(); });
+    });
+}
+
+void RecordingBranch::takePublishedFiles()
+{
+    while (!m_publishJobs.empty() && m_publishJobs.front().job->done.load()) {
+        const PendingPublish next = std::move(m_publishJobs.front());
+        m_publishJobs.pop_front();
+        next.then(next.job->outcome);
+    }
 }
 
 void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const QString &givenMessage)
 {
+    // Its file is being published: the outcome is on its way.
+    if (m_rec.finalizing)
+        return;
     if (!recordingActive() && !recordingStopping() && m_rec.branchElements.empty() && m_rec.outputPath.isEmpty()
         && m_rec.stagingPath.isEmpty())
         return;
@@ -363,6 +403,7 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
     cancelBranchClosePollTimer();
     cancelReadinessTimer();
     cancelDiskSpaceTimer();
+    cancelSegmentClose();
     detachRecordingBranch();
 
     if (m_rec.asyncNullPending) {
@@ -386,13 +427,19 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
 
     m_shared->recording.branchEosSent = false;
     m_rec.branchClosing = false;
-    QString output = m_rec.outputPath;
-    const QString staging = m_rec.stagingPath;
-    QString message = givenMessage.isEmpty() ? m_rec.stopMessage : givenMessage;
+    FinalizeOutcome end;
+    end.keep = keep;
+    end.reason = reason;
+    end.output = m_rec.outputPath;
+    end.staging = m_rec.stagingPath;
+    end.message = givenMessage.isEmpty() ? m_rec.stopMessage : givenMessage;
+    end.eosProcessed = m_rec.eosProcessed;
+    end.branchClosed = m_rec.branchClosed;
 
+    const QString &staging = end.staging;
     const qint64 stagingBytes = staging.isEmpty() ? 0 : QFileInfo(staging).size();
-    const bool hasContent = app::isRecordingFileUsable(staging);
-    if (stagingBytes >= 1 && stagingBytes <= 2047 && !hasContent) {
+    end.hasContent = app::isRecordingFileUsable(staging);
+    if (stagingBytes >= 1 && stagingBytes <= 2047 && !end.hasContent) {
         qWarning().noquote() << QStringLiteral("recording finalize rejected camera=%1 reason=headers-only stagingBytes=%2 "
                                                "minBytes=%3 staging=%4")
                                     .arg(cameraId())
@@ -400,67 +447,94 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
                                     .arg(2048)
                                     .arg(staging);
     }
+    if (!keep) {
+        endFinalize(end);
+        return;
+    }
 
     const bool diskFull = reason == QLatin1String("disk_full");
-    // An element of the branch failed and no encoder was left: what was
-    // written up to the failure may be saved, but the recording was cut
-    // short and is reported as the error it is.
-    const bool endedByError = reason == QLatin1String("recording_error")
-                              || reason == QLatin1String("encoder_fallback_failed");
     const QString diskFullFailed = QStringLiteral("disk_full_failed");
-    bool ok = false;
-    bool published = false;
-    QString kept;
-    if (keep) {
-        const bool confirmed = !m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed;
-        // The muxer writes its index last, once the end-of-stream reached
-        // it; a file without one holds no video a player can find, so it
-        // is never published under the final name.
-        const bool indexed = hasContent && app::hasCompleteMovieIndex(staging);
-        if (!indexed) {
-            if (diskFull)
-                message = diskFullFailed;
-            else if (message.isEmpty() && !confirmed)
-                message = m_rec.closeTimedOut ? tr("녹화 종료 확인 시간 초과") : tr("녹화 종료 확인 실패");
-            else if (message.isEmpty())
-                message = hasContent ? tr("녹화 종료 확인 실패") : tr("녹화 파일이 비어 있습니다");
-        } else if (diskFull && app::recordingDiskFullForcedFail()) {
-            message = diskFullFailed;
-            kept = staging;
-            qWarning().noquote() << QStringLiteral("recording disk-full fail forced skip-publish camera=%1 staging=%2")
-                                        .arg(cameraId(), staging);
-        } else {
-            // A whole index is a finished file even when the close could not
-            // confirm it: what the close complained of is moot then, what
-            // asked for the stop still stands.
-            if (!confirmed && !endedByError)
-                message = m_rec.stopMessage;
-            output = publishOrKeep(staging, output, &published, &kept);
-            ok = published && !endedByError;
-            const bool pipelineStop = reason == QLatin1String("pipeline_stop");
-            if (diskFull)
-                message = ok ? QStringLiteral("disk_full_salvaged") : diskFullFailed;
-            else if (message.isEmpty() && ok)
-                message = pipelineStop ? tr("연결 해제 — 녹화 종료") : tr("녹화 저장 완료");
-            else if (message.isEmpty())
-                message = pipelineStop ? tr("연결 해제 — 녹화 저장 실패") : tr("녹화 파일 저장 실패");
-        }
+    const bool confirmed = !m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed;
+    // The muxer writes its index last, once the end-of-stream reached it; a
+    // file without one holds no video a player can find, so it is never
+    // published under the final name.
+    const bool indexed = end.hasContent && app::hasCompleteMovieIndex(staging);
+    if (!indexed) {
+        if (diskFull)
+            end.message = diskFullFailed;
+        else if (end.message.isEmpty() && !confirmed)
+            end.message = m_rec.closeTimedOut ? tr("녹화 종료 확인 시간 초과") : tr("녹화 종료 확인 실패");
+        else if (end.message.isEmpty())
+            end.message = end.hasContent ? tr("녹화 종료 확인 실패") : tr("녹화 파일이 비어 있습니다");
+        endFinalize(end);
+        return;
+    }
+    if (diskFull && app::recordingDiskFullForcedFail()) {
+        end.message = diskFullFailed;
+        end.kept = staging;
+        qWarning().noquote() << QStringLiteral("recording disk-full fail forced skip-publish camera=%1 staging=%2")
+                                    .arg(cameraId(), staging);
+        endFinalize(end);
+        return;
+    }
+    // A whole index is a finished file even when the close could not
+    // confirm it: what the close complained of is moot then, what asked for
+    // the stop still stands.
+    const bool endedByError = isEndedByError(reason);
+    if (!confirmed && !endedByError)
+        end.message = m_rec.stopMessage;
+
+    // Renaming may be retried and a copy may follow: off the GUI thread.
+    // Until it is done the recording counts as stopping, so that nothing
+    // starts, stops or finalises it again.
+    m_rec.finalizing = true;
+    if (!m_shared->recordingBusy.exchange(true))
+        emit recordingBusyChanged(cameraId(), true);
+    publishOnPool(staging, end.output, [this, end, diskFull, endedByError](const PublishOutcome &outcome) mutable {
+        m_rec.finalizing = false;
+        end.published = outcome.published;
+        end.output = outcome.path;
+        end.kept = outcome.kept;
+        // An element of the branch failed and no encoder was left: what was
+        // written up to the failure may be saved, but the recording was cut
+        // short and is reported as the error it is.
+        end.ok = outcome.published && !endedByError;
+        const bool pipelineStop = end.reason == QLatin1String("pipeline_stop");
+        if (diskFull)
+            end.message = end.ok ? QStringLiteral("disk_full_salvaged") : QStringLiteral("disk_full_failed");
+        else if (end.message.isEmpty() && end.ok)
+            end.message = pipelineStop ? tr("연결 해제 — 녹화 종료") : tr("녹화 저장 완료");
+        else if (end.message.isEmpty())
+            end.message = pipelineStop ? tr("연결 해제 — 녹화 저장 실패") : tr("녹화 파일 저장 실패");
+        endFinalize(end);
+    });
+}
+
+bool RecordingBranch::isEndedByError(const QString &reason)
+{
+    return reason == QLatin1String("recording_error") || reason == QLatin1String("encoder_fallback_failed");
+}
+
+void RecordingBranch::endFinalize(FinalizeOutcome end)
+{
+    const QString &staging = end.staging;
+    if (end.keep) {
         qInfo().noquote() << QStringLiteral("recording finalize camera=%1 session=%2 eosProcessed=%3 branchClosed=%4 "
                                             "hasContent=%5 published=%6 ok=%7 staging=%8 output=%9")
                                  .arg(cameraId())
                                  .arg(m_rec.branchSession)
-                                 .arg(zeroOne(m_rec.eosProcessed), zeroOne(m_rec.branchClosed), zeroOne(hasContent),
-                                      zeroOne(published), zeroOne(ok), staging, output);
+                                 .arg(zeroOne(end.eosProcessed), zeroOne(end.branchClosed), zeroOne(end.hasContent),
+                                      zeroOne(end.published), zeroOne(end.ok), staging, end.output);
         logRecordingDropStats(QStringLiteral("finalize"));
         if (PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp)
             m_host.logRecordingRtspStats(QStringLiteral("recording-finalize"));
     }
 
-    if (!published && !staging.isEmpty() && QFileInfo::exists(staging)) {
+    if (!end.published && !staging.isEmpty() && QFileInfo::exists(staging)) {
         const qint64 bytes = QFileInfo(staging).size();
         if (app::isRecordingFileUsable(staging)) {
             // Never delete a recording: a staging file that holds one stays.
-            kept = staging;
+            end.kept = staging;
             qWarning().noquote() << QStringLiteral("recording finalize kept-staging camera=%1 bytes=%2 path=%3")
                                         .arg(cameraId())
                                         .arg(bytes)
@@ -477,27 +551,27 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
                                         .arg(staging);
         }
     }
-    m_rec.outputPath = output;
-    if (keep && !output.isEmpty())
-        writeRecordingMetadata(reason, ok, message, kept);
+    m_rec.outputPath = end.output;
+    if (end.keep && !end.output.isEmpty())
+        writeRecordingMetadata(end.reason, end.ok, end.message, end.kept);
 
     const bool wasActive = m_shared->recordingRunning.exchange(false);
     const bool wasStopping = m_shared->recordingBusy.exchange(false);
     m_rec.branchClosing = false;
     ++m_shared->recordingSession;
 
-    if (!keep && !wasActive && !wasStopping) {
+    if (!end.keep && !wasActive && !wasStopping) {
         m_rec.encoder.clear();
     } else {
-        if (ok)
+        if (end.ok)
             setRecordingStatus(QStringLiteral("idle"));
-        else if (wasActive || wasStopping || (keep && !output.isEmpty()))
+        else if (wasActive || wasStopping || (end.keep && !end.output.isEmpty()))
             setRecordingStatus(QStringLiteral("error"));
         emit recordingChanged(cameraId(), false);
         // Named by the file that exists: the published one, or the staging
         // file that was kept.
-        if (!output.isEmpty())
-            emit recordingFinished(cameraId(), kept.isEmpty() ? output : kept, ok, message);
+        if (!end.output.isEmpty())
+            emit recordingFinished(cameraId(), end.kept.isEmpty() ? end.output : end.kept, end.ok, end.message);
     }
     m_rec.outputPath.clear();
     m_rec.stagingPath.clear();
@@ -507,57 +581,44 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
     emitRecordingBusy();
 }
 
-// Ends the file of the running branch without the tee: end-of-stream goes
-// in behind the encoder (which may be the element that failed) and is
-// waited for at the file sink, so the muxer writes its index. GUI thread;
-// true when the end-of-stream reached the file sink in time.
-bool RecordingBranch::endBranchFileAtTail()
+void RecordingBranch::releaseTeePad()
+{
+    if (!m_rec.teePad)
+        return;
+    if (const GstPtr<GstPad> queueSink = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink"));
+        queueSink && gst_pad_is_linked(queueSink.get()))
+        gst_pad_unlink(m_rec.teePad.get(), queueSink.get());
+    gst_element_release_request_pad(m_rec.sourceTee ? m_rec.sourceTee : tee(), m_rec.teePad.get());
+    m_rec.teePad.reset();
+}
+
+// Ends the file of the running branch without the tee: the branch leaves
+// the tee, and end-of-stream goes in behind the encoder (which may be the
+// element that failed), so the muxer writes its index. It is sent from the
+// global pool, as a pad busy with data holds the sender up; the file sink's
+// end-of-stream then comes back through the bus as a stop's does. False
+// when the branch has no element to send it to.
+bool RecordingBranch::endFileAtTail()
 {
     if (!m_rec.fileSink)
         return false;
-    if (m_rec.teePad && m_rec.sourceTee) {
-        if (const GstPtr<GstPad> queueSink = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink"));
-            queueSink && gst_pad_is_linked(queueSink.get()))
-            gst_pad_unlink(m_rec.teePad.get(), queueSink.get());
-        gst_element_release_request_pad(m_rec.sourceTee, m_rec.teePad.get());
-        m_rec.teePad.reset();
-    }
     GstElement *entry = nullptr;
     for (const GstPtr<GstElement> &element : m_rec.branchElements) {
         const QLatin1String name(GST_OBJECT_NAME(element.get()));
         if (name == QLatin1String(m_rec.streamCopy ? "rec_parse" : "rec_segment"))
             entry = element.get();
     }
-    const GstPtr<GstPad> entryPad = entry ? adopt(gst_element_get_static_pad(entry, "sink")) : GstPtr<GstPad>();
-    const GstPtr<GstPad> sinkPad = adopt(gst_element_get_static_pad(m_rec.fileSink, "sink"));
-    if (!entryPad || !sinkPad)
+    auto entryPad = std::make_shared<GstPtr<GstPad>>(entry ? adopt(gst_element_get_static_pad(entry, "sink"))
+                                                           : GstPtr<GstPad>());
+    if (!*entryPad)
         return false;
-
-    struct Waiter
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool eos = false;
-    };
-    auto waiter = std::make_shared<Waiter>();
-    const auto onEvent = [](GstPad *, GstPadProbeInfo *info, gpointer data) -> GstPadProbeReturn {
-        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-        if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
-            auto &w = **static_cast<std::shared_ptr<Waiter> *>(data);
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.eos = true;
-            w.done.notify_all();
-        }
-        return GST_PAD_PROBE_OK;
-    };
-    const PadProbeGuard probe(ref(sinkPad.get()),
-                              gst_pad_add_probe(sinkPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onEvent,
-                                                new std::shared_ptr<Waiter>(waiter),
-                                                [](gpointer d) { delete static_cast<std::shared_ptr<Waiter> *>(d); }));
-    gst_pad_send_event(entryPad.get(), gst_event_new_eos());
-    std::unique_lock<std::mutex> lock(waiter->mutex);
-    return waiter->done.wait_for(lock, std::chrono::milliseconds(m_timings.segmentCloseWaitMs),
-                                 [&] { return waiter->eos; });
+    releaseTeePad();
+    // The one end-of-stream of this branch: a stop asked for meanwhile
+    // sends no other.
+    m_rec.tailEosSent = true;
+    m_shared->recording.branchEosSent = true;
+    (void)QtConcurrent::run([entryPad] { gst_pad_send_event(entryPad->get(), gst_event_new_eos()); });
+    return true;
 }
 
 } // namespace pavo::video

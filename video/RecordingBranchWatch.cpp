@@ -3,6 +3,7 @@
 #include "RecordingBranch.h"
 
 #include "AppFolders.h"
+#include "LogValue.h"
 #include "RecordingDiskSpace.h"
 #include "RecordingFiles.h"
 #include "RecordingMetadata.h"
@@ -67,70 +68,101 @@ void RecordingBranch::onStarveWatchdog(quint64 session)
     fallBackToNextEncoder(QStringLiteral("encoder-vcl-starve (%1)").arg(m_rec.encoder));
 }
 
-// Closes the file the failed encoder's branch wrote when it holds muxed
-// video: that recording is published with its own metadata (or, without its
-// index, kept as its staging file) and the next encoder goes on in a new
-// file.
-bool RecordingBranch::closeSegmentForFallback()
+// The failed encoder's branch is torn down and the file it wrote, which
+// holds muxed video, published with its own metadata (or, without its index,
+// kept as its staging file) on the pool, while the next encoder goes on in a
+// new file.
+void RecordingBranch::closeSegmentForFallback(bool eosSeen)
 {
-    const bool eosSeen = endBranchFileAtTail();
     teardownBranchNow();
-    bool published = false;
-    QString kept;
-    const QString output = publishOrKeep(m_rec.stagingPath, m_rec.outputPath, &published, &kept);
-    // A whole index is a finished file, whether or not the wait saw the
-    // end-of-stream arrive.
-    const bool ok = published;
-    m_rec.outputPath = output;
-    const QString reason = QStringLiteral("encoder_fallback");
-    writeRecordingMetadata(reason, ok, ok ? QString() : tr("녹화 종료 확인 실패"), kept);
-    qInfo().noquote() << QStringLiteral("recording segment-published camera=%1 session=%2 eos=%3 published=%4 encoder=%5 "
-                                        "path=%6")
-                             .arg(cameraId())
-                             .arg(recordingSession())
-                             .arg(trueFalse(eosSeen), trueFalse(published), m_rec.encoder, kept.isEmpty() ? output : kept);
-    if (published)
-        m_rec.segmentPaths << output;
+    const QString staging = m_rec.stagingPath;
+    const QString output = m_rec.outputPath;
+    const QString encoder = m_rec.encoder;
+    const quint64 session = recordingSession();
+    RecordingMetadataInput metadata = describeRecordingFile();
+    const QString metadataPath = claimMetadataPath();
     m_rec.metadataPath.clear();
-    emit recordingSegmentFinished(cameraId(), kept.isEmpty() ? output : kept, ok);
-    return published;
+    publishOnPool(staging, output, [=, this](const PublishOutcome &outcome) {
+        // A whole index is a finished file, whether or not the wait saw the
+        // end-of-stream arrive.
+        const bool ok = outcome.published;
+        writeMetadataFile(metadataPath, metadata, QStringLiteral("encoder_fallback"), ok,
+                          ok ? QString() : tr("녹화 종료 확인 실패"), outcome);
+        const QString file = outcome.kept.isEmpty() ? outcome.path : outcome.kept;
+        qInfo().noquote() << QStringLiteral("recording segment-published camera=%1 session=%2 eos=%3 published=%4 "
+                                            "encoder=%5 path=%6")
+                                 .arg(cameraId())
+                                 .arg(session)
+                                 .arg(trueFalse(eosSeen), trueFalse(ok), encoder, file);
+        if (ok)
+            m_rec.segmentPaths << outcome.path;
+        emit recordingSegmentFinished(cameraId(), file, ok);
+    });
 }
 
 bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
 {
-    if (recordingStopping() || m_rec.branchClosing || m_rec.encoderFallbackQueue.isEmpty() || m_rec.outputPath.isEmpty()
-        || m_rec.stagingPath.isEmpty() || !pipeline() || !tee())
+    if (recordingStopping() || m_rec.branchClosing || m_rec.segmentClosing || m_rec.encoderFallbackQueue.isEmpty()
+        || m_rec.outputPath.isEmpty() || m_rec.stagingPath.isEmpty() || !pipeline() || !tee())
         return false;
-    const QString next = m_rec.encoderFallbackQueue.takeFirst();
-    const QString from = m_rec.encoder;
-    const bool streamCopyWas = m_rec.streamCopy;
-    const bool muxed = m_shared->recording.muxIngress.load() > 0;
-
     cancelStarveWatchdog();
     cancelReadinessTimer();
     cancelDiskSpaceTimer();
-    QString output = m_rec.outputPath;
-    if (muxed) {
-        // The file so far is a recording of its own, described as such.
-        const QString original = output;
-        closeSegmentForFallback();
-        removeAllRecordingProbes();
-        reserveRecordingPaths(app::nextFreeRecordingPath(original));
-        output = m_rec.outputPath;
-        m_rec.fileStartedAt = QDateTime::currentDateTime();
-    } else {
-        removeAllRecordingProbes();
-        if (m_rec.teePad) {
-            if (const GstPtr<GstPad> queueSink = adopt(gst_element_get_static_pad(m_rec.branchHead, "sink")))
-                gst_pad_unlink(m_rec.teePad.get(), queueSink.get());
-            gst_element_release_request_pad(m_rec.sourceTee ? m_rec.sourceTee : tee(), m_rec.teePad.get());
-            m_rec.teePad.reset();
+    if (m_shared->recording.muxIngress.load() > 0) {
+        // The file so far is a recording of its own, described as such. It
+        // is ended behind the failed encoder first; the next encoder goes on
+        // once its end-of-stream has reached the file sink, or the wait for
+        // it has run out.
+        m_rec.segmentClosing = true;
+        m_rec.pendingFallbackReason = reason;
+        const quint64 generation = m_rec.branchGeneration;
+        if (!endFileAtTail()) {
+            continueFallbackAfterSegment(generation, false);
+            return true;
         }
-        teardownBranchNow();
-        // Nothing reached the muxer: the file holds no video yet.
-        if (!app::isRecordingFileUsable(m_rec.stagingPath))
-            QFile::remove(m_rec.stagingPath);
+        startSingleShot(m_segmentCloseTimer, m_timings.segmentCloseWaitMs,
+                        [this, generation] { continueFallbackAfterSegment(generation, false); });
+        return true;
     }
+    removeAllRecordingProbes();
+    releaseTeePad();
+    teardownBranchNow();
+    // Nothing reached the muxer: the file holds no video yet.
+    if (!app::isRecordingFileUsable(m_rec.stagingPath))
+        QFile::remove(m_rec.stagingPath);
+    return switchToNextEncoder(reason);
+}
+
+void RecordingBranch::cancelSegmentClose()
+{
+    cancelTimer(m_segmentCloseTimer);
+    m_rec.segmentClosing = false;
+    m_rec.pendingFallbackReason.clear();
+}
+
+void RecordingBranch::continueFallbackAfterSegment(quint64 generation, bool eosSeen)
+{
+    if (!m_rec.segmentClosing || generation != m_rec.branchGeneration)
+        return;
+    const QString reason = m_rec.pendingFallbackReason;
+    cancelSegmentClose();
+    const QString original = m_rec.outputPath;
+    releaseTeePad();
+    closeSegmentForFallback(eosSeen);
+    removeAllRecordingProbes();
+    reserveRecordingPaths(app::nextFreeRecordingPath(original));
+    m_rec.fileStartedAt = QDateTime::currentDateTime();
+    m_rec.fileDropBaseline = m_shared->recording.droppedRecordingFrames.load();
+    switchToNextEncoder(reason);
+}
+
+// The old branch is gone: a new one with the next encoder, onto the staging
+// path the recording now has.
+bool RecordingBranch::switchToNextEncoder(const QString &reason)
+{
+    const QString next = m_rec.encoderFallbackQueue.takeFirst();
+    const QString from = m_rec.encoder;
+    const bool streamCopyWas = m_rec.streamCopy;
     m_rec.encoderFallbackUsed = true;
     m_rec.fallbackFromEncoder = from;
     m_rec.sourceTee = nullptr;
@@ -143,6 +175,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
         if (tee)
             g_object_set(tee, "allow-not-linked", TRUE, nullptr);
     }
+    const QString output = m_rec.outputPath;
     const QString staging = m_rec.stagingPath;
 
     if (m_rec.width <= 0)
@@ -184,7 +217,7 @@ bool RecordingBranch::fallBackToNextEncoder(const QString &reason)
     return true;
 }
 
-void RecordingBranch::onRecordingBusError(const QString &message, quint64 generation)
+void RecordingBranch::onRecordingBusError(const QString &message, const PreviewErrorCode &code, quint64 generation)
 {
     if (m_shared->stopping.load())
         return;
@@ -192,8 +225,26 @@ void RecordingBranch::onRecordingBusError(const QString &message, quint64 genera
     // fallback) has nothing left to say about the recording.
     if (generation != 0 && generation != m_rec.branchGeneration)
         return;
-    if (!recordingActive() && !recordingStopping())
+    // Nor has one whose file is being published.
+    if ((!recordingActive() && !recordingStopping()) || m_rec.finalizing)
         return;
+    // Decided on what the error is, never on its text, which GStreamer
+    // translates into the system's language.
+    const QString path = m_rec.stagingPath.isEmpty() ? m_rec.outputPath : m_rec.stagingPath;
+    const bool diskFull = isDiskFullError(code, app::isRecordingDiskLow(path, m_timings.minFreeBytes));
+    const auto stopForFullDisk = [&] {
+        qWarning().noquote()
+            << QStringLiteral("recording-disk-full camera=%1 msg=%2").arg(cameraId(), app::quoteLogValue(message));
+        requestRecordingStop(QStringLiteral("disk_full"));
+    };
+    // While a failed encoder's file is being ended, its elements fail on
+    // (the queue in front of it, most of all): the failure is being
+    // handled, unless the disk is full as well.
+    if (m_rec.segmentClosing) {
+        if (diskFull)
+            stopForFullDisk();
+        return;
+    }
     setLastError(message);
     const quint64 session = recordingSession();
     if (recordingStopping() || m_rec.branchClosing) {
@@ -201,8 +252,11 @@ void RecordingBranch::onRecordingBusError(const QString &message, quint64 genera
                                     .arg(cameraId())
                                     .arg(session)
                                     .arg(m_rec.branchClosing ? 1 : 0)
-                                    .arg(message);
-        if (!m_rec.branchClosing && session != 0) {
+                                    .arg(app::quoteLogValue(message));
+        // With the end-of-stream sent in behind a failed element, the
+        // elements in front of it fail as well: the stop waits for that
+        // end-of-stream as it waits for any other.
+        if (!m_rec.branchClosing && session != 0 && !m_rec.tailEosSent) {
             if (session == m_rec.branchSession && !m_rec.closeTimedOut)
                 m_rec.closeTimedOut = true;
             beginRecordingBranchClose(session, m_rec.stopReason.isEmpty() ? QStringLiteral("recording_error")
@@ -210,18 +264,18 @@ void RecordingBranch::onRecordingBusError(const QString &message, quint64 genera
         }
         return;
     }
-    if (app::isDiskFullMessage(message)) {
-        qWarning().noquote() << QStringLiteral("recording-disk-full camera=%1 msg=%2").arg(cameraId(), message);
-        requestRecordingStop(QStringLiteral("disk_full"));
+    if (diskFull) {
+        stopForFullDisk();
         return;
     }
     if (fallBackToNextEncoder(message))
         return;
-    // No encoder left: end the file behind the failed element first, so
-    // what was recorded keeps its index.
-    if (m_shared->recording.muxIngress.load() > 0 && endBranchFileAtTail()) {
-        m_rec.eosProcessed = true;
-        m_rec.branchClosed = true;
+    // No encoder left: the file is ended behind the failed element first,
+    // so what was recorded keeps its index, and then closed as a stop
+    // closes it.
+    if (m_shared->recording.muxIngress.load() > 0 && endFileAtTail()) {
+        requestRecordingStopFor(QStringLiteral("recording_error"), message);
+        return;
     }
     finalizeRecording(true, QStringLiteral("recording_error"), message);
 }
@@ -254,31 +308,28 @@ void RecordingBranch::checkDiskSpace()
     }
 }
 
-void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, const QString &message,
-                                                 const QString &keptStaging)
+QString RecordingBranch::claimMetadataPath()
 {
-    if (m_rec.outputPath.isEmpty())
-        return;
     const QString dataDir = m_metadataDir.isEmpty() ? app::appDataDir() : m_metadataDir;
     if (m_rec.metadataPath.isEmpty())
         m_rec.metadataPath = app::claimRecordingMetaPath(m_rec.outputPath, dataDir);
+    return m_rec.metadataPath;
+}
 
+RecordingMetadataInput RecordingBranch::describeRecordingFile() const
+{
     RecordingMetadataInput in;
     in.cameraId = cameraId();
     m_host.describePreview(in);
     in.startedAt = m_rec.fileStartedAt;
     in.endedAt = QDateTime::currentDateTime();
-    in.filePath = keptStaging.isEmpty() ? m_rec.outputPath : keptStaging;
+    in.filePath = m_rec.outputPath;
     in.encoder = m_rec.encoder;
     in.preset = m_rec.effectiveQualityPreset;
     in.requestedPreset = m_rec.requestedQualityPreset;
     in.fallback = m_rec.encoderFallbackUsed;
     in.pixelFormat = m_rec.inputPixelFormat;
-    in.droppedRecordingFrames = m_shared->recording.droppedRecordingFrames.load();
-    in.ok = ok;
-    in.stopReason = reason;
-    in.message = message;
-    in.keptStagingPath = keptStaging;
+    in.droppedRecordingFrames = m_shared->recording.droppedRecordingFrames.load() - m_rec.fileDropBaseline;
     in.sourceFormat = m_rec.captureSource;
     in.requestedOutputProfileId = m_rec.requestedOutputProfileId;
     in.outputProfileId = m_rec.outputProfileId;
@@ -290,7 +341,27 @@ void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, con
     in.selectedEncoder = m_rec.selectedEncoder;
     in.fallbackFromEncoder = m_rec.fallbackFromEncoder;
     in.encoderSettings = m_rec.encoderSettings;
-    writeRecordingMetadataFile(m_rec.metadataPath, buildRecordingMetadata(in));
+    return in;
+}
+
+void RecordingBranch::writeMetadataFile(const QString &path, RecordingMetadataInput in, const QString &reason, bool ok,
+                                        const QString &message, const PublishOutcome &file)
+{
+    in.filePath = file.kept.isEmpty() ? file.path : file.kept;
+    in.ok = ok;
+    in.stopReason = reason;
+    in.message = message;
+    in.keptStagingPath = file.kept;
+    writeRecordingMetadataFile(path, buildRecordingMetadata(in));
+}
+
+void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, const QString &message,
+                                             const QString &keptStaging)
+{
+    if (m_rec.outputPath.isEmpty())
+        return;
+    const QString path = claimMetadataPath();
+    writeMetadataFile(path, describeRecordingFile(), reason, ok, message, PublishOutcome{ok, m_rec.outputPath, keptStaging});
 }
 
 } // namespace pavo::video

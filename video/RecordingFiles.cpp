@@ -134,14 +134,4 @@ bool publishStagingFile(const QString &stagingPath, const QString &targetPath, Q
     return false;
 }
 
-bool isDiskFullMessage(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    for (const char *word : {"no space left", "not enough space", "disk full", "enospc"}) {
-        if (t.contains(QLatin1String(word)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace pavo::app

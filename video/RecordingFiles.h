@@ -41,7 +41,4 @@ QString nextFreeRecordingPath(const QString &path);
 bool publishStagingFile(const QString &stagingPath, const QString &targetPath, QString *publishedPath = nullptr,
                         int renameAttempts = 10, int renameRetryMs = 50);
 
-// True when the trimmed, lower-cased text reports a full disk.
-bool isDiskFullMessage(const QString &text);
-
 } // namespace pavo::app

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace pavo::app {
 
@@ -202,11 +203,17 @@ QJsonObject buildRecordingMetadata(const RecordingMetadataInput &in)
 
 bool writeRecordingMetadataFile(const QString &path, const QJsonObject &metadata)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the old file and renamed over it once whole: a write
+    // that fails (a full disk, most of all) leaves the old one as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray text = QJsonDocument(metadata).toJson(QJsonDocument::Indented);
-    return file.write(text) == text.size();
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace pavo::video

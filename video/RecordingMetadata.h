@@ -86,7 +86,8 @@ struct RecordingMetadataInput
 };
 
 QJsonObject buildRecordingMetadata(const RecordingMetadataInput &input);
-// Replaces the file; false when it cannot be written.
+// Replaces the file with a whole new one; false when that cannot be written,
+// and the file is then left as it was.
 bool writeRecordingMetadataFile(const QString &path, const QJsonObject &metadata);
 
 } // namespace pavo::video

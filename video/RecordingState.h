@@ -30,7 +30,9 @@ struct RecordingTimings
     int stopFlushMs = 3000;
     int branchCloseCapMs = 5000;
     int branchClosePollMs = 10;
-    // An encoder fallback after data was muxed closes that file first.
+    // An encoder fallback after data was muxed ends that file first: the
+    // next encoder goes on once its end-of-stream reached the file sink, or
+    // after this long without it.
     int segmentCloseWaitMs = 3000;
     qint64 minFreeBytes = 64 * 1024 * 1024;
 };
@@ -48,6 +50,15 @@ struct RecordingState
     bool branchClosing = false;
     bool asyncNullPending = false;
     QElapsedTimer branchCloseClock;
+    // The branch is gone and its file is being published on the pool; the
+    // recording ends once that is done.
+    bool finalizing = false;
+    // The end-of-stream went in behind the encoder (which failed): a stop
+    // sends no other, and the elements in front of it are expected to fail.
+    bool tailEosSent = false;
+    // A fallback waits for the failed encoder's file to end.
+    bool segmentClosing = false;
+    QString pendingFallbackReason;
 
     // The branch. Each element holds one reference of ours; the pipeline
     // holds another while the element is in it.
@@ -84,6 +95,9 @@ struct RecordingState
     // being written, later when an encoder fallback began a new file.
     QDateTime startedAt;
     QDateTime fileStartedAt;
+    // The recording's dropped frames (RecordingSharedState) when the file
+    // being written began: each file's metadata counts only its own.
+    qint64 fileDropBaseline = 0;
     // The camera's capture mode at the start, as the metadata reports it.
     QVariantMap captureSource;
     QString requestedQualityPreset = QStringLiteral("standard");

@@ -21,11 +21,16 @@ void warning(const QString &line)
 
 } // namespace
 
-QString classifyWiredPreviewError(const QString &text)
+QString classifyWiredPreviewError(const video::PreviewErrorCode &code)
 {
-    if (text.contains(QLatin1String("Failed to allocate required memory"), Qt::CaseInsensitive))
+    // The V4L2 source reports a buffer pool it cannot activate and a mode
+    // the device refuses with the same code; only its debug detail, which
+    // is never translated, tells them apart. A refused mode fails again on
+    // every retry.
+    if (code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)
+        && code.debug.contains(QLatin1String("Buffer pool activation failed"), Qt::CaseInsensitive))
         return QStringLiteral("v4l2-buffer-pool-failed");
-    if (text.contains(QLatin1String("Could not open resource for reading and writing"), Qt::CaseInsensitive))
+    if (code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ_WRITE))
         return QStringLiteral("rtsp-open-failed");
     return QStringLiteral("unknown");
 }
@@ -121,8 +126,10 @@ void CameraActivation::activateWired(const QString &cameraId, const QString &reg
         return;
     }
 
+    // A start refused before the pipeline ran has no GStreamer error.
+    const video::PreviewErrorCode code;
     const QString errorText = dropFailedPlayer(cameraId, player);
-    if (scheduleStartRetry(cameraId, errorText)) {
+    if (scheduleStartRetry(cameraId, code, errorText)) {
         warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed-retry").arg(ids));
         showRetryWaiting(cameraId, registeredCameraId);
         return;
@@ -137,7 +144,7 @@ void CameraActivation::activateWired(const QString &cameraId, const QString &reg
     m_links.setStatus(QT_TRANSLATE_NOOP("pavo::app::CameraManager", "미리보기 시작 실패: %1"), {errorText});
     warning(QStringLiteral("wired-activate-result ok=false %1 reason=start-failed").arg(ids));
     qCWarning(lcCameraManager).noquote() << "preview-start-failed cameraId=" << cameraId
-                                         << "reason=" << classifyWiredPreviewError(errorText)
+                                         << "reason=" << classifyWiredPreviewError(code)
                                          << "message=" << errorText;
 }
 
@@ -193,11 +200,12 @@ void CameraActivation::showRetryWaiting(const QString &cameraId, const QString &
     emit activeCamerasChanged();
 }
 
-bool CameraActivation::scheduleStartRetry(const QString &cameraId, const QString &errorText)
+bool CameraActivation::scheduleStartRetry(const QString &cameraId, const video::PreviewErrorCode &code,
+                                          const QString &errorText)
 {
     if (!m_links.deviceHandle(cameraId))
         return false;
-    const QString reason = classifyWiredPreviewError(errorText);
+    const QString reason = classifyWiredPreviewError(code);
     if (reason != QLatin1String("v4l2-buffer-pool-failed"))
         return false;
     m_links.scheduleStartRetry(cameraId, reason, errorText);
@@ -226,7 +234,7 @@ void CameraActivation::restartWired(const QString &cameraId, GstDevice *device, 
         return;
     }
     const QString errorText = dropFailedPlayer(cameraId, player);
-    if (scheduleStartRetry(cameraId, errorText)) {
+    if (scheduleStartRetry(cameraId, video::PreviewErrorCode(), errorText)) {
         m_links.setCameraStatus(cameraId, QStringLiteral("connecting"));
     } else {
         m_links.setCameraStatus(cameraId, QStringLiteral("error"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiscoveredDevice.h"
+#include "PreviewError.h"
 
 #include <QObject>
 #include <QString>
@@ -120,8 +121,9 @@ public:
     // returns why it failed.
     QString dropFailedPlayer(const QString &cameraId, Player *player);
     void activateWired(const QString &cameraId, const QString &registeredCameraId, const QString &displayName);
-    // A wired start failed for `errorText`: true when a retry is waited for.
-    bool scheduleStartRetry(const QString &cameraId, const QString &errorText);
+    // A wired start failed with `code` (`errorText` is what it says): true
+    // when a retry is waited for.
+    bool scheduleStartRetry(const QString &cameraId, const video::PreviewErrorCode &code, const QString &errorText);
     // While a start retry is waited for, the camera's tile (or its
     // registration's) shows it connecting.
     void showRetryWaiting(const QString &cameraId, const QString &registeredCameraId);
@@ -145,8 +147,9 @@ private:
     Links m_links;
 };
 
-// The cause of a wired preview error, as a log reason; only
+// The cause of a wired preview error, as a log reason, told by what the error
+// is and never by its text (GStreamer translates that); only
 // "v4l2-buffer-pool-failed" is retried.
-QString classifyWiredPreviewError(const QString &text);
+QString classifyWiredPreviewError(const video::PreviewErrorCode &code);
 
 } // namespace pavo::app

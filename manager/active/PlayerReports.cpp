@@ -65,16 +65,16 @@ void PlayerReports::onPlayerError(const QString &cameraId, const QString &messag
     const bool wireless = m_links.cameraType(cameraId) == QLatin1String("wireless");
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-begin cameraId=" << cameraId << "regId=" << regId
                                          << "elapsedMs=" << elapsedMs
-                                         << "reason=" << classifyWiredPreviewError(message)
+                                         << "reason=" << classifyWiredPreviewError(code)
                                          << "class=" << (wireless ? classifyRtspError(code)
-                                                                  : classifyWiredPreviewError(message))
+                                                                  : classifyWiredPreviewError(code))
                                          << "message=" << sanitizeLogValue(message);
     m_links.discardPlayer(m_links.takePlayer(cameraId));
     m_links.releaseSlotSyncWait(cameraId);
     qCWarning(lcCameraManager).noquote() << "player-error-teardown-end cameraId=" << cameraId;
 
     if (!wireless) {
-        if (m_links.scheduleStartRetry(cameraId, message)) {
+        if (m_links.scheduleStartRetry(cameraId, code, message)) {
             m_links.showRetryWaiting(cameraId, regId);
             return;
         }

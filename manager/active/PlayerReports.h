@@ -38,7 +38,8 @@ public:
         std::function<Player *(const QString &cameraId)> player;
         std::function<Player *(const QString &cameraId)> takePlayer;
         std::function<void(Player *player)> discardPlayer;
-        std::function<bool(const QString &cameraId, const QString &errorText)> scheduleStartRetry;
+        std::function<bool(const QString &cameraId, const video::PreviewErrorCode &code, const QString &errorText)>
+            scheduleStartRetry;
         std::function<void(const QString &cameraId)> deactivate;
         std::function<void(const QString &cameraId, const QString &registeredCameraId)> showRetryWaiting;
         std::function<void()> reapRetired;

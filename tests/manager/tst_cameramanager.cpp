@@ -30,12 +30,13 @@ namespace {
 
 // Posts an error from the camera source of a running preview, as the source
 // does when the camera fails.
-void failCameraSource(CameraPreviewPlayer *player, GQuark domain, int code, const char *text)
+void failCameraSource(CameraPreviewPlayer *player, GQuark domain, int code, const char *text,
+                      const char *debug = "test camera")
 {
     const pavo::video::GstPtr<GstElement> source =
         pavo::video::adopt(gst_bin_get_by_name(GST_BIN(player->pipeline()), "camsrc"));
     GError *error = g_error_new_literal(domain, code, text);
-    gst_element_post_message(source.get(), gst_message_new_error(GST_OBJECT(source.get()), error, "test camera"));
+    gst_element_post_message(source.get(), gst_message_new_error(GST_OBJECT(source.get()), error, debug));
     g_error_free(error);
 }
 
@@ -359,21 +360,32 @@ private slots:
         QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     }
 
-    void wiredErrorTextsAreClassified_data()
+    // Wired errors too are told apart by what they are, never by their
+    // text: the V4L2 source's buffer-pool failure by its code and its debug
+    // detail, which it shares with no other cause of the same code.
+    void wiredErrorsAreClassifiedByTheirCodes_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("debug");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("buffer pool") << "Failed to allocate required memory." << "v4l2-buffer-pool-failed";
-        QTest::newRow("open, lower case") << "could not open resource for reading and writing" << "rtsp-open-failed";
-        QTest::newRow("other") << "Could not read from resource." << "unknown";
-        QTest::newRow("empty") << "" << "unknown";
+        const QString pool = QStringLiteral("../sys/v4l2/gstv4l2src.c(619): gst_v4l2src_decide_allocation (): "
+                                            "/GstPipeline:usb-preview-pipeline/GstV4l2Src:camsrc:\n"
+                                            "Buffer pool activation failed");
+        QTest::newRow("buffer pool") << int(GST_RESOURCE_ERROR_SETTINGS) << pool << "v4l2-buffer-pool-failed";
+        QTest::newRow("refused mode") << int(GST_RESOURCE_ERROR_SETTINGS)
+                                      << "Call to S_FMT failed for YUYV @ 640x480: Invalid argument" << "unknown";
+        QTest::newRow("buffer pool words, another code") << int(GST_RESOURCE_ERROR_NO_SPACE_LEFT) << pool << "unknown";
+        QTest::newRow("open") << int(GST_RESOURCE_ERROR_OPEN_READ_WRITE) << "" << "rtsp-open-failed";
+        QTest::newRow("other") << int(GST_RESOURCE_ERROR_READ) << "" << "unknown";
     }
 
-    void wiredErrorTextsAreClassified()
+    void wiredErrorsAreClassifiedByTheirCodes()
     {
-        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(QString, debug);
         QFETCH(QString, expected);
-        QCOMPARE(classifyWiredPreviewError(text), expected);
+        QCOMPARE(classifyWiredPreviewError(PreviewErrorCode{resourceDomain(), code, 0, debug}), expected);
+        QCOMPARE(classifyWiredPreviewError(PreviewErrorCode()), QStringLiteral("unknown"));
     }
 
     // Wireless errors are told apart by what they are, never by their text,
@@ -520,7 +532,8 @@ private slots:
         QPointer<CameraPreviewPlayer> failed = f.manager->player(id);
         QSignalSpy finished(failed.data(), &CameraPreviewPlayer::recordingFinished);
         LogCapture lines;
-        failCameraSource(failed, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS, "Failed to allocate required memory.");
+        failCameraSource(failed, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS, "Failed to allocate required memory.",
+                         "Buffer pool activation failed");
         QTRY_VERIFY_WITH_TIMEOUT(!lines.events(QStringLiteral("preview-start-retry cameraId=")).isEmpty(), 20000);
         QVERIFY(!f.manager->player(id));
         QCOMPARE(finished.size(), 1);

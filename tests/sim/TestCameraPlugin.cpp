@@ -9,7 +9,8 @@
 // "/dev/pavo-stalled" never delivers; one under "/dev/pavo-slow" delivers one
 // frame of every three at the rate its caps say; one under
 // "/dev/pavo-nomem<N>" cannot allocate its buffers on its first N starts; one
-// under "/dev/pavo-broken" fails every start; one under "/dev/pavo-slowplay"
+// under "/dev/pavo-refused" refuses the mode it is asked for at every start;
+// one under "/dev/pavo-broken" fails every start; one under "/dev/pavo-slowplay"
 // takes 1.5 s to start streaming; one under "/dev/pavo-slowclose" takes
 // 400 ms to close.
 //
@@ -23,6 +24,8 @@
 // devices. Write the file whole and rename it into place, so that a poll
 // never sees half of it. The variable belongs to this simulator only.
 #include <gst/gst.h>
+
+#include <libintl.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -53,6 +56,15 @@ std::map<std::string, int> &startCounts()
 {
     static std::map<std::string, int> table;
     return table;
+}
+
+// The catalogue of the plug-ins whose V4L2 source this one stands in for:
+// its messages come in the system's language, as that source's do.
+constexpr const char *kV4l2Catalogue = "gst-plugins-good-1.0";
+
+const char *v4l2Text(const char *english)
+{
+    return dgettext(kV4l2Catalogue, english);
 }
 
 // ---- source element -------------------------------------------------------
@@ -149,7 +161,7 @@ bool buildChain(PavoTestCamSrc *self)
     }
     // A device under "/dev/pavo-nomem<N>" cannot allocate its buffers on its
     // first N starts (every start without a number), as a busy USB bus
-    // makes a real camera do.
+    // makes a real camera do; the error is the one the V4L2 source posts.
     const std::string path = self->device;
     if (path.rfind("/dev/pavo-nomem", 0) == 0) {
         const std::string count = path.substr(std::string("/dev/pavo-nomem").size());
@@ -160,10 +172,17 @@ bool buildChain(PavoTestCamSrc *self)
             started = startCounts()[path]++;
         }
         if (failures < 0 || started < failures) {
-            GST_ELEMENT_ERROR(self, RESOURCE, NO_SPACE_LEFT, ("Failed to allocate required memory."),
-                              ("test camera %s", path.c_str()));
+            GST_ELEMENT_ERROR(self, RESOURCE, SETTINGS, ("%s", v4l2Text("Failed to allocate required memory.")),
+                              ("Buffer pool activation failed"));
             return false;
         }
+    }
+    // A device under "/dev/pavo-refused" refuses the mode: the same code as
+    // a buffer pool that fails, another cause.
+    if (path.rfind("/dev/pavo-refused", 0) == 0) {
+        GST_ELEMENT_ERROR(self, RESOURCE, SETTINGS, (v4l2Text("Device '%s' cannot capture at %dx%d"), path.c_str(), 640, 480),
+                          ("Call to S_FMT failed for YUYV @ 640x480: Invalid argument"));
+        return false;
     }
     // A device under "/dev/pavo-broken" fails every start for another reason.
     if (path.rfind("/dev/pavo-broken", 0) == 0) {
@@ -508,6 +527,7 @@ void pavo_test_cam_provider_init(PavoTestCamProvider *) {}
 
 gboolean pluginInit(GstPlugin *plugin)
 {
+    bind_textdomain_codeset(kV4l2Catalogue, "UTF-8");
     const GType source = pavo_test_cam_src_get_type();
     return gst_element_register(plugin, "pavotestcamsrc", GST_RANK_NONE, source)
            && gst_element_register(plugin, "v4l2src", GST_RANK_PRIMARY + 1, source)

@@ -179,6 +179,16 @@ struct RecordingFixture : PlayerFixture
     QSignalSpy stopRequested;
 };
 
+// GStreamer with the test cameras in place of the V4L2 source, and their
+// provider in cameras; empty when loaded, otherwise why not.
+inline QString loadTestCameras(std::unique_ptr<TestCameras> &cameras)
+{
+    const QString why = TestCameras::load();
+    if (why.isEmpty())
+        cameras = std::make_unique<TestCameras>();
+    return why;
+}
+
 inline const QString kUsb640 = QStringLiteral("video/x-raw,format=YUY2,width=640,height=480,framerate=30/1");
 inline const QString kUsb320 = QStringLiteral("video/x-raw,format=YUY2,width=320,height=240,framerate=30/1");
 

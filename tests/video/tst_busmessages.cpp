@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(m_f->player->pipelineWarningCount(), 50);
         const QStringList logged = log.events(QStringLiteral("rtsp-pipeline-warning"));
         QCOMPARE(logged.size(), 3);
-        QVERIFY(logged.at(0).contains(QStringLiteral(" count=1 src=q_preview msg=jitter buffer overrun")));
+        QVERIFY(logged.at(0).contains(QStringLiteral(" count=1 src=q_preview msg=\"jitter buffer overrun\"")));
         QVERIFY(logged.at(1).contains(QStringLiteral(" count=25 ")));
         QVERIFY(logged.at(2).contains(QStringLiteral(" count=50 ")));
     }
@@ -106,6 +106,32 @@ private slots:
         QVERIFY(m_f->errors.isEmpty());
         QVERIFY(log.events(QStringLiteral("preview-bus-error")).isEmpty());
         QVERIFY(m_f->player->lastError().isEmpty());
+    }
+
+    // A preview error while a full disk stops the recording: the stop goes
+    // on, so the recording reports the full disk, and the error is reported
+    // after it (a camera whose server went away must not stay "streaming"
+    // on its last frame).
+    void errorDuringADiskFullStopIsReportedAfterTheRecording()
+    {
+        const QString output = m_f->videoPath(QStringLiteral("full.mp4"));
+        QVERIFY2(m_f->player->startRecording(output, QStringLiteral("original"), QString(), 1, 0),
+                 qPrintable(m_f->player->lastError()));
+        QVERIFY(m_f->waitStatus(QStringLiteral("recording")));
+        QVERIFY(m_f->recordBuffers(10));
+
+        // Queued ahead of anything of the stop.
+        connect(m_f->player.get(), &pavo::video::CameraPreviewPlayer::recordingStopRequested, this,
+                [&] { post("depay", true, "server went away", "connection closed"); });
+        int errorsAtFinish = -1;
+        connect(m_f->player.get(), &pavo::video::CameraPreviewPlayer::recordingFinished, this,
+                [&] { errorsAtFinish = int(m_f->errors.count()); });
+        m_f->player->requestRecordingStop(QStringLiteral("disk_full"));
+        QVERIFY(m_f->waitFinished());
+        QCOMPARE(errorsAtFinish, 0);
+        QCOMPARE(m_f->finishedMessage(), QStringLiteral("disk_full_salvaged"));
+        QTRY_COMPARE(m_f->errors.count(), 1);
+        QCOMPARE(m_f->errorText(), QStringLiteral("server went away"));
     }
 
     // An error handled just before stop() reaches the GUI thread only after

@@ -82,29 +82,44 @@ private slots:
         QCOMPARE(VideoImageProvider::imageIdWithoutQuery(QStringLiteral("?5")), QString());
     }
 
-    // Frames arrive on streaming threads while the GUI thread reads them.
+    // Frames arrive on streaming threads while the GUI thread reads them:
+    // each read is a whole frame of the camera asked for, never another
+    // camera's and, once a camera has sent one, never the fallback.
     void concurrentWritersAndReaders()
     {
         VideoImageProvider provider;
         std::atomic<bool> done{false};
         QList<QThread *> writers;
+        const auto frameOf = [](int camera, int n) { return filled(32 + camera, 16, qRgb(camera * 50, n % 2, 0)); };
         for (int i = 0; i < 3; ++i) {
-            writers << QThread::create([&provider, &done, i] {
-                const QImage frame = filled(32 + i, 16, qRgb(i * 50, 0, 0));
-                while (!done)
-                    provider.setFrame(QStringLiteral("cam_%1").arg(i), frame);
+            writers << QThread::create([&, i] {
+                const QImage frames[] = {frameOf(i, 0), frameOf(i, 1)};
+                for (int n = 0; !done; ++n)
+                    provider.setFrame(QStringLiteral("cam_%1").arg(i), frames[n % 2]);
             });
             writers.last()->start();
         }
-        for (int n = 0; n < 20000; ++n) {
-            const QImage got = provider.requestImage(QStringLiteral("cam_%1?%2").arg(n % 3).arg(n), nullptr, QSize());
-            QVERIFY(got.width() == 32 + n % 3 || got.width() == 16);
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(provider.frameSize(QStringLiteral("cam_%1").arg(i)), QSize(32 + i, 16));
+        QString wrong;
+        for (int n = 0; n < 20000 && wrong.isEmpty(); ++n) {
+            const int camera = n % 3;
+            const QImage got = provider.requestImage(QStringLiteral("cam_%1?%2").arg(camera).arg(n), nullptr, QSize());
+            if (got != frameOf(camera, 0) && got != frameOf(camera, 1)) {
+                wrong = QStringLiteral("read %1 of cam_%2: %3x%4, first pixel %5")
+                            .arg(n)
+                            .arg(camera)
+                            .arg(got.width())
+                            .arg(got.height())
+                            .arg(got.pixel(0, 0), 0, 16);
+            }
         }
         done = true;
         for (QThread *thread : writers) {
             thread->wait();
             delete thread;
         }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 };
 

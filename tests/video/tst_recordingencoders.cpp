@@ -4,20 +4,21 @@
 #include "RecordingFixture.h"
 #include "TestRegistry.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
 using pavo::test::FakeH264Encoders;
 using pavo::test::RecordedFile;
 using pavo::test::RecordingFixture;
 using pavo::test::TestCameras;
 
 namespace {
-
-QString loadCameras(std::unique_ptr<TestCameras> &cameras)
-{
-    const QString why = TestCameras::load();
-    if (why.isEmpty())
-        cameras = std::make_unique<TestCameras>();
-    return why;
-}
 
 QVariant readProperty(GstElement *element, const char *name)
 {
@@ -40,6 +41,83 @@ QVariant readProperty(GstElement *element, const char *name)
     return out;
 }
 
+// Reports overruns of the running recording queue, as the queue does when
+// the encoder falls behind, and waits until the recording has counted them.
+bool overrunRecordingQueue(RecordingFixture &f, int times)
+{
+    const qint64 wanted = f.player->droppedRecordingFrames() + times;
+    const pavo::video::GstPtr<GstElement> queue =
+        pavo::video::adopt(gst_bin_get_by_name(GST_BIN(f.player->pipeline()), "q_rec"));
+    if (!queue)
+        return false;
+    for (int i = 0; i < times; ++i)
+        g_signal_emit_by_name(queue.get(), "overrun");
+    return QTest::qWaitFor([&] { return f.player->droppedRecordingFrames() == wanted; }, 10000);
+}
+
+// Holds the end-of-stream of a recording's file sink until the GUI thread
+// has run a call queued from there, and notes whether the branch was still
+// whole then: a GUI thread that waits for that end-of-stream runs the call
+// only once its wait is over and the branch torn down.
+class EosAtTheFileSink
+{
+public:
+    // whileHeld runs in that call.
+    explicit EosAtTheFileSink(pavo::video::CameraPreviewPlayer *player, std::function<void()> whileHeld = {})
+    {
+        m_state->whileHeld = std::move(whileHeld);
+        const pavo::video::GstPtr<GstElement> sink =
+            pavo::video::adopt(gst_bin_get_by_name(GST_BIN(player->pipeline()), "rec_sink"));
+        m_pad = sink ? pavo::video::adopt(gst_element_get_static_pad(sink.get(), "sink")) : pavo::video::GstPtr<GstPad>();
+        m_state->player = player;
+        if (m_pad)
+            gst_pad_add_probe(m_pad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &EosAtTheFileSink::onEvent,
+                              new std::shared_ptr<State>(m_state),
+                              [](gpointer data) { delete static_cast<std::shared_ptr<State> *>(data); });
+    }
+    bool installed() const { return bool(m_pad); }
+    bool held() const { return m_state->held.load(); }
+    // The GUI thread ran the call while the end-of-stream was held, with the
+    // branch's file sink still in place.
+    bool guiRanWhileHeld() const { return m_state->branchWhole.load(); }
+
+private:
+    struct State
+    {
+        QPointer<pavo::video::CameraPreviewPlayer> player;
+        std::function<void()> whileHeld;
+        std::atomic<bool> held{false};
+        std::atomic<bool> guiRan{false};
+        std::atomic<bool> branchWhole{false};
+    };
+    static GstPadProbeReturn onEvent(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_EOS)
+            return GST_PAD_PROBE_OK;
+        const std::shared_ptr<State> state = *static_cast<std::shared_ptr<State> *>(data);
+        if (state->held.exchange(true))
+            return GST_PAD_PROBE_OK;
+        QMetaObject::invokeMethod(
+            qApp,
+            [state] {
+                state->branchWhole = state->player
+                                     && state->player->recordingBranchElementNames().contains(QStringLiteral("rec_sink"));
+                if (state->whileHeld)
+                    state->whileHeld();
+                state->guiRan = true;
+            },
+            Qt::QueuedConnection);
+        QDeadlineTimer cap(10000);
+        while (!state->guiRan.load() && !cap.hasExpired())
+            QThread::msleep(5);
+        return GST_PAD_PROBE_OK;
+    }
+
+    pavo::video::GstPtr<GstPad> m_pad;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 } // namespace
 
 // A hardware encoder that takes frames and gives nothing is replaced by the
@@ -53,7 +131,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("nvh264enc"), FakeH264Encoders::Kind::Starving));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
@@ -104,7 +182,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FakeH264Encoders::registerAs(QStringLiteral("qsvh264enc"), FakeH264Encoders::Kind::Failing));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }
@@ -117,23 +195,32 @@ private slots:
         QSignalSpy segments(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
         const QString output = f.videoPath(QStringLiteral("wired_z.mp4"));
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        const EosAtTheFileSink eos(f.player.get());
+        QVERIFY(eos.installed());
         const quint64 session = f.player->recordingSession();
         QCOMPARE(f.player->recordingState().encoder, QStringLiteral("qsvh264enc"));
+        QVERIFY(overrunRecordingQueue(f, 3));
         QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
         QCOMPARE(f.player->recordingState().outputPath, f.videoPath(QStringLiteral("wired_z-2.mp4")));
-        // The first file is told of on its own; the recording goes on.
+        // The failed encoder's file was ended behind it with the GUI thread
+        // free meanwhile; it is told of on its own, once published, and the
+        // recording goes on.
+        QVERIFY(eos.held() && eos.guiRanWhileHeld());
+        QTRY_COMPARE(segments.count(), 1);
         QVERIFY(f.finished.isEmpty());
-        QCOMPARE(segments.count(), 1);
         QCOMPARE(segments.at(0).at(1).toString(), output);
         QCOMPARE(segments.at(0).at(2).toBool(), true);
         QTRY_COMPARE_WITH_TIMEOUT(f.ready.count(), 2, 30000);
         QCOMPARE(f.ready.at(1).at(1).toULongLong(), session);
         QVERIFY(f.recordBuffers(30));
+        QVERIFY(overrunRecordingQueue(f, 2));
         f.player->requestRecordingStop(QStringLiteral("user_stop"));
         QVERIFY(f.waitFinished());
         QCOMPARE(f.finished.count(), 1);
         QVERIFY(f.finishedOk());
         QCOMPARE(f.finishedPath(), f.videoPath(QStringLiteral("wired_z-2.mp4")));
+        // Each file counts the frames it lost; the recording all of them.
+        QCOMPARE(f.player->droppedRecordingFrames(), 5);
 
         const RecordedFile first = RecordedFile::read(output);
         QVERIFY2(first.playedToEnd, qPrintable(first.error));
@@ -143,6 +230,7 @@ private slots:
         QCOMPARE(firstMeta.value(QStringLiteral("stop_reason")).toString(), QStringLiteral("encoder_fallback"));
         QCOMPARE(firstMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("qsvh264enc"));
         QCOMPARE(firstMeta.value(QStringLiteral("fallback")).toBool(), false);
+        QCOMPARE(firstMeta.value(QStringLiteral("droppedRecordingFrames")).toInteger(), 3);
 
         const RecordedFile second = RecordedFile::read(f.finishedPath());
         QVERIFY2(second.playedToEnd, qPrintable(second.error));
@@ -164,10 +252,37 @@ private slots:
             QVERIFY2(qAbs(duration - stamped) <= 1,
                      qPrintable(QStringLiteral("durationSec %1, stamps %2 s apart").arg(duration).arg(stamped)));
         }
+        QCOMPARE(secondMeta.value(QStringLiteral("droppedRecordingFrames")).toInteger(), 2);
+        QCOMPARE(secondMeta.value(QStringLiteral("queue_dropped_frame_count")).toInteger(), 2);
         QCOMPARE(secondMeta.value(QStringLiteral("encoder")).toString(), QStringLiteral("openh264enc"));
         QCOMPARE(secondMeta.value(QStringLiteral("fallback")).toBool(), true);
         QCOMPARE(secondMeta.value(QStringLiteral("recording")).toObject().value(QStringLiteral("actual_fallback_from")).toString(),
                  QStringLiteral("qsvh264enc"));
+        f.player->stop();
+    }
+
+    // A stop asked for while the failed encoder's file is being ended: that
+    // file is the recording's, and no fallback follows.
+    void aStopWhileTheFileEndsEndsTheRecording()
+    {
+        FakeH264Encoders::setFailAfter(40);
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video88"), pavo::test::kUsb320));
+        QSignalSpy segments(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
+        const QString output = f.videoPath(QStringLiteral("stopped.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        pavo::video::CameraPreviewPlayer *player = f.player.get();
+        const EosAtTheFileSink eos(player, [player] { player->requestRecordingStop(QStringLiteral("user_stop")); });
+        QVERIFY(eos.installed());
+        QVERIFY(f.waitFinished(1, 60000));
+        QVERIFY(eos.guiRanWhileHeld());
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QCOMPARE(f.finishedPath(), output);
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("user_stop"));
+        QCOMPARE(f.player->recordingState().encoder, QStringLiteral("qsvh264enc"));
+        QVERIFY(segments.isEmpty());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        QVERIFY(!QFileInfo::exists(f.videoPath(QStringLiteral("stopped-2.mp4"))));
         f.player->stop();
     }
 
@@ -203,7 +318,7 @@ class EncoderExhaustedTest : public QObject
 private slots:
     void initTestCase()
     {
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup()
@@ -240,7 +355,12 @@ private slots:
         QSignalSpy segments(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingSegmentFinished);
         const QString output = f.videoPath(QStringLiteral("cut.mp4"));
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        // The first file is ended behind the encoder that failed, with the
+        // GUI thread free meanwhile.
+        const EosAtTheFileSink eos(f.player.get());
+        QVERIFY(eos.installed());
         QVERIFY(f.waitFinished(1, 60000));
+        QVERIFY(eos.held() && eos.guiRanWhileHeld());
         QCOMPARE(segments.count(), failing.size() - 1);
         QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("recording_error"));
         QVERIFY(!f.finishedOk());
@@ -271,7 +391,7 @@ private slots:
         // Registered out of order on purpose.
         for (const char *name : {"qsvh264enc", "vaapih264enc", "nvh264enc"})
             QVERIFY(FakeH264Encoders::registerAs(QLatin1String(name), FakeH264Encoders::Kind::Working));
-        const QString why = loadCameras(m_cameras);
+        const QString why = pavo::test::loadTestCameras(m_cameras);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanup() { QVERIFY(RecordingFixture::poolIdle()); }

@@ -1,4 +1,5 @@
 #include "H264Encoders.h"
+#include "PreviewError.h"
 #include "RecordingDiskSpace.h"
 #include "RecordingFiles.h"
 #include "RecordingMetadata.h"
@@ -346,22 +347,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(unreachable));
     }
 
-    void diskFullTexts_data()
+    // What the error is decides, never its text: GStreamer translates that.
+    void diskFullErrors_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("resource");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("volumeLow");
         QTest::addColumn<bool>("full");
-        QTest::newRow("ENOSPC") << "write failed: ENOSPC" << true;
-        QTest::newRow("no space left") << "Error writing: No Space Left on device" << true;
-        QTest::newRow("not enough space") << " not enough space " << true;
-        QTest::newRow("disk full") << "Disk Full" << true;
-        QTest::newRow("quota") << "Disk quota exceeded" << false;
-        QTest::newRow("other") << "Internal data stream error." << false;
+        QTest::newRow("no space left") << true << int(GST_RESOURCE_ERROR_NO_SPACE_LEFT) << false << true;
+        QTest::newRow("write, volume low") << true << int(GST_RESOURCE_ERROR_WRITE) << true << true;
+        QTest::newRow("write, room left") << true << int(GST_RESOURCE_ERROR_WRITE) << false << false;
+        QTest::newRow("open for writing, volume low") << true << int(GST_RESOURCE_ERROR_OPEN_WRITE) << true << true;
+        QTest::newRow("sync, volume low") << true << int(GST_RESOURCE_ERROR_SYNC) << true << true;
+        QTest::newRow("read, volume low") << true << int(GST_RESOURCE_ERROR_READ) << true << false;
+        QTest::newRow("settings, volume low") << true << int(GST_RESOURCE_ERROR_SETTINGS) << true << false;
+        QTest::newRow("muxer's stream error, volume low") << false << int(GST_STREAM_ERROR_FAILED) << true << false;
+        QTest::newRow("stream error of the no-space number") << false << int(GST_RESOURCE_ERROR_NO_SPACE_LEFT) << false
+                                                            << false;
     }
-    void diskFullTexts()
+    void diskFullErrors()
     {
-        QFETCH(QString, text);
+        QFETCH(bool, resource);
+        QFETCH(int, code);
+        QFETCH(bool, volumeLow);
         QFETCH(bool, full);
-        QCOMPARE(pavo::app::isDiskFullMessage(text), full);
+        GError *error = g_error_new_literal(resource ? GST_RESOURCE_ERROR : GST_STREAM_ERROR, code,
+                                            "No space left on the resource.");
+        const auto errorCode = pavo::video::PreviewErrorCode::fromGError(error, 0, QStringLiteral("detail"));
+        g_error_free(error);
+        QCOMPARE(pavo::video::isDiskFullError(errorCode, volumeLow), full);
     }
 
     void diskLowOverride_data()
@@ -439,6 +453,15 @@ private slots:
         pavo::video::RecordingMetadataInput input;
         input.filePath = a;
         QVERIFY(pavo::video::writeRecordingMetadataFile(first, pavo::video::buildRecordingMetadata(input)));
+        // What is in the file: the description, its keys in order, indented
+        // four spaces a level for a person to read.
+        QFile written(first);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QCOMPARE(QJsonDocument::fromJson(text).object(), pavo::video::buildRecordingMetadata(input));
+        QVERIFY(text.startsWith("{\n    \"cameraId\": "));
+        QVERIFY(text.contains("\n        \"fps\": "));
+        QVERIFY(text.indexOf("\"cameraId\"") < text.indexOf("\"codec\""));
         // The same video's metadata is written over in place.
         QCOMPARE(pavo::app::claimRecordingMetaPath(a, data), first);
     }
@@ -491,10 +514,6 @@ private slots:
                  QStringLiteral("NV12"));
         QCOMPARE(wiredMeta.value(QStringLiteral("durationSec")).toInt(), 0);
         QCOMPARE(wiredMeta.value(QStringLiteral("startedAt")).toString(), QString());
-        // Keys stand sorted in the file, four spaces a level.
-        const QByteArray text = QJsonDocument(wiredMeta).toJson(QJsonDocument::Indented);
-        QVERIFY(text.contains("\n    \"cameraId\""));
-        QVERIFY(text.indexOf("\"cameraId\"") < text.indexOf("\"codec\""));
     }
 };
 

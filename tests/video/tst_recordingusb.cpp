@@ -500,6 +500,30 @@ private slots:
         QVERIFY(RecordedFile::read(output).playedToEnd);
     }
 
+    // Publishing the file (a rename that may be retried, else a copy of
+    // the whole file) runs on the pool, not on the GUI thread; the end is
+    // reported once it is done.
+    void publishingRunsOffTheGuiThread()
+    {
+        RecordingFixture f;
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        const QString output = f.videoPath(QStringLiteral("published.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        const pavo::test::LogCapture log;
+        QThread *publishedOn = nullptr;
+        connect(f.player.get(), &pavo::video::CameraPreviewPlayer::recordingFinished, this,
+                [&] { publishedOn = log.threadOf(QStringLiteral("recording-publish camera=")); });
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(f.waitFinished());
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QVERIFY(publishedOn);
+        QVERIFY(publishedOn != QThread::currentThread());
+        QVERIFY(!f.player->isRecordingBusy());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        f.player->stop();
+    }
+
     // The override makes the free-space watch find the volume low.
     void diskLowOverride_data()
     {
