@@ -72,12 +72,15 @@ CameraSettingsService::CameraSettingsService(QObject *parent)
 CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
+    , m_text(new SettingsStatusText(this))
     , m_requests(new CameraRequestSlot(this))
     , m_networkChange(new WirelessNetworkChange(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
     , m_ssidApply(new WifiApplyState(this))
     , m_channelApply(new WifiApplyState(this))
 {
+    connect(m_text, &SettingsStatusText::statusMessageChanged, this, &CameraSettingsService::statusMessageChanged);
+    connect(m_text, &SettingsStatusText::lastErrorChanged, this, &CameraSettingsService::lastErrorChanged);
     connect(m_ssidApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiSsidApplyStateChanged);
     connect(m_channelApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiChannelApplyStateChanged);
     qRegisterMetaType<CameraReplyResult>();
@@ -105,79 +108,6 @@ CameraSettingsService::~CameraSettingsService()
 
 // --- texts --------------------------------------------------------------
 
-void CameraSettingsService::setStatusTr(const char *source, const QStringList &args)
-{
-    m_status = SettingsText{QByteArray(source), args};
-    applyStatusTr();
-}
-
-void CameraSettingsService::showStatus(const QString &text, bool sourceChanged)
-{
-    // statusTrSource shares the signal, so a new source alone notifies too.
-    if (text == m_statusMessage && !sourceChanged)
-        return;
-    m_statusMessage = text;
-    emit statusMessageChanged();
-}
-
-void CameraSettingsService::applyStatusTr()
-{
-    if (!m_status.isEmpty())
-        showStatus(m_status.text(), false);
-}
-
-void CameraSettingsService::setStatusMessage(const QString &text)
-{
-    const bool hadSource = !m_status.isEmpty();
-    m_status = {};
-    showStatus(text, hadSource);
-}
-
-void CameraSettingsService::setLastErrorTr(const char *source, const QStringList &args)
-{
-    setLastErrorTr(QString::fromUtf8(source), args);
-}
-
-void CameraSettingsService::setLastErrorTr(const QString &source, const QStringList &args)
-{
-    m_error = SettingsText{source.toUtf8(), args};
-    applyLastErrorTr();
-}
-
-void CameraSettingsService::applyLastErrorTr()
-{
-    if (m_error.isEmpty())
-        return;
-    const QString text = m_error.text();
-    if (text != m_lastError) {
-        m_lastError = text;
-        emit lastErrorChanged();
-    }
-    if (text.isEmpty())
-        return;
-    const bool sourceChanged = m_status.source != m_error.source || m_status.args != m_error.args;
-    m_status = m_error;
-    showStatus(text, sourceChanged);
-}
-
-void CameraSettingsService::setLastError(const QString &text)
-{
-    m_error = {};
-    m_lastError = text;
-    emit lastErrorChanged();
-    if (!text.isEmpty())
-        setStatusMessage(text);
-}
-
-void CameraSettingsService::clearLastError()
-{
-    m_error = {};
-    if (m_lastError.isEmpty())
-        return;
-    m_lastError.clear();
-    emit lastErrorChanged();
-}
-
 void CameraSettingsService::traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                                            const QVariantMap &requested, const QVariantMap &after,
                                            const QString &result) const
@@ -196,8 +126,7 @@ void CameraSettingsService::traceOperation(const QString &transport, const QStri
 void CameraSettingsService::retranslateUi()
 {
     updateWiredCapability();
-    applyStatusTr();
-    applyLastErrorTr();
+    m_text->retranslate();
     m_ssidApply->retranslate();
     m_channelApply->retranslate();
     emit imageSettingsSourceChanged();
@@ -333,7 +262,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
         emit cameraTypeChanged();
     setSettingsReady(false);
     setWiredRxCapable(false);
-    clearLastError();
+    m_text->clearLastError();
     clearWifiSsidApplyState();
     clearWifiChannelApplyState();
     resetNetworkSettings();
@@ -348,9 +277,9 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     // A pick belongs to the camera it was made for.
     m_ports->setPick(std::nullopt);
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
-        setStatusTr("카메라를 선택하세요");
+        m_text->setStatusTr("카메라를 선택하세요");
     } else if (m_cameraType == kWireless) {
-        setStatusTr("설정 조회 중");
+        m_text->setStatusTr("설정 조회 중");
         loadSettings();
     } else if (m_cameraType == kWired) {
         applyCameraIdentity(identity);
@@ -363,17 +292,16 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
             if (m_ports->selected().isEmpty()) {
                 m_ports->setAccessDenied(false);
                 setSettingsReady(false);
-                setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+                m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
             } else {
                 portReadinessStep();
             }
             emit wiredWriteArmedChanged();
         } else {
-            m_status = SettingsText{m_hintSource, {}};
-            applyStatusTr();
+            m_text->setStatusTr(m_hintSource.constData());
         }
     } else {
-        setStatusTr("알 수 없는 카메라 유형");
+        m_text->setStatusTr("알 수 없는 카메라 유형");
     }
 }
 
@@ -438,9 +366,9 @@ bool CameraSettingsService::ensureWiredOperationAllowed(const char *operation)
     qCInfo(lcCameraSettings()).nospace() << "uart-blocked op= " << operation << " cameraId= " << m_cameraId
                                          << " model= " << m_modelName << " reason= " << m_wiredSettingsHint;
     if (m_hintSource.isEmpty())
-        setLastErrorTr("유선 설정을 사용할 수 없습니다");
+        m_text->setLastErrorTr("유선 설정을 사용할 수 없습니다");
     else
-        setLastErrorTr(QString::fromUtf8(m_hintSource));
+        m_text->setLastErrorTr(QString::fromUtf8(m_hintSource));
     return false;
 }
 
@@ -467,34 +395,34 @@ void CameraSettingsService::setWifiConnectService(WifiConnectService *service)
 void CameraSettingsService::loadSettings()
 {
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
     if (m_busy)
         return;
-    clearLastError();
+    m_text->clearLastError();
     if (m_cameraType == kWireless) {
         startWirelessLoad();
         return;
     }
     if (m_cameraType != kWired) {
-        setLastErrorTr("알 수 없는 카메라 유형");
+        m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
     const QString port = m_ports->selected();
     if (port.isEmpty()) {
-        setLastErrorTr("설정 포트를 선택하세요");
+        m_text->setLastErrorTr("설정 포트를 선택하세요");
         return;
     }
     QString error;
     if (readAllWiredSettings(QStringLiteral("read-ok"), QStringLiteral("read-fail: %1"), &error))
         return;
-    m_status = {};
+    m_text->forgetStatusSource();
     if (serialAccessDenied() || isSettingsPortOpenError(error)) {
-        setLastErrorTr("%1", {error});
+        m_text->setLastErrorTr("%1", {error});
     } else {
-        clearLastError();
-        setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
+        m_text->clearLastError();
+        m_text->setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
     }
 }
 
@@ -528,29 +456,29 @@ bool CameraSettingsService::writeBatchTrackingAccess(const WiredBatchPlan &plan,
 void CameraSettingsService::readTestWired()
 {
     if (m_cameraType != kWired) {
-        setLastErrorTr("유선 카메라에서만 장치값 불러오기를 사용할 수 있습니다");
+        m_text->setLastErrorTr("유선 카메라에서만 장치값 불러오기를 사용할 수 있습니다");
         return;
     }
     if (!ensureWiredOperationAllowed("readTestWired"))
         return;
     const QString port = m_ports->selected();
     if (port.isEmpty()) {
-        setLastErrorTr("설정 포트를 선택하세요");
+        m_text->setLastErrorTr("설정 포트를 선택하세요");
         return;
     }
     if (m_busy)
         return;
-    clearLastError();
+    m_text->clearLastError();
     QString error;
     if (readAllWiredSettings(QStringLiteral("read-test-ok"), QStringLiteral("read-test-fail: %1"), &error))
         return;
     if (serialAccessDenied() || isSettingsPortOpenError(error)) {
         if (serialAccessDenied())
             setSettingsReady(false);
-        setLastErrorTr("%1", {error});
+        m_text->setLastErrorTr("%1", {error});
     } else {
-        clearLastError();
-        setStatusMessage(QString());
+        m_text->clearLastError();
+        m_text->setStatusMessage(QString());
     }
 }
 
@@ -558,7 +486,7 @@ bool CameraSettingsService::readAllWiredSettings(const QString &okResult, const 
 {
     const QString port = m_ports->selected();
     setBusy(true);
-    setStatusTr("장치값 불러오는 중…");
+    m_text->setStatusTr("장치값 불러오는 중…");
     QVariantMap values;
     const bool ok = readWiredTrackingAccess(&values, error);
     setBusy(false);
@@ -568,7 +496,7 @@ bool CameraSettingsService::readAllWiredSettings(const QString &okResult, const 
         setWiredRxCapable(true);
         setSettingsReady(true);
         traceOperation(QStringLiteral("uart"), port, values, {}, values, okResult);
-        setStatusTr("장치값을 불러왔습니다");
+        m_text->setStatusTr("장치값을 불러왔습니다");
         return true;
     }
     setWiredRxCapable(false);
@@ -586,7 +514,7 @@ bool CameraSettingsService::readBeforeWiredApply(const QString &port, const QVar
     setBusy(false);
     setWiredRxCapable(false);
     traceOperation(QStringLiteral("uart"), port, {}, requested, {}, QStringLiteral("pre-read-fail: %1").arg(error));
-    setLastErrorTr("적용 전 확인에 실패했습니다. %1", {error});
+    m_text->setLastErrorTr("적용 전 확인에 실패했습니다. %1", {error});
     return false;
 }
 
@@ -600,7 +528,7 @@ void CameraSettingsService::finishVerifiedWiredApply(const WiredCameraRef &camer
     if (!readWiredTrackingAccess(&after, &error)) {
         setBusy(false);
         traceOperation(QStringLiteral("uart"), camera.portId, before, requested, {}, failResult.arg(error));
-        setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
+        m_text->setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
         return;
     }
     // What the camera reads back is what it holds, whatever was asked; what
@@ -617,7 +545,7 @@ void CameraSettingsService::finishVerifiedWiredApply(const WiredCameraRef &camer
     setWiredRxCapable(true);
     setSettingsReady(true);
     traceOperation(QStringLiteral("uart"), camera.portId, before, requested, after, okResult);
-    setStatusTr("유선 설정 적용 완료");
+    m_text->setStatusTr("유선 설정 적용 완료");
 }
 
 void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
@@ -625,17 +553,17 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
     if (m_busy)
         return;
     if (m_cameraType != kWired) {
-        setLastErrorTr("유선 설정을 사용할 수 없습니다");
+        m_text->setLastErrorTr("유선 설정을 사용할 수 없습니다");
         return;
     }
     if (!ensureWiredOperationAllowed("applyWiredImageSettings"))
         return;
     if (!wiredWriteArmed()) {
-        setLastErrorTr("설정 포트를 선택하세요");
+        m_text->setLastErrorTr("설정 포트를 선택하세요");
         return;
     }
     if (m_cameraId.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
     const std::pair<const char *, const char *> toggles[] = {{kFlipKey, "상하 반전을 선택하세요"},
@@ -643,14 +571,14 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
                                                              {kFocusKey, "포커스 어시스트를 선택하세요"}};
     for (const auto &[name, refusal] : toggles) {
         if (!values.contains(key(name)) || values.value(key(name)).toInt() < 0) {
-            setLastErrorTr(refusal);
+            m_text->setLastErrorTr(refusal);
             return;
         }
     }
-    clearLastError();
+    m_text->clearLastError();
     const QVariantMap requested = normalizeWiredRequest(values);
     setBusy(true);
-    setStatusTr("유선 설정 적용 중…");
+    m_text->setStatusTr("유선 설정 적용 중…");
     const WiredCameraRef camera = boundWiredCamera();
     const QString port = camera.portId;
     const QString uart = QStringLiteral("uart");
@@ -677,7 +605,7 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
         if (!writeBatchTrackingAccess(plan, &error)) {
             setBusy(false);
             traceOperation(uart, port, before, requested, {}, QStringLiteral("batch-write-fail: %1").arg(error));
-            setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
+            m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
             return;
         }
         m_memory.rememberTransmittedToggles(requested, plan);
@@ -731,7 +659,7 @@ void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const Wi
         m_ports->setAccessDenied(outcome.accessDenied);
         traceOperation(QStringLiteral("uart"), m_ports->selected(), {}, {}, {},
                        QStringLiteral("batch-write-fail: %1").arg(outcome.error));
-        setLastErrorTr("설정을 저장하지 못했습니다. %1", {outcome.error});
+        m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {outcome.error});
         return;
     }
     m_ports->setAccessDenied(false);
@@ -743,7 +671,7 @@ void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const Wi
     const QString result = QStringLiteral("batch-ok-write-only") + formatToggleRegisterForTrace(plan)
         + QStringLiteral(" save=%1").arg(plan.save ? 1 : 0);
     traceOperation(QStringLiteral("uart"), m_ports->selected(), before, requested, requested, result);
-    setStatusTr("설정 저장 완료");
+    m_text->setStatusTr("설정 저장 완료");
 }
 
 void CameraSettingsService::rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent)
@@ -801,23 +729,23 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
     if (m_busy)
         return;
     if (!m_settingsReady && m_cameraType == kWireless) {
-        setLastErrorTr("설정을 먼저 불러오세요");
+        m_text->setLastErrorTr("설정을 먼저 불러오세요");
         return;
     }
     if (m_cameraType == kWired) {
         if (!ensureWiredOperationAllowed("applyImageSettings"))
             return;
         if (!wiredWriteArmed()) {
-            setLastErrorTr("설정 포트를 선택하세요");
+            m_text->setLastErrorTr("설정 포트를 선택하세요");
             return;
         }
     }
     if (m_cameraId.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
     if (m_cameraType != kWired && m_cameraType != kWireless) {
-        setLastErrorTr("알 수 없는 카메라 유형");
+        m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
     QVariantMap cleaned;
@@ -828,7 +756,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         {kShowGridKey, kFocusKey, "그리드 표시를 선택하세요"}};
     for (const auto &[name, target, refusal] : toggles) {
         if (requested.contains(key(name)) && !cleanToggle(requested, name, cleaned, target)) {
-            setLastErrorTr(refusal);
+            m_text->setLastErrorTr(refusal);
             return;
         }
     }
@@ -837,10 +765,10 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
     if (requested.contains(key(kSenseKey)))
         cleaned.insert(key(kSenseKey), clampSense(intValue(requested, key(kSenseKey))));
     if (cleaned.isEmpty()) {
-        setStatusTr("변경할 설정이 없습니다");
+        m_text->setStatusTr("변경할 설정이 없습니다");
         return;
     }
-    clearLastError();
+    m_text->clearLastError();
     if (m_cameraType == kWireless) {
         QVariantMap request = cleaned;
         if (request.contains(key(kFocusKey)))
@@ -854,7 +782,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
 void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
 {
     setBusy(true);
-    setStatusTr("유선 설정 적용 중…");
+    m_text->setStatusTr("유선 설정 적용 중…");
     const WiredCameraRef camera = boundWiredCamera();
     const QString uart = QStringLiteral("uart");
     QVariantMap base;
@@ -878,7 +806,7 @@ void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
     if (!writeBatchTrackingAccess(plan, &error)) {
         setBusy(false);
         traceOperation(uart, camera.portId, before, cleaned, {}, QStringLiteral("write-fail: %1").arg(error));
-        setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
+        m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
         return;
     }
     if (!m_wiredRxCapable) {
@@ -890,7 +818,7 @@ void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
         setSettingsReady(true);
         traceOperation(uart, camera.portId, before, cleaned, merged,
                        QStringLiteral("ok-write-only") + formatToggleRegisterForTrace(plan));
-        setStatusTr("설정 저장 완료");
+        m_text->setStatusTr("설정 저장 완료");
         return;
     }
     m_memory.rememberTransmittedToggles(cleaned, plan);
@@ -915,19 +843,19 @@ void CameraSettingsService::startWirelessLoad()
     abortPendingRequest();
     setBusy(true);
     setSettingsReady(false);
-    setStatusTr("설정 조회 중");
+    m_text->setStatusTr("설정 조회 중");
     send(LoadDisp, kDisplayPath);
 }
 
 void CameraSettingsService::requestWifiPage()
 {
-    setStatusTr("설정 조회 중");
+    m_text->setStatusTr("설정 조회 중");
     send(LoadWifiEsp, kWifiPagePath);
 }
 
 void CameraSettingsService::requestSystemInfoOrFinish()
 {
-    setStatusTr("설정 조회 중");
+    m_text->setStatusTr("설정 조회 중");
     send(LoadSystem, kSystemPath);
 }
 
@@ -944,9 +872,9 @@ void CameraSettingsService::defaultFailure(const CameraReplyResult &result)
 {
     setBusy(false);
     if (result.failed())
-        setLastError(translateSettingsText("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
+        m_text->setLastError(translateSettingsText("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
     else
-        setLastError(translateSettingsText("카메라 HTTP 상태 %1").arg(result.httpStatus));
+        m_text->setLastError(translateSettingsText("카메라 HTTP 상태 %1").arg(result.httpStatus));
 }
 
 void CameraSettingsService::failWirelessApply(const QString &detailSource, const QStringList &args)
@@ -954,7 +882,7 @@ void CameraSettingsService::failWirelessApply(const QString &detailSource, const
     setBusy(false);
     // The detail is kept as its source so that it is translated with the error.
     const QString detail = args.isEmpty() ? detailSource : translateSettingsText(detailSource).arg(args.value(0));
-    setLastErrorTr("설정을 저장하지 못했습니다. %1", {detail});
+    m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {detail});
 }
 
 void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result)
@@ -973,12 +901,12 @@ void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, co
             return defaultFailure(result);
         if (!parseJsonObject(result.body, &json, &parseError)) {
             setBusy(false);
-            setLastError(translateSettingsText("디스플레이 설정 파싱 실패: %1").arg(translateSettingsText(parseError)));
+            m_text->setLastError(translateSettingsText("디스플레이 설정 파싱 실패: %1").arg(translateSettingsText(parseError)));
             return;
         }
         setImageSettings(imageSettingsFromCameraJson(json));
         setSettingsReady(true);
-        setStatusTr("설정 조회 중");
+        m_text->setStatusTr("설정 조회 중");
         send(LoadWifi, kWifiPath);
         return;
     case LoadWifi:
@@ -1025,7 +953,7 @@ void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, co
             }
         }
         setBusy(false);
-        setStatusTr("조회 완료");
+        m_text->setStatusTr("조회 완료");
         return;
     case ApplyPreGet:
     case ApplyPost:
@@ -1065,7 +993,7 @@ void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, co
             setSettingsReady(true);
             setBusy(false);
             traceOperation(http, address, m_applyBefore, m_applyRequested, shown, QStringLiteral("ok"));
-            setStatusTr("설정 저장 완료");
+            m_text->setStatusTr("설정 저장 완료");
             m_applyRequested.clear();
             m_applyBefore.clear();
         }
@@ -1074,7 +1002,7 @@ void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, co
         if (!success)
             return defaultFailure(result);
         setBusy(false);
-        setStatusTr("카메라 재시작 중…");
+        m_text->setStatusTr("카메라 재시작 중…");
         qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
         return;
     default:
@@ -1106,15 +1034,15 @@ void CameraSettingsService::applyWifiSettingsBody(const QByteArray &body, bool r
 void CameraSettingsService::rebootWireless()
 {
     if (m_cameraType != kWireless) {
-        setLastErrorTr("무선 카메라만 재시작할 수 있습니다");
+        m_text->setLastErrorTr("무선 카메라만 재시작할 수 있습니다");
         return;
     }
     if (m_busy)
         return;
     abortPendingRequest();
-    clearLastError();
+    m_text->clearLastError();
     setBusy(true);
-    setStatusTr("카메라 재시작 요청 중…");
+    m_text->setStatusTr("카메라 재시작 요청 중…");
     send(Reboot, kSystemPath, "POST", rebootCommandBody());
 }
 
@@ -1142,7 +1070,7 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
         return;
     auto refuse = [this](const char *source) {
         m_ssidApply->setStateTr(QStringLiteral("failed"), source);
-        setLastErrorTr(source);
+        m_text->setLastErrorTr(source);
     };
     if (m_cameraType != kWireless)
         return refuse("무선 카메라만 Wi-Fi SSID를 변경할 수 있습니다");
@@ -1160,13 +1088,13 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
     if (m_busy)
         return;
     abortPendingRequest();
-    clearLastError();
+    m_text->clearLastError();
     clearWifiSsidApplyState();
     m_pendingSsidChange = name;
     m_ssidApply->setApplying(true);
     m_ssidApply->setStateTr(QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
     setBusy(true);
-    setStatusTr("Wi-Fi SSID 변경 요청 중…");
+    m_text->setStatusTr("Wi-Fi SSID 변경 요청 중…");
     m_networkChange->startSsidChange(name, m_cameraId, m_registeredCameraId, m_bindGeneration);
 }
 
@@ -1177,7 +1105,7 @@ void CameraSettingsService::applyWifiChannel(int channel)
     auto refuse = [this](const char *source, bool asError) {
         m_channelApply->setStateTr(QStringLiteral("failed"), source);
         if (asError)
-            setLastErrorTr(source);
+            m_text->setLastErrorTr(source);
     };
     if (m_cameraType != kWireless)
         return refuse("무선 카메라만 Wi-Fi 채널을 변경할 수 있습니다", true);
@@ -1192,13 +1120,13 @@ void CameraSettingsService::applyWifiChannel(int channel)
     if (m_busy)
         return;
     abortPendingRequest();
-    clearLastError();
+    m_text->clearLastError();
     clearWifiChannelApplyState();
     m_pendingChannelChange = channel;
     m_channelApply->setApplying(true);
     m_channelApply->setStateTr(QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
     setBusy(true);
-    setStatusTr("Wi-Fi 채널 변경 요청 중…");
+    m_text->setStatusTr("Wi-Fi 채널 변경 요청 중…");
     m_networkChange->startChannelChange(channel, m_cameraId, m_registeredCameraId, m_bindGeneration);
 }
 
@@ -1231,7 +1159,7 @@ void CameraSettingsService::failSsidApply(const QString &message)
     m_ssidApply->setApplying(false);
     m_pendingSsidChange.clear();
     m_ssidApply->setState(QStringLiteral("failed"), message);
-    setLastError(message);
+    m_text->setLastError(message);
 }
 
 void CameraSettingsService::failChannelApply(const QString &message)
@@ -1240,7 +1168,7 @@ void CameraSettingsService::failChannelApply(const QString &message)
     m_channelApply->setApplying(false);
     m_pendingChannelChange = -1;
     m_channelApply->setState(QStringLiteral("failed"), message);
-    setLastError(message);
+    m_text->setLastError(message);
 }
 
 void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome)
@@ -1283,7 +1211,7 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
             m_ssidApply->setApplying(false);
             const QString text = translateSettingsText(outcome.refusalSource);
             m_ssidApply->setState(QStringLiteral("failed"), text);
-            setLastError(text);
+            m_text->setLastError(text);
             qCWarning(lcCameraSettings()).noquote() << "wifi ssid post rejected bodySize=" << outcome.bodySize;
             m_pendingSsidChange.clear();
             return;
@@ -1293,9 +1221,9 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
             m_pendingSsidChange.clear();
             m_ssidApply->setStateTr(QStringLiteral("success"),
                             "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
-            setStatusTr("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
+            m_text->setStatusTr("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
             // busy stays until the restart is answered.
-            setStatusTr("카메라 재시작 요청 중…");
+            m_text->setStatusTr("카메라 재시작 요청 중…");
             return;
         }
         return;
@@ -1311,7 +1239,7 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
         setBusy(false);
         m_channelApply->setApplying(false);
         m_channelApply->setStateTr(QStringLiteral("failed"), "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
+        m_text->setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
         qCWarning(lcCameraSettings()).noquote() << "wifi channel post rejected bodySize=" << outcome.bodySize
                                                 << "parseError=" << translateSettingsText(outcome.refusalSource);
         m_pendingChannelChange = -1;
@@ -1325,8 +1253,8 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
             emit networkSettingsChanged();
         }
         m_channelApply->setStateTr(QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
-        setStatusTr("채널이 적용되었습니다. 카메라를 재시작합니다.");
-        setStatusTr("카메라 재시작 요청 중…");
+        m_text->setStatusTr("채널이 적용되었습니다. 카메라를 재시작합니다.");
+        m_text->setStatusTr("카메라 재시작 요청 중…");
         return;
     }
 }
@@ -1339,7 +1267,7 @@ void CameraSettingsService::onNetworkChangeRebooted(quint64 generation, const Ca
     if (!success)
         return defaultFailure(result);
     setBusy(false);
-    setStatusTr("카메라 재시작 중…");
+    m_text->setStatusTr("카메라 재시작 중…");
     qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
 }
 
@@ -1368,7 +1296,7 @@ void CameraSettingsService::onPortListRefreshed(SettingsPortList::RefreshOutcome
         setSettingsReady(false);
         emit wiredWriteArmedChanged();
         if (wiredSupported)
-            setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+            m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
         break;
     case SettingsPortList::RefreshOutcome::Selected:
         // The picked device is back, perhaps under another port name.
@@ -1403,19 +1331,19 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     }
     m_ports->setAccessDenied(false);
     setSettingsReady(false);
-    setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
 }
 
 void CameraSettingsService::portReadinessStep()
 {
     if (m_ports->probeAccess()) {
         setSettingsReady(false);
-        clearLastError();
-        setStatusTr("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.");
+        m_text->clearLastError();
+        m_text->setStatusTr("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.");
         return;
     }
     setSettingsReady(true);
-    setStatusTr("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다");
 }
 
 // --- access rule --------------------------------------------------------
@@ -1426,16 +1354,16 @@ void CameraSettingsService::installSerialUdevRules()
         return;
     const SerialUdevInstaller installer(m_options.udevSetup);
     if (findSerialUdevFiles().isEmpty()) {
-        setLastErrorTr("시리얼 권한 설치 파일을 찾을 수 없습니다");
+        m_text->setLastErrorTr("시리얼 권한 설치 파일을 찾을 수 없습니다");
         return;
     }
     setBusy(true);
-    clearLastError();
-    setStatusTr("시리얼 포트 권한 설정 중…");
+    m_text->clearLastError();
+    m_text->setStatusTr("시리얼 포트 권한 설정 중…");
     const SerialUdevInstallResult result = installer.install();
     setBusy(false);
     if (!result.ok) {
-        setLastErrorTr(result.errorSource);
+        m_text->setLastErrorTr(result.errorSource);
         return;
     }
     m_ports->setAccessDenied(false);
@@ -1444,13 +1372,13 @@ void CameraSettingsService::installSerialUdevRules()
         // The rule is in place but this port still refuses the user: say so
         // rather than announce success.
         setSettingsReady(false);
-        setLastErrorTr("포트 사용 권한을 설정했지만 이 포트는 아직 사용할 수 없습니다. 케이블을 다시 연결한 뒤 "
+        m_text->setLastErrorTr("포트 사용 권한을 설정했지만 이 포트는 아직 사용할 수 없습니다. 케이블을 다시 연결한 뒤 "
                        "[포트 새로고침]을 누르세요.");
         return;
     }
     if (m_cameraType == kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty())
         setSettingsReady(true);
-    setStatusTr("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다");
 }
 
 void CameraSettingsService::maybeOfferSerialUdevAtStartup()

@@ -3,7 +3,7 @@
 #include "RecordingImageSettings.h"
 #include "SerialUdevInstaller.h"
 #include "SettingsPortList.h"
-#include "SettingsText.h"
+#include "SettingsStatusText.h"
 #include "WifiApplyState.h"
 #include "WiredSettingsMemory.h"
 #include "WirelessNetworkChange.h"
@@ -96,9 +96,9 @@ public:
     bool supportsWiredSettings() const { return m_supportsWiredSettings; }
     QString modelConfidence() const { return m_modelConfidence; }
     QString wiredSettingsHint() const { return m_wiredSettingsHint; }
-    QString statusMessage() const { return m_statusMessage; }
-    QString statusTrSource() const { return QString::fromUtf8(m_status.source); }
-    QString lastError() const { return m_lastError; }
+    QString statusMessage() const { return m_text->statusMessage(); }
+    QString statusTrSource() const { return m_text->statusSource(); }
+    QString lastError() const { return m_text->lastError(); }
     QVariantMap imageSettings() const { return m_imageSettings; }
     QString imageSettingsSource() const { return m_imageSettingsSource; }
     QString imageSettingsSourceLabel() const { return {}; }
@@ -195,16 +195,6 @@ private:
         None = 0, LoadDisp, LoadWifi, LoadWifiEsp, LoadSystem, ApplyPreGet, ApplyPost, ApplyVerify, Reboot
     };
 
-    // Texts.
-    void setStatusTr(const char *source, const QStringList &args = {});
-    void setStatusMessage(const QString &text);
-    void showStatus(const QString &text, bool sourceChanged);
-    void setLastErrorTr(const char *source, const QStringList &args = {});
-    void setLastErrorTr(const QString &source, const QStringList &args = {});
-    void setLastError(const QString &text);
-    void clearLastError();
-    void applyStatusTr();
-    void applyLastErrorTr();
     void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                         const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
 
@@ -277,10 +267,8 @@ private:
     bool m_settingsReady = false;
     bool m_wiredRxCapable = false;
 
-    SettingsText m_status;
-    QString m_statusMessage;
-    SettingsText m_error;
-    QString m_lastError;
+    // The status line and the last error (a child object).
+    SettingsStatusText *m_text = nullptr;
 
     QVariantMap m_imageSettings;
     QString m_imageSettingsSource;
