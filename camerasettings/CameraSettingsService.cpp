@@ -2,7 +2,6 @@
 
 #include "CameraHttpRequests.h"
 #include "CameraReplyReaders.h"
-#include "CameraRequestSlot.h"
 #include "CameraSettingsLog.h"
 #include "ImageSettingsValues.h"
 #include "LocalSettingsStore.h"
@@ -12,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QJsonObject>
 #include <QSettings>
 #include <QThread>
 #include <QtConcurrent>
@@ -73,7 +71,6 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_text(new SettingsStatusText(this))
-    , m_requests(new CameraRequestSlot(this))
     , m_networkChange(new WirelessNetworkChange(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
     , m_ssidApply(new WifiApplyState(this))
@@ -86,9 +83,8 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     qRegisterMetaType<CameraReplyResult>();
     if (m_options.cameraBaseUrl.isEmpty())
         m_options.cameraBaseUrl = defaultCameraBaseUrl();
-    m_requests->setBaseUrl(m_options.cameraBaseUrl);
+    setUpWirelessChain();
     m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
-    connect(m_requests, &CameraRequestSlot::replied, this, &CameraSettingsService::handleSettingsReply);
     connect(m_networkChange, &WirelessNetworkChange::changeFinished, this,
             &CameraSettingsService::onNetworkChangeFinished);
     connect(m_networkChange, &WirelessNetworkChange::rebootFinished, this,
@@ -101,9 +97,36 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     refreshSerialPorts(false);
 }
 
-CameraSettingsService::~CameraSettingsService()
+CameraSettingsService::~CameraSettingsService() = default;
+
+void CameraSettingsService::setUpWirelessChain()
 {
-    m_requests->abort();
+    WirelessSettingsChain::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.setSettingsReady = [this](bool ready) { setSettingsReady(ready); };
+    links.imageSettings = [this] { return m_imageSettings; };
+    links.setImageSettings = [this](const QVariantMap &settings) { setImageSettings(settings); };
+    links.networkSettings = [this] { return m_network; };
+    links.setNetworkSettings = [this](const CameraNetworkSettings &settings) {
+        m_network = settings;
+        emit networkSettingsChanged();
+    };
+    links.setModelName = [this](const QString &model) {
+        m_modelName = model;
+        emit modelNameChanged();
+    };
+    links.trace = operationTrace();
+    m_wireless = new WirelessSettingsChain(std::move(links), *m_text, this);
+    m_wireless->setBaseUrl(m_options.cameraBaseUrl);
+}
+
+OperationTrace CameraSettingsService::operationTrace() const
+{
+    return [this](const QString &transport, const QString &port, const QVariantMap &before,
+                  const QVariantMap &requested, const QVariantMap &after, const QString &result) {
+        traceOperation(transport, port, before, requested, after, result);
+    };
 }
 
 // --- texts --------------------------------------------------------------
@@ -217,11 +240,7 @@ void CameraSettingsService::setImageSettingsSource(const QString &source, const 
 
 void CameraSettingsService::resetNetworkSettings()
 {
-    m_wifiSsid.clear();
-    m_wifiSsidKnown = false;
-    m_wifiChannel = 0;
-    m_wifiChannelKnown = false;
-    m_ssidFromJson = false;
+    m_network = {};
     m_modelName.clear();
 }
 
@@ -240,7 +259,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
 void CameraSettingsService::bindCamera(const QString &cameraId, const QString &cameraType, const QVariantMap &identity)
 {
     ++m_bindGeneration;
-    abortPendingRequest();
+    m_wireless->abort();
     // A network change that was sent finishes for its own camera; it no
     // longer holds this binding busy.
     if (m_networkChange->isRunning())
@@ -402,7 +421,7 @@ void CameraSettingsService::loadSettings()
         return;
     m_text->clearLastError();
     if (m_cameraType == kWireless) {
-        startWirelessLoad();
+        m_wireless->load();
         return;
     }
     if (m_cameraType != kWired) {
@@ -630,7 +649,7 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
 void CameraSettingsService::endStaleOperation()
 {
     // A request of the new binding holds busy for itself.
-    if (m_requests->isPending())
+    if (m_wireless->isPending())
         return;
     setBusy(false);
     // The new binding's load was turned away while the old operation held
@@ -773,7 +792,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         QVariantMap request = cleaned;
         if (request.contains(key(kFocusKey)))
             request.insert(key(kShowGridKey), request.take(key(kFocusKey)));
-        startWirelessApply(request);
+        m_wireless->apply(request);
         return;
     }
     applyImageSettingsWired(cleaned);
@@ -825,210 +844,6 @@ void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
     finishVerifiedWiredApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
 }
 
-// --- wireless -----------------------------------------------------------
-
-void CameraSettingsService::send(RequestKind kind, const char *path, const QByteArray &method, const QByteArray &body)
-{
-    m_requests->send(kind, m_bindGeneration, QLatin1String(path), method, body);
-}
-
-void CameraSettingsService::abortPendingRequest()
-{
-    if (m_requests->abort())
-        setBusy(false);
-}
-
-void CameraSettingsService::startWirelessLoad()
-{
-    abortPendingRequest();
-    setBusy(true);
-    setSettingsReady(false);
-    m_text->setStatusTr("설정 조회 중");
-    send(LoadDisp, kDisplayPath);
-}
-
-void CameraSettingsService::requestWifiPage()
-{
-    m_text->setStatusTr("설정 조회 중");
-    send(LoadWifiEsp, kWifiPagePath);
-}
-
-void CameraSettingsService::requestSystemInfoOrFinish()
-{
-    m_text->setStatusTr("설정 조회 중");
-    send(LoadSystem, kSystemPath);
-}
-
-void CameraSettingsService::startWirelessApply(const QVariantMap &request)
-{
-    abortPendingRequest();
-    m_applyRequested = request;
-    m_applyBefore.clear();
-    setBusy(true);
-    send(ApplyPreGet, kDisplayPath);
-}
-
-void CameraSettingsService::defaultFailure(const CameraReplyResult &result)
-{
-    setBusy(false);
-    if (result.failed())
-        m_text->setLastError(translateSettingsText("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
-    else
-        m_text->setLastError(translateSettingsText("카메라 HTTP 상태 %1").arg(result.httpStatus));
-}
-
-void CameraSettingsService::failWirelessApply(const QString &detailSource, const QStringList &args)
-{
-    setBusy(false);
-    // The detail is kept as its source so that it is translated with the error.
-    const QString detail = args.isEmpty() ? detailSource : translateSettingsText(detailSource).arg(args.value(0));
-    m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {detail});
-}
-
-void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result)
-{
-    if (generation != m_bindGeneration)
-        return;
-    const bool badStatus = !result.failed() && result.httpStatus != 0 && result.httpStatus != 200;
-    const bool success = !result.failed() && !badStatus;
-    const QString http = QStringLiteral("http");
-    const QString address = m_requests->baseUrl();
-    QJsonObject json;
-    QString parseError;
-    switch (kind) {
-    case LoadDisp:
-        if (!success)
-            return defaultFailure(result);
-        if (!parseJsonObject(result.body, &json, &parseError)) {
-            setBusy(false);
-            m_text->setLastError(translateSettingsText("디스플레이 설정 파싱 실패: %1").arg(translateSettingsText(parseError)));
-            return;
-        }
-        setImageSettings(imageSettingsFromCameraJson(json));
-        setSettingsReady(true);
-        m_text->setStatusTr("설정 조회 중");
-        send(LoadWifi, kWifiPath);
-        return;
-    case LoadWifi:
-        if (!success) {
-            if (result.failed())
-                qCWarning(lcCameraSettings()).noquote()
-                    << "LoadWifi /httpapi/wifi failed:" << sanitizeLogValue(result.errorText);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "LoadWifi /httpapi/wifi HTTP status=" << result.httpStatus;
-            return requestWifiPage();
-        }
-        applyWifiSettingsBody(result.body, true);
-        if (m_wifiSsidKnown && m_wifiChannelKnown)
-            return requestSystemInfoOrFinish();
-        m_ssidFromJson = m_wifiSsidKnown;
-        return requestWifiPage();
-    case LoadWifiEsp: {
-        const bool ssidFromJson = m_ssidFromJson;
-        m_ssidFromJson = false;
-        if (!success) {
-            if (result.failed())
-                qCWarning(lcCameraSettings()).noquote()
-                    << "LoadWifiEsp /wifi.esp failed:" << sanitizeLogValue(result.errorText);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "LoadWifiEsp /wifi.esp HTTP status=" << result.httpStatus;
-            if (!ssidFromJson) {
-                m_wifiSsid.clear();
-                m_wifiSsidKnown = false;
-                emit networkSettingsChanged();
-            }
-            return requestSystemInfoOrFinish();
-        }
-        applyWifiSettingsBody(result.body, !ssidFromJson);
-        return requestSystemInfoOrFinish();
-    }
-    case LoadSystem:
-        if (!success)
-            return defaultFailure(result);
-        if (parseJsonObject(result.body, &json, &parseError)) {
-            const QString model = json.value(QStringLiteral("model")).toString().trimmed();
-            if (!model.isEmpty()) {
-                m_modelName = model;
-                emit modelNameChanged();
-            }
-        }
-        setBusy(false);
-        m_text->setStatusTr("조회 완료");
-        return;
-    case ApplyPreGet:
-    case ApplyPost:
-    case ApplyVerify:
-        if (result.failed()) {
-            failWirelessApply(QStringLiteral("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
-            traceOperation(http, address, m_applyBefore, m_applyRequested, {}, QStringLiteral("http-fail"));
-            return;
-        }
-        if (badStatus)
-            return failWirelessApply(QStringLiteral("카메라 HTTP 상태 %1"), {QString::number(result.httpStatus)});
-        if (kind == ApplyPreGet) {
-            if (!parseJsonObject(result.body, &json, &parseError)) {
-                failWirelessApply(QStringLiteral("적용 전 조회 실패: %1"), {translateSettingsText(parseError)});
-                traceOperation(http, address, {}, m_applyRequested, {}, QStringLiteral("pre-get-fail"));
-                return;
-            }
-            m_applyBefore = imageSettingsFromCameraJson(json);
-            send(ApplyPost, kDisplayPath, "POST", mergeRequestedIntoDisplayJson(json, m_applyRequested));
-            return;
-        }
-        if (kind == ApplyPost)
-            return send(ApplyVerify, kDisplayPath);
-        if (!parseJsonObject(result.body, &json, &parseError)) {
-            failWirelessApply(QStringLiteral("적용 후 검증 실패: %1"), {translateSettingsText(parseError)});
-            traceOperation(http, address, m_applyBefore, m_applyRequested, {}, QStringLiteral("verify-fail"));
-            return;
-        }
-        {
-            // The camera's own answer is what it holds now, as a wired
-            // read-back; keys it leaves out keep the values shown.
-            QVariantMap shown = m_imageSettings;
-            const QVariantMap returned = imageSettingsFromCameraJson(json);
-            for (auto it = returned.cbegin(); it != returned.cend(); ++it)
-                shown.insert(it.key(), it.value());
-            setImageSettings(shown);
-            setSettingsReady(true);
-            setBusy(false);
-            traceOperation(http, address, m_applyBefore, m_applyRequested, shown, QStringLiteral("ok"));
-            m_text->setStatusTr("설정 저장 완료");
-            m_applyRequested.clear();
-            m_applyBefore.clear();
-        }
-        return;
-    case Reboot:
-        if (!success)
-            return defaultFailure(result);
-        setBusy(false);
-        m_text->setStatusTr("카메라 재시작 중…");
-        qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
-        return;
-    default:
-        if (!success)
-            return defaultFailure(result);
-        setBusy(false);
-        return;
-    }
-}
-
-void CameraSettingsService::applyWifiSettingsBody(const QByteArray &body, bool replaceSsid)
-{
-    if (const std::optional<QString> ssid = ssidFromBody(body)) {
-        m_wifiSsid = *ssid;
-        m_wifiSsidKnown = true;
-    } else if (replaceSsid) {
-        m_wifiSsid.clear();
-        m_wifiSsidKnown = false;
-    }
-    if (const std::optional<int> channel = channelFromBody(body)) {
-        m_wifiChannel = *channel;
-        m_wifiChannelKnown = true;
-    }
-    emit networkSettingsChanged();
-}
-
 // --- network name, channel, reboot -----------------------------------------
 
 void CameraSettingsService::rebootWireless()
@@ -1039,11 +854,7 @@ void CameraSettingsService::rebootWireless()
     }
     if (m_busy)
         return;
-    abortPendingRequest();
-    m_text->clearLastError();
-    setBusy(true);
-    m_text->setStatusTr("카메라 재시작 요청 중…");
-    send(Reboot, kSystemPath, "POST", rebootCommandBody());
+    m_wireless->reboot();
 }
 
 void CameraSettingsService::clearWifiSsidApplyState()
@@ -1087,7 +898,7 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &pa
         return refuse("녹화 중에는 SSID를 변경할 수 없습니다.");
     if (m_busy)
         return;
-    abortPendingRequest();
+    m_wireless->abort();
     m_text->clearLastError();
     clearWifiSsidApplyState();
     m_pendingSsidChange = name;
@@ -1109,17 +920,17 @@ void CameraSettingsService::applyWifiChannel(int channel)
     };
     if (m_cameraType != kWireless)
         return refuse("무선 카메라만 Wi-Fi 채널을 변경할 수 있습니다", true);
-    if (!m_wifiChannelKnown)
+    if (!m_network.channelKnown)
         return refuse("현재 채널을 확인할 수 없어 변경할 수 없습니다", true);
     if (!isValidWifiChannel(channel))
         return refuse("채널은 AUTO(0) 또는 1–11만 사용할 수 있습니다", true);
-    if (channel == m_wifiChannel)
+    if (channel == m_network.channel)
         return refuse("이미 선택된 채널입니다", false);
     if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
         return refuse("녹화 중에는 채널을 변경할 수 없습니다.", true);
     if (m_busy)
         return;
-    abortPendingRequest();
+    m_wireless->abort();
     m_text->clearLastError();
     clearWifiChannelApplyState();
     m_pendingChannelChange = channel;
@@ -1248,8 +1059,8 @@ void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange:
         m_channelApply->setApplying(false);
         m_pendingChannelChange = -1;
         if (isValidWifiChannel(outcome.channel)) {
-            m_wifiChannel = outcome.channel;
-            m_wifiChannelKnown = true;
+            m_network.channel = outcome.channel;
+            m_network.channelKnown = true;
             emit networkSettingsChanged();
         }
         m_channelApply->setStateTr(QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
@@ -1263,12 +1074,7 @@ void CameraSettingsService::onNetworkChangeRebooted(quint64 generation, const Ca
 {
     if (generation != m_bindGeneration)
         return;
-    const bool success = !result.failed() && (result.httpStatus == 0 || result.httpStatus == 200);
-    if (!success)
-        return defaultFailure(result);
-    setBusy(false);
-    m_text->setStatusTr("카메라 재시작 중…");
-    qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
+    m_wireless->finishReboot(result);
 }
 
 // --- ports --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "SettingsStatusText.h"
 #include "WifiApplyState.h"
 #include "WiredSettingsMemory.h"
+#include "WirelessSettingsChain.h"
 #include "WirelessNetworkChange.h"
 
 #include <QObject>
@@ -14,11 +15,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class QNetworkAccessManager;
-
 namespace pavo::app {
 
-class CameraRequestSlot;
 class LocalSettingsStore;
 class WifiConnectService;
 struct CameraReplyResult;
@@ -104,10 +102,10 @@ public:
     QString imageSettingsSourceLabel() const { return {}; }
     QString lastSentPortId() const { return m_lastSentPortId; }
     QString lastSentAt() const { return m_lastSentAt; }
-    QString wifiSsid() const { return m_wifiSsid; }
-    bool wifiSsidKnown() const { return m_wifiSsidKnown; }
-    int wifiChannel() const { return m_wifiChannel; }
-    bool wifiChannelKnown() const { return m_wifiChannelKnown; }
+    QString wifiSsid() const { return m_network.ssid; }
+    bool wifiSsidKnown() const { return m_network.ssidKnown; }
+    int wifiChannel() const { return m_network.channel; }
+    bool wifiChannelKnown() const { return m_network.channelKnown; }
     bool wifiSsidApplying() const { return m_ssidApply->applying(); }
     QString wifiSsidApplyState() const { return m_ssidApply->state(); }
     QString wifiSsidApplyMessage() const { return m_ssidApply->message(); }
@@ -191,10 +189,8 @@ signals:
     void modelNameChanged();
 
 private:
-    enum RequestKind {
-        None = 0, LoadDisp, LoadWifi, LoadWifiEsp, LoadSystem, ApplyPreGet, ApplyPost, ApplyVerify, Reboot
-    };
-
+    void setUpWirelessChain();
+    OperationTrace operationTrace() const;
     void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                         const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
 
@@ -232,18 +228,6 @@ private:
                                  const WiredBatchWriteOutcome &outcome);
     void applyImageSettingsWired(const QVariantMap &cleaned);
 
-    // Wireless.
-    void send(RequestKind kind, const char *path, const QByteArray &method = {}, const QByteArray &body = {});
-    void abortPendingRequest();
-    void startWirelessLoad();
-    void requestWifiPage();
-    void requestSystemInfoOrFinish();
-    void handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result);
-    void defaultFailure(const CameraReplyResult &result);
-    void failWirelessApply(const QString &detailSource, const QStringList &args = {});
-    void applyWifiSettingsBody(const QByteArray &body, bool replaceSsid);
-    void startWirelessApply(const QVariantMap &request);
-
     // Network name and channel.
     void failSsidApply(const QString &message);
     void failChannelApply(const QString &message);
@@ -275,21 +259,15 @@ private:
     QString m_lastSentPortId;
     QString m_lastSentAt;
 
-    QString m_wifiSsid;
-    bool m_wifiSsidKnown = false;
-    int m_wifiChannel = 0;
-    bool m_wifiChannelKnown = false;
-    bool m_ssidFromJson = false;
+    CameraNetworkSettings m_network;
     WifiApplyState *m_ssidApply = nullptr;
     WifiApplyState *m_channelApply = nullptr;
     QString m_pendingSsidChange;
     int m_pendingChannelChange = -1;
 
-    QVariantMap m_applyRequested;
-    QVariantMap m_applyBefore;
-
     quint64 m_bindGeneration = 0;
-    CameraRequestSlot *m_requests = nullptr;
+    // The wireless camera's settings requests (a child object).
+    WirelessSettingsChain *m_wireless = nullptr;
     WirelessNetworkChange *m_networkChange = nullptr;
     SettingsPortList *m_ports = nullptr;
     WiredSettingsMemory m_memory;
