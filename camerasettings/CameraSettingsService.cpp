@@ -6,14 +6,9 @@
 #include "ImageSettingsValues.h"
 #include "LocalSettingsStore.h"
 #include "LogValue.h"
-#include "RegisterProtocol.h"
-#include "WiredImageBatch.h"
 
-#include <QCoreApplication>
-#include <QFutureWatcher>
+#include <QFileInfo>
 #include <QSettings>
-#include <QThread>
-#include <QtConcurrent>
 
 #include <memory>
 
@@ -22,7 +17,6 @@ namespace pavo::app {
 namespace {
 
 constexpr int kRecordingFetchTimeoutMs = 2500;
-constexpr int kReadBackPauseMs = 100;
 
 const QString kWired = QStringLiteral("wired");
 const QString kWireless = QStringLiteral("wireless");
@@ -30,24 +24,6 @@ const QString kWireless = QStringLiteral("wireless");
 QString key(const char *name)
 {
     return QLatin1String(name);
-}
-
-// The settings shown before a write-only batch with what it wrote laid over.
-QVariantMap withValues(QVariantMap shown, const QVariantMap &written)
-{
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
-        shown.insert(it.key(), it.value());
-    return shown;
-}
-
-QVariantMap imageKeysOnly(const QVariantMap &record)
-{
-    QVariantMap settings;
-    for (const char *name : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
-        if (record.contains(key(name)))
-            settings.insert(key(name), record.value(key(name)).toInt());
-    }
-    return settings;
 }
 
 // A toggle of an apply request: 0/1, or a refusal for a negative value.
@@ -84,6 +60,7 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     if (m_options.cameraBaseUrl.isEmpty())
         m_options.cameraBaseUrl = defaultCameraBaseUrl();
     setUpWirelessChain();
+    setUpWiredOperations();
     m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
     connect(m_networkChange, &WirelessNetworkChange::changeFinished, this,
             &CameraSettingsService::onNetworkChangeFinished);
@@ -119,6 +96,33 @@ void CameraSettingsService::setUpWirelessChain()
     links.trace = operationTrace();
     m_wireless = new WirelessSettingsChain(std::move(links), *m_text, this);
     m_wireless->setBaseUrl(m_options.cameraBaseUrl);
+}
+
+void CameraSettingsService::setUpWiredOperations()
+{
+    WiredSettingsOperations::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.camera = [this] { return boundWiredCamera(); };
+    links.busy = [this] { return m_busy; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.setSettingsReady = [this](bool ready) { setSettingsReady(ready); };
+    links.rxCapable = [this] { return m_wiredRxCapable; };
+    links.setRxCapable = [this](bool capable) { setWiredRxCapable(capable); };
+    links.writeArmed = [this] { return wiredWriteArmed(); };
+    links.accessDenied = [this] { return m_ports->accessDenied(); };
+    links.setAccessDenied = [this](bool denied) { m_ports->setAccessDenied(denied); };
+    links.imageSettings = [this] { return m_imageSettings; };
+    links.setImageSettings = [this](const QVariantMap &settings) { setImageSettings(settings); };
+    links.setImageSettingsSource = [this](const QString &source, const QString &portId, const QString &sentAt) {
+        setImageSettingsSource(source, portId, sentAt);
+    };
+    links.cacheForRecording = [this](const QString &cameraId, const QString &registeredCameraId,
+                                     const QVariantMap &settings) {
+        m_recordingSettings.cache(cameraId, registeredCameraId, settings);
+    };
+    links.endStaleOperation = [this] { endStaleOperation(); };
+    links.trace = operationTrace();
+    m_wired = new WiredSettingsOperations(std::move(links), *m_text, this);
 }
 
 OperationTrace CameraSettingsService::operationTrace() const
@@ -272,7 +276,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     const bool registeredChanged = registeredId != m_registeredCameraId;
     m_registeredCameraId = registeredId;
     if (idChanged) {
-        m_memory.clearTransmittedToggles();
+        m_wired->forgetTransmittedToggles();
         emit cameraIdChanged();
     } else if (registeredChanged) {
         emit cameraIdChanged();
@@ -303,10 +307,10 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     } else if (m_cameraType == kWired) {
         applyCameraIdentity(identity);
         if (m_supportsWiredSettings) {
-            restoreWiredImageSettings();
+            m_wired->restore();
             // The port this camera's operator picked, if it is listed now;
             // no other port is ever chosen for it.
-            m_ports->setPick(m_memory.portPick(boundWiredCamera()));
+            m_ports->setPick(m_wired->rememberedPortPick());
             m_ports->refresh(false);
             if (m_ports->selected().isEmpty()) {
                 m_ports->setAccessDenied(false);
@@ -398,7 +402,7 @@ void CameraSettingsService::setLocalSettingsStore(LocalSettingsStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
-    m_memory.setStore(store);
+    m_wired->setStore(store);
     if (store)
         connect(store, &LocalSettingsStore::languageChanged, this, &CameraSettingsService::retranslateUi);
 }
@@ -428,49 +432,10 @@ void CameraSettingsService::loadSettings()
         m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
-    const QString port = m_ports->selected();
-    if (port.isEmpty()) {
-        m_text->setLastErrorTr("설정 포트를 선택하세요");
-        return;
-    }
-    QString error;
-    if (readAllWiredSettings(QStringLiteral("read-ok"), QStringLiteral("read-fail: %1"), &error))
-        return;
-    m_text->forgetStatusSource();
-    if (serialAccessDenied() || isSettingsPortOpenError(error)) {
-        m_text->setLastErrorTr("%1", {error});
-    } else {
-        m_text->clearLastError();
-        m_text->setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
-    }
+    m_wired->load();
 }
 
 // --- wired --------------------------------------------------------------
-
-bool CameraSettingsService::readWiredTrackingAccess(QVariantMap *values, QString *error)
-{
-    bool denied = false;
-    const bool ok = readWiredImageSettings(m_ports->selected(), values, error, &denied);
-    // Only an open decides about access; a camera that stays silent does not.
-    if (ok || isSettingsPortOpenError(*error))
-        m_ports->setAccessDenied(!ok && denied);
-    return ok;
-}
-
-bool CameraSettingsService::writeBatchTrackingAccess(const WiredBatchPlan &plan, QString *error)
-{
-    if (!plan.writesRegisters())
-        return true;
-    const WiredBatchWriteOutcome outcome = writeWiredImageBatch(m_ports->selected(), plan);
-    if (outcome.ok) {
-        m_ports->setAccessDenied(false);
-        error->clear();
-        return true;
-    }
-    m_ports->setAccessDenied(outcome.accessDenied);
-    *error = outcome.error;
-    return false;
-}
 
 void CameraSettingsService::readTestWired()
 {
@@ -480,91 +445,7 @@ void CameraSettingsService::readTestWired()
     }
     if (!ensureWiredOperationAllowed("readTestWired"))
         return;
-    const QString port = m_ports->selected();
-    if (port.isEmpty()) {
-        m_text->setLastErrorTr("설정 포트를 선택하세요");
-        return;
-    }
-    if (m_busy)
-        return;
-    m_text->clearLastError();
-    QString error;
-    if (readAllWiredSettings(QStringLiteral("read-test-ok"), QStringLiteral("read-test-fail: %1"), &error))
-        return;
-    if (serialAccessDenied() || isSettingsPortOpenError(error)) {
-        if (serialAccessDenied())
-            setSettingsReady(false);
-        m_text->setLastErrorTr("%1", {error});
-    } else {
-        m_text->clearLastError();
-        m_text->setStatusMessage(QString());
-    }
-}
-
-bool CameraSettingsService::readAllWiredSettings(const QString &okResult, const QString &failResult, QString *error)
-{
-    const QString port = m_ports->selected();
-    setBusy(true);
-    m_text->setStatusTr("장치값 불러오는 중…");
-    QVariantMap values;
-    const bool ok = readWiredTrackingAccess(&values, error);
-    setBusy(false);
-    if (ok) {
-        setImageSettings(values);
-        setImageSettingsSource(QStringLiteral("device"), {}, {});
-        setWiredRxCapable(true);
-        setSettingsReady(true);
-        traceOperation(QStringLiteral("uart"), port, values, {}, values, okResult);
-        m_text->setStatusTr("장치값을 불러왔습니다");
-        return true;
-    }
-    setWiredRxCapable(false);
-    if (wiredWriteArmed() && !serialAccessDenied())
-        setSettingsReady(true);
-    traceOperation(QStringLiteral("uart"), port, {}, {}, {}, failResult.arg(*error));
-    return false;
-}
-
-bool CameraSettingsService::readBeforeWiredApply(const QString &port, const QVariantMap &requested, QVariantMap *before)
-{
-    QString error;
-    if (readWiredTrackingAccess(before, &error))
-        return true;
-    setBusy(false);
-    setWiredRxCapable(false);
-    traceOperation(QStringLiteral("uart"), port, {}, requested, {}, QStringLiteral("pre-read-fail: %1").arg(error));
-    m_text->setLastErrorTr("적용 전 확인에 실패했습니다. %1", {error});
-    return false;
-}
-
-void CameraSettingsService::finishVerifiedWiredApply(const WiredCameraRef &camera, const QVariantMap &before,
-                                                     const QVariantMap &requested, const QString &okResult,
-                                                     const QString &failResult)
-{
-    QThread::msleep(kReadBackPauseMs);
-    QVariantMap after;
-    QString error;
-    if (!readWiredTrackingAccess(&after, &error)) {
-        setBusy(false);
-        traceOperation(QStringLiteral("uart"), camera.portId, before, requested, {}, failResult.arg(error));
-        m_text->setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
-        return;
-    }
-    // What the camera reads back is what it holds, whatever was asked; what
-    // is remembered as sent is that, for what the request carried.
-    setImageSettings(after);
-    setImageSettingsSource(QStringLiteral("device"), {}, {});
-    QVariantMap written;
-    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
-        if (after.contains(it.key()))
-            written.insert(it.key(), after.value(it.key()));
-    }
-    rememberLastSentSettings(camera, written);
-    setBusy(false);
-    setWiredRxCapable(true);
-    setSettingsReady(true);
-    traceOperation(QStringLiteral("uart"), camera.portId, before, requested, after, okResult);
-    m_text->setStatusTr("유선 설정 적용 완료");
+    m_wired->readTest();
 }
 
 void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
@@ -585,65 +466,7 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
         m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
-    const std::pair<const char *, const char *> toggles[] = {{kFlipKey, "상하 반전을 선택하세요"},
-                                                             {kMirrorKey, "좌우 반전을 선택하세요"},
-                                                             {kFocusKey, "포커스 어시스트를 선택하세요"}};
-    for (const auto &[name, refusal] : toggles) {
-        if (!values.contains(key(name)) || values.value(key(name)).toInt() < 0) {
-            m_text->setLastErrorTr(refusal);
-            return;
-        }
-    }
-    m_text->clearLastError();
-    const QVariantMap requested = normalizeWiredRequest(values);
-    setBusy(true);
-    m_text->setStatusTr("유선 설정 적용 중…");
-    const WiredCameraRef camera = boundWiredCamera();
-    const QString port = camera.portId;
-    const QString uart = QStringLiteral("uart");
-
-    QVariantMap before;
-    const bool verified = m_wiredRxCapable;
-    if (verified) {
-        const quint64 generation = m_bindGeneration;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // The drawer may have bound another camera meanwhile.
-        if (generation != m_bindGeneration)
-            return endStaleOperation();
-        if (!readBeforeWiredApply(port, requested, &before))
-            return;
-    } else {
-        before = dropNegativeToggles(m_imageSettings);
-    }
-    WiredBatchPlan plan = planWiredImageBatch(requested, before);
-    if (!plan.writesRegisters())
-        plan = planWiredImageBatch(requested, {});
-
-    if (verified) {
-        QString error;
-        if (!writeBatchTrackingAccess(plan, &error)) {
-            setBusy(false);
-            traceOperation(uart, port, before, requested, {}, QStringLiteral("batch-write-fail: %1").arg(error));
-            m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-            return;
-        }
-        m_memory.rememberTransmittedToggles(requested, plan);
-        finishVerifiedWiredApply(camera, before, requested, QStringLiteral("batch-ok"),
-                                 QStringLiteral("batch-verify-fail: %1"));
-        return;
-    }
-
-    // Write-only: the camera does not answer reads, so the batch goes to a
-    // pool thread with copies of the port name and the plan.
-    const quint64 generation = m_bindGeneration;
-    auto *watcher = new QFutureWatcher<WiredBatchWriteOutcome>(this);
-    connect(watcher, &QFutureWatcher<WiredBatchWriteOutcome>::finished, this,
-            [this, watcher, generation, camera, before, requested, plan] {
-                const WiredBatchWriteOutcome outcome = watcher->result();
-                watcher->deleteLater();
-                handleWiredBatchOutcome(generation, camera, before, requested, plan, outcome);
-            });
-    watcher->setFuture(QtConcurrent::run([port, plan] { return writeWiredImageBatch(port, plan); }));
+    m_wired->applyBatch(values);
 }
 
 void CameraSettingsService::endStaleOperation()
@@ -656,64 +479,6 @@ void CameraSettingsService::endStaleOperation()
     // busy; it runs now.
     if (m_cameraType == kWireless && !m_settingsReady)
         loadSettings();
-}
-
-void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera,
-                                                    const QVariantMap &before, const QVariantMap &requested,
-                                                    const WiredBatchPlan &plan, const WiredBatchWriteOutcome &outcome)
-{
-    const bool current = generation == m_bindGeneration;
-    if (!current) {
-        // The camera holds what was sent, whoever is bound now: its record
-        // and cache follow it, under the key and port of the batch's start.
-        if (outcome.ok) {
-            if (camera.cameraId == m_cameraId)
-                m_memory.rememberTransmittedToggles(requested, plan);
-            rememberLastSentSettings(camera, requested);
-        }
-        return endStaleOperation();
-    }
-    if (!outcome.ok) {
-        setBusy(false);
-        m_ports->setAccessDenied(outcome.accessDenied);
-        traceOperation(QStringLiteral("uart"), m_ports->selected(), {}, {}, {},
-                       QStringLiteral("batch-write-fail: %1").arg(outcome.error));
-        m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {outcome.error});
-        return;
-    }
-    m_ports->setAccessDenied(false);
-    m_memory.rememberTransmittedToggles(requested, plan);
-    setImageSettings(withValues(before, requested));
-    rememberLastSentSettings(camera, requested);
-    setBusy(false);
-    setSettingsReady(true);
-    const QString result = QStringLiteral("batch-ok-write-only") + formatToggleRegisterForTrace(plan)
-        + QStringLiteral(" save=%1").arg(plan.save ? 1 : 0);
-    traceOperation(QStringLiteral("uart"), m_ports->selected(), before, requested, requested, result);
-    m_text->setStatusTr("설정 저장 완료");
-}
-
-void CameraSettingsService::rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent)
-{
-    const QVariantMap record = m_memory.rememberLastSent(camera, sent);
-    if (record.isEmpty())
-        return;
-    m_recordingSettings.cache(camera.cameraId, camera.registeredCameraId, imageKeysOnly(record));
-    const bool bound = camera.cameraId == m_cameraId && camera.registeredCameraId == m_registeredCameraId;
-    if (bound)
-        setImageSettingsSource(QStringLiteral("lastSent"), camera.portId, record.value(QStringLiteral("sentAt")).toString());
-}
-
-void CameraSettingsService::restoreWiredImageSettings()
-{
-    resetImageSettings();
-    const RestoredWiredSettings restored = m_memory.restore(boundWiredCamera());
-    if (restored.source == QLatin1String("lastSent")) {
-        setImageSettings(restored.settings);
-    } else {
-        emit imageSettingsChanged();
-    }
-    setImageSettingsSource(restored.source, restored.portId, restored.sentAt);
 }
 
 // --- apply --------------------------------------------------------------
@@ -795,53 +560,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         m_wireless->apply(request);
         return;
     }
-    applyImageSettingsWired(cleaned);
-}
-
-void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
-{
-    setBusy(true);
-    m_text->setStatusTr("유선 설정 적용 중…");
-    const WiredCameraRef camera = boundWiredCamera();
-    const QString uart = QStringLiteral("uart");
-    QVariantMap base;
-    QString error;
-    if (m_wiredRxCapable) {
-        if (!readBeforeWiredApply(camera.portId, cleaned, &base))
-            return;
-    } else {
-        base = dropNegativeToggles(m_imageSettings);
-    }
-    const QVariantMap before = base;
-    if (!m_wiredRxCapable) {
-        m_memory.fillFromTransmittedToggles(base);
-        if (m_store && !camera.recordKey().isEmpty()) {
-            const QVariantMap stored = m_memory.storedRecord(camera);
-            for (const char *toggle : {kFlipKey, kMirrorKey, kFocusKey})
-                copyKnownToggleIfMissing(base, stored, key(toggle));
-        }
-    }
-    const WiredBatchPlan plan = planPartialWiredImageBatch(cleaned, base);
-    if (!writeBatchTrackingAccess(plan, &error)) {
-        setBusy(false);
-        traceOperation(uart, camera.portId, before, cleaned, {}, QStringLiteral("write-fail: %1").arg(error));
-        m_text->setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-        return;
-    }
-    if (!m_wiredRxCapable) {
-        m_memory.rememberTransmittedToggles(cleaned, plan);
-        const QVariantMap merged = withValues(before, cleaned);
-        setImageSettings(merged);
-        rememberLastSentSettings(camera, cleaned);
-        setBusy(false);
-        setSettingsReady(true);
-        traceOperation(uart, camera.portId, before, cleaned, merged,
-                       QStringLiteral("ok-write-only") + formatToggleRegisterForTrace(plan));
-        m_text->setStatusTr("설정 저장 완료");
-        return;
-    }
-    m_memory.rememberTransmittedToggles(cleaned, plan);
-    finishVerifiedWiredApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
+    m_wired->applyChanges(cleaned);
 }
 
 // --- network name, channel, reboot -----------------------------------------
@@ -1127,7 +846,7 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     // The operator's pick, kept with the camera's settings by the port's
     // USB identity; a port without one is picked for this binding only.
     const std::optional<SerialPortIdentity> pick = m_ports->pick();
-    m_memory.rememberPortPick(boundWiredCamera(), pick);
+    m_wired->rememberPortPick(pick);
     qCInfo(lcCameraSettings()).noquote() << "settings-port-picked cameraId=" << sanitizeLogValue(m_cameraId)
                                          << "port=" << sanitizeLogValue(portId)
                                          << "remembered=" << (pick ? "true" : "false");

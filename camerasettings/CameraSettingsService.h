@@ -5,7 +5,7 @@
 #include "SettingsPortList.h"
 #include "SettingsStatusText.h"
 #include "WifiApplyState.h"
-#include "WiredSettingsMemory.h"
+#include "WiredSettingsOperations.h"
 #include "WirelessSettingsChain.h"
 #include "WirelessNetworkChange.h"
 
@@ -20,8 +20,6 @@ namespace pavo::app {
 class LocalSettingsStore;
 class WifiConnectService;
 struct CameraReplyResult;
-struct WiredBatchPlan;
-struct WiredBatchWriteOutcome;
 
 // The settings of the one camera the settings drawer is open for, as QML
 // sees them: properties and invokables only, results through properties.
@@ -190,6 +188,7 @@ signals:
 
 private:
     void setUpWirelessChain();
+    void setUpWiredOperations();
     OperationTrace operationTrace() const;
     void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                         const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
@@ -209,24 +208,8 @@ private:
     bool ensureWiredOperationAllowed(const char *operation);
     WiredCameraRef boundWiredCamera() const;
 
-    // Wired.
-    bool readWiredTrackingAccess(QVariantMap *values, QString *error);
-    // The read of loadSettings and readTestWired, up to its shared failure
-    // handling; false with the error when the camera was not read.
-    bool readAllWiredSettings(const QString &okResult, const QString &failResult, QString *error);
-    bool readBeforeWiredApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
-    void finishVerifiedWiredApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
-                                  const QString &okResult, const QString &failResult);
-    bool writeBatchTrackingAccess(const WiredBatchPlan &plan, QString *error);
-    void portReadinessStep();
-    void restoreWiredImageSettings();
-    void rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent);
     // Ends an operation that finds the service bound to another camera.
     void endStaleOperation();
-    void handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
-                                 const QVariantMap &requested, const WiredBatchPlan &plan,
-                                 const WiredBatchWriteOutcome &outcome);
-    void applyImageSettingsWired(const QVariantMap &cleaned);
 
     // Network name and channel.
     void failSsidApply(const QString &message);
@@ -236,6 +219,7 @@ private:
 
     // Ports.
     void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
+    void portReadinessStep();
 
     Options m_options;
     QString m_cameraId;
@@ -268,9 +252,11 @@ private:
     quint64 m_bindGeneration = 0;
     // The wireless camera's settings requests (a child object).
     WirelessSettingsChain *m_wireless = nullptr;
+    // The wired camera's settings operations and what is remembered of
+    // each wired camera (a child object).
+    WiredSettingsOperations *m_wired = nullptr;
     WirelessNetworkChange *m_networkChange = nullptr;
     SettingsPortList *m_ports = nullptr;
-    WiredSettingsMemory m_memory;
     RecordingImageSettings m_recordingSettings;
     QPointer<LocalSettingsStore> m_store;
 };
