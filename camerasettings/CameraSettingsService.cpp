@@ -1,7 +1,6 @@
 #include "CameraSettingsService.h"
 
 #include "CameraHttpRequests.h"
-#include "CameraReplyReaders.h"
 #include "CameraSettingsLog.h"
 #include "ImageSettingsValues.h"
 #include "LocalSettingsStore.h"
@@ -47,25 +46,16 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_text(new SettingsStatusText(this))
-    , m_networkChange(new WirelessNetworkChange(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
-    , m_ssidApply(new WifiApplyState(this))
-    , m_channelApply(new WifiApplyState(this))
 {
     connect(m_text, &SettingsStatusText::statusMessageChanged, this, &CameraSettingsService::statusMessageChanged);
     connect(m_text, &SettingsStatusText::lastErrorChanged, this, &CameraSettingsService::lastErrorChanged);
-    connect(m_ssidApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiSsidApplyStateChanged);
-    connect(m_channelApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiChannelApplyStateChanged);
     qRegisterMetaType<CameraReplyResult>();
     if (m_options.cameraBaseUrl.isEmpty())
         m_options.cameraBaseUrl = defaultCameraBaseUrl();
     setUpWirelessChain();
     setUpWiredOperations();
-    m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
-    connect(m_networkChange, &WirelessNetworkChange::changeFinished, this,
-            &CameraSettingsService::onNetworkChangeFinished);
-    connect(m_networkChange, &WirelessNetworkChange::rebootFinished, this,
-            &CameraSettingsService::onNetworkChangeRebooted);
+    setUpNetworkChange();
     connect(m_ports, &SettingsPortList::portsChanged, this, &CameraSettingsService::serialPortsChanged);
     connect(m_ports, &SettingsPortList::selectedChanged, this, &CameraSettingsService::selectedSerialPortChanged);
     connect(m_ports, &SettingsPortList::accessDeniedChanged, this, &CameraSettingsService::serialAccessDeniedChanged);
@@ -125,6 +115,38 @@ void CameraSettingsService::setUpWiredOperations()
     m_wired = new WiredSettingsOperations(std::move(links), *m_text, this);
 }
 
+void CameraSettingsService::setUpNetworkChange()
+{
+    NetworkChangeControl::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.cameraType = [this] { return m_cameraType; };
+    links.cameraId = [this] { return m_cameraId; };
+    links.registeredCameraId = [this] { return m_registeredCameraId; };
+    links.busy = [this] { return m_busy; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.abortSettingsRequest = [this] { m_wireless->abort(); };
+    links.knownChannel = [this] { return m_network.channelKnown ? std::optional<int>(m_network.channel) : std::nullopt; };
+    links.setChannel = [this](int channel) {
+        m_network.channel = channel;
+        m_network.channelKnown = true;
+        emit networkSettingsChanged();
+    };
+    links.rebootAnswered = [this](const CameraReplyResult &result) { m_wireless->finishReboot(result); };
+    links.clearPendingWifiRejoin = [this] {
+        if (m_store)
+            m_store->clearPendingWifiRejoin();
+    };
+    m_networkChange = new NetworkChangeControl(std::move(links), *m_text, this);
+    m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
+    connect(m_networkChange, &NetworkChangeControl::ssidStateChanged, this,
+            &CameraSettingsService::wifiSsidApplyStateChanged);
+    connect(m_networkChange, &NetworkChangeControl::channelStateChanged, this,
+            &CameraSettingsService::wifiChannelApplyStateChanged);
+    connect(m_networkChange, &NetworkChangeControl::ssidApplied, this, &CameraSettingsService::wifiSsidApplied);
+    connect(m_networkChange, &NetworkChangeControl::ssidChangeOutcome, this,
+            &CameraSettingsService::wifiSsidChangeOutcome);
+}
+
 OperationTrace CameraSettingsService::operationTrace() const
 {
     return [this](const QString &transport, const QString &port, const QVariantMap &before,
@@ -154,8 +176,7 @@ void CameraSettingsService::retranslateUi()
 {
     updateWiredCapability();
     m_text->retranslate();
-    m_ssidApply->retranslate();
-    m_channelApply->retranslate();
+    m_networkChange->retranslate();
     emit imageSettingsSourceChanged();
 }
 
@@ -578,14 +599,12 @@ void CameraSettingsService::rebootWireless()
 
 void CameraSettingsService::clearWifiSsidApplyState()
 {
-    m_pendingSsidChange.clear();
-    m_ssidApply->clear();
+    m_networkChange->clearSsidState();
 }
 
 void CameraSettingsService::clearWifiChannelApplyState()
 {
-    m_pendingChannelChange = -1;
-    m_channelApply->clear();
+    m_networkChange->clearChannelState();
 }
 
 void CameraSettingsService::applyWifiSsid(const QString &ssid)
@@ -596,68 +615,12 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid)
 void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &password)
 {
     Q_UNUSED(password);
-    if (m_channelApply->applying() || m_networkChange->isRunning())
-        return;
-    auto refuse = [this](const char *source) {
-        m_ssidApply->setStateTr(QStringLiteral("failed"), source);
-        m_text->setLastErrorTr(source);
-    };
-    if (m_cameraType != kWireless)
-        return refuse("무선 카메라만 Wi-Fi SSID를 변경할 수 있습니다");
-    const QString name = ssid.trimmed();
-    if (name.isEmpty())
-        return refuse("SSID를 입력하세요");
-    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }))
-        return refuse("SSID에는 공백을 넣을 수 없습니다");
-    if (!isValidWirelessSsid(name))
-        return refuse("SSID는 고정 접두사 TARK_ 뒤에 영문·숫자·하이픈·밑줄만 붙이며, 이름(TARK_ 제외) 길이는 "
-                      "8~20자여야 합니다");
-    // The restart after the change would cut the recording.
-    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
-        return refuse("녹화 중에는 SSID를 변경할 수 없습니다.");
-    if (m_busy)
-        return;
-    m_wireless->abort();
-    m_text->clearLastError();
-    clearWifiSsidApplyState();
-    m_pendingSsidChange = name;
-    m_ssidApply->setApplying(true);
-    m_ssidApply->setStateTr(QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
-    setBusy(true);
-    m_text->setStatusTr("Wi-Fi SSID 변경 요청 중…");
-    m_networkChange->startSsidChange(name, m_cameraId, m_registeredCameraId, m_bindGeneration);
+    m_networkChange->applySsid(ssid);
 }
 
 void CameraSettingsService::applyWifiChannel(int channel)
 {
-    if (m_ssidApply->applying() || m_networkChange->isRunning())
-        return;
-    auto refuse = [this](const char *source, bool asError) {
-        m_channelApply->setStateTr(QStringLiteral("failed"), source);
-        if (asError)
-            m_text->setLastErrorTr(source);
-    };
-    if (m_cameraType != kWireless)
-        return refuse("무선 카메라만 Wi-Fi 채널을 변경할 수 있습니다", true);
-    if (!m_network.channelKnown)
-        return refuse("현재 채널을 확인할 수 없어 변경할 수 없습니다", true);
-    if (!isValidWifiChannel(channel))
-        return refuse("채널은 AUTO(0) 또는 1–11만 사용할 수 있습니다", true);
-    if (channel == m_network.channel)
-        return refuse("이미 선택된 채널입니다", false);
-    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
-        return refuse("녹화 중에는 채널을 변경할 수 없습니다.", true);
-    if (m_busy)
-        return;
-    m_wireless->abort();
-    m_text->clearLastError();
-    clearWifiChannelApplyState();
-    m_pendingChannelChange = channel;
-    m_channelApply->setApplying(true);
-    m_channelApply->setStateTr(QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
-    setBusy(true);
-    m_text->setStatusTr("Wi-Fi 채널 변경 요청 중…");
-    m_networkChange->startChannelChange(channel, m_cameraId, m_registeredCameraId, m_bindGeneration);
+    m_networkChange->applyChannel(channel);
 }
 
 void CameraSettingsService::setRecordingPredicate(WirelessNetworkChange::RecordingPredicate predicate)
@@ -673,127 +636,7 @@ bool CameraSettingsService::networkChangeInFlight(const QString &cameraId, const
 void CameraSettingsService::reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid,
                                                         bool unregistered, const QString &refusal)
 {
-    if (unregistered)
-        qCInfo(lcCameraSettings()).noquote() << "wifi ssid change unregistered regId="
-                                             << sanitizeLogValue(registeredCameraId);
-    else
-        qCWarning(lcCameraSettings()).noquote() << "wifi ssid change not unregistered regId="
-                                                << sanitizeLogValue(registeredCameraId)
-                                                << "refusal=" << quoteLogValue(refusal);
-    emit wifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal);
-}
-
-void CameraSettingsService::failSsidApply(const QString &message)
-{
-    setBusy(false);
-    m_ssidApply->setApplying(false);
-    m_pendingSsidChange.clear();
-    m_ssidApply->setState(QStringLiteral("failed"), message);
-    m_text->setLastError(message);
-}
-
-void CameraSettingsService::failChannelApply(const QString &message)
-{
-    setBusy(false);
-    m_channelApply->setApplying(false);
-    m_pendingChannelChange = -1;
-    m_channelApply->setState(QStringLiteral("failed"), message);
-    m_text->setLastError(message);
-}
-
-void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome)
-{
-    using Result = WirelessNetworkChange::Result;
-    const bool ssid = outcome.kind == WirelessNetworkChange::Kind::Ssid;
-    if (outcome.result == Result::Accepted) {
-        if (ssid) {
-            qCInfo(lcCameraSettings()).noquote() << "wifi ssid post ok via /wifi.esp; auto-reboot+unregister";
-            // Announced for the camera the change was sent to, whatever is
-            // bound now; without a registered id nobody is unregistered.
-            if (!outcome.registeredCameraId.isEmpty())
-                emit wifiSsidApplied(outcome.registeredCameraId, outcome.ssid);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "wifi ssid applied without a registered camera id";
-            if (m_store)
-                m_store->clearPendingWifiRejoin();
-        } else {
-            qCInfo(lcCameraSettings()).noquote().nospace() << "wifi channel post ok via /wifi.esp channel=" << outcome.channel
-                                                           << "; auto-reboot keep-registration";
-        }
-    }
-    // Read after the announcement: its handlers unregister the camera and
-    // may bind the drawer to another one. The change then ends for its own
-    // camera, which a rebind has already released, and writes nothing to
-    // the new binding.
-    if (outcome.generation != m_bindGeneration)
-        return;
-    const QString unreachable = translateSettingsText("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요.");
-    if (ssid) {
-        switch (outcome.result) {
-        case Result::ReplyFailed:
-            return failSsidApply(unreachable);
-        case Result::BadStatus:
-            return failSsidApply(
-                translateSettingsText("SSID 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다.")
-                    .arg(outcome.httpStatus));
-        case Result::Refused: {
-            setBusy(false);
-            m_ssidApply->setApplying(false);
-            const QString text = translateSettingsText(outcome.refusalSource);
-            m_ssidApply->setState(QStringLiteral("failed"), text);
-            m_text->setLastError(text);
-            qCWarning(lcCameraSettings()).noquote() << "wifi ssid post rejected bodySize=" << outcome.bodySize;
-            m_pendingSsidChange.clear();
-            return;
-        }
-        case Result::Accepted:
-            m_ssidApply->setApplying(false);
-            m_pendingSsidChange.clear();
-            m_ssidApply->setStateTr(QStringLiteral("success"),
-                            "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
-            m_text->setStatusTr("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
-            // busy stays until the restart is answered.
-            m_text->setStatusTr("카메라 재시작 요청 중…");
-            return;
-        }
-        return;
-    }
-    switch (outcome.result) {
-    case Result::ReplyFailed:
-        return failChannelApply(unreachable);
-    case Result::BadStatus:
-        return failChannelApply(
-            translateSettingsText("채널 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다.")
-                .arg(outcome.httpStatus));
-    case Result::Refused:
-        setBusy(false);
-        m_channelApply->setApplying(false);
-        m_channelApply->setStateTr(QStringLiteral("failed"), "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        m_text->setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        qCWarning(lcCameraSettings()).noquote() << "wifi channel post rejected bodySize=" << outcome.bodySize
-                                                << "parseError=" << translateSettingsText(outcome.refusalSource);
-        m_pendingChannelChange = -1;
-        return;
-    case Result::Accepted:
-        m_channelApply->setApplying(false);
-        m_pendingChannelChange = -1;
-        if (isValidWifiChannel(outcome.channel)) {
-            m_network.channel = outcome.channel;
-            m_network.channelKnown = true;
-            emit networkSettingsChanged();
-        }
-        m_channelApply->setStateTr(QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
-        m_text->setStatusTr("채널이 적용되었습니다. 카메라를 재시작합니다.");
-        m_text->setStatusTr("카메라 재시작 요청 중…");
-        return;
-    }
-}
-
-void CameraSettingsService::onNetworkChangeRebooted(quint64 generation, const CameraReplyResult &result)
-{
-    if (generation != m_bindGeneration)
-        return;
-    m_wireless->finishReboot(result);
+    m_networkChange->reportUnregistration(registeredCameraId, ssid, unregistered, refusal);
 }
 
 // --- ports --------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkChangeControl.h"
 #include "RecordingImageSettings.h"
 #include "SerialUdevInstaller.h"
 #include "SettingsPortList.h"
@@ -7,7 +8,6 @@
 #include "WifiApplyState.h"
 #include "WiredSettingsOperations.h"
 #include "WirelessSettingsChain.h"
-#include "WirelessNetworkChange.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,6 @@ namespace pavo::app {
 
 class LocalSettingsStore;
 class WifiConnectService;
-struct CameraReplyResult;
 
 // The settings of the one camera the settings drawer is open for, as QML
 // sees them: properties and invokables only, results through properties.
@@ -104,12 +103,12 @@ public:
     bool wifiSsidKnown() const { return m_network.ssidKnown; }
     int wifiChannel() const { return m_network.channel; }
     bool wifiChannelKnown() const { return m_network.channelKnown; }
-    bool wifiSsidApplying() const { return m_ssidApply->applying(); }
-    QString wifiSsidApplyState() const { return m_ssidApply->state(); }
-    QString wifiSsidApplyMessage() const { return m_ssidApply->message(); }
-    bool wifiChannelApplying() const { return m_channelApply->applying(); }
-    QString wifiChannelApplyState() const { return m_channelApply->state(); }
-    QString wifiChannelApplyMessage() const { return m_channelApply->message(); }
+    bool wifiSsidApplying() const { return m_networkChange->ssidState().applying(); }
+    QString wifiSsidApplyState() const { return m_networkChange->ssidState().state(); }
+    QString wifiSsidApplyMessage() const { return m_networkChange->ssidState().message(); }
+    bool wifiChannelApplying() const { return m_networkChange->channelState().applying(); }
+    QString wifiChannelApplyState() const { return m_networkChange->channelState().state(); }
+    QString wifiChannelApplyMessage() const { return m_networkChange->channelState().message(); }
     QVariantList serialPorts() const;
     QString selectedSerialPort() const;
     void setSelectedSerialPort(const QString &portId);
@@ -189,6 +188,7 @@ signals:
 private:
     void setUpWirelessChain();
     void setUpWiredOperations();
+    void setUpNetworkChange();
     OperationTrace operationTrace() const;
     void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                         const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
@@ -210,12 +210,6 @@ private:
 
     // Ends an operation that finds the service bound to another camera.
     void endStaleOperation();
-
-    // Network name and channel.
-    void failSsidApply(const QString &message);
-    void failChannelApply(const QString &message);
-    void onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome);
-    void onNetworkChangeRebooted(quint64 generation, const CameraReplyResult &result);
 
     // Ports.
     void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
@@ -244,10 +238,6 @@ private:
     QString m_lastSentAt;
 
     CameraNetworkSettings m_network;
-    WifiApplyState *m_ssidApply = nullptr;
-    WifiApplyState *m_channelApply = nullptr;
-    QString m_pendingSsidChange;
-    int m_pendingChannelChange = -1;
 
     quint64 m_bindGeneration = 0;
     // The wireless camera's settings requests (a child object).
@@ -255,7 +245,8 @@ private:
     // The wired camera's settings operations and what is remembered of
     // each wired camera (a child object).
     WiredSettingsOperations *m_wired = nullptr;
-    WirelessNetworkChange *m_networkChange = nullptr;
+    // The network name and channel changes (a child object).
+    NetworkChangeControl *m_networkChange = nullptr;
     SettingsPortList *m_ports = nullptr;
     RecordingImageSettings m_recordingSettings;
     QPointer<LocalSettingsStore> m_store;
