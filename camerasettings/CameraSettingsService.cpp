@@ -155,7 +155,7 @@ OperationTrace CameraSettingsService::operationTrace() const
     };
 }
 
-// --- texts --------------------------------------------------------------
+// --- trace and language -------------------------------------------------
 
 void CameraSettingsService::traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                                            const QVariantMap &requested, const QVariantMap &after,

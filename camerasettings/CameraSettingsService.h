@@ -22,11 +22,26 @@ class WifiConnectService;
 
 // The settings of the one camera the settings drawer is open for, as QML
 // sees them: properties and invokables only, results through properties.
-// The work is done by its collaborators (register transport and batches,
-// the request slot and readers of the camera HTTP API, the network-name and
-// channel change, the port list, the rule installer, the remembered and
-// cached settings); this class keeps the binding's state and links them.
-// GUI thread only.
+//
+// A façade over one object per concern, each owning its own state:
+// WirelessSettingsChain (a wireless camera's load, image settings apply and
+// restart over its HTTP API, on its own request slot),
+// WiredSettingsOperations (a wired camera's reads, verified and write-only
+// batches, single changes, the restore at bind, and what is remembered of
+// each wired camera), NetworkChangeControl (the network name and channel
+// change and the states the drawer shows of it), SettingsStatusText (the
+// status line and the last error), SettingsPortList (the settings ports,
+// the operator's pick and its access) and RecordingImageSettings (the
+// settings recordings carry in their names). The façade keeps the binding
+// (camera id, type, registered id, the bind generation every part checks
+// before it touches a binding, the model and what it means for wired
+// settings), the values the drawer shows (busy, ready, whether the camera
+// answers reads, the image and network settings and their source), the
+// checks every invokable makes before it hands a request on, the port
+// pick's glue and the access rule's install. The parts reach the binding
+// and each other only through the calls the façade wires into their
+// `Links`, and report through their own signals, which the façade
+// forwards. GUI thread only.
 class CameraSettingsService : public QObject
 {
     Q_OBJECT
