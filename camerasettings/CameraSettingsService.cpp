@@ -1,21 +1,13 @@
 #include "CameraSettingsService.h"
 
 #include "CameraHttpRequests.h"
-#include "CameraReplyReaders.h"
-#include "CameraRequestSlot.h"
 #include "CameraSettingsLog.h"
 #include "ImageSettingsValues.h"
 #include "LocalSettingsStore.h"
 #include "LogValue.h"
-#include "RegisterProtocol.h"
-#include "WiredImageBatch.h"
 
-#include <QCoreApplication>
-#include <QFutureWatcher>
-#include <QJsonObject>
+#include <QFileInfo>
 #include <QSettings>
-#include <QThread>
-#include <QtConcurrent>
 
 #include <memory>
 
@@ -24,7 +16,6 @@ namespace pavo::app {
 namespace {
 
 constexpr int kRecordingFetchTimeoutMs = 2500;
-constexpr int kReadBackPauseMs = 100;
 
 const QString kWired = QStringLiteral("wired");
 const QString kWireless = QStringLiteral("wireless");
@@ -32,24 +23,6 @@ const QString kWireless = QStringLiteral("wireless");
 QString key(const char *name)
 {
     return QLatin1String(name);
-}
-
-// The settings shown before a write-only batch with what it wrote laid over.
-QVariantMap withValues(QVariantMap shown, const QVariantMap &written)
-{
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
-        shown.insert(it.key(), it.value());
-    return shown;
-}
-
-QVariantMap imageKeysOnly(const QVariantMap &record)
-{
-    QVariantMap settings;
-    for (const char *name : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
-        if (record.contains(key(name)))
-            settings.insert(key(name), record.value(key(name)).toInt());
-    }
-    return settings;
 }
 
 // A toggle of an apply request: 0/1, or a refusal for a negative value.
@@ -72,24 +45,17 @@ CameraSettingsService::CameraSettingsService(QObject *parent)
 CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_requests(new CameraRequestSlot(this))
-    , m_networkChange(new WirelessNetworkChange(this))
+    , m_text(new SettingsStatusText(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
-    , m_ssidApply(new WifiApplyState(this))
-    , m_channelApply(new WifiApplyState(this))
 {
-    connect(m_ssidApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiSsidApplyStateChanged);
-    connect(m_channelApply, &WifiApplyState::changed, this, &CameraSettingsService::wifiChannelApplyStateChanged);
+    connect(m_text, &SettingsStatusText::statusMessageChanged, this, &CameraSettingsService::statusMessageChanged);
+    connect(m_text, &SettingsStatusText::lastErrorChanged, this, &CameraSettingsService::lastErrorChanged);
     qRegisterMetaType<CameraReplyResult>();
     if (m_options.cameraBaseUrl.isEmpty())
         m_options.cameraBaseUrl = defaultCameraBaseUrl();
-    m_requests->setBaseUrl(m_options.cameraBaseUrl);
-    m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
-    connect(m_requests, &CameraRequestSlot::replied, this, &CameraSettingsService::handleSettingsReply);
-    connect(m_networkChange, &WirelessNetworkChange::changeFinished, this,
-            &CameraSettingsService::onNetworkChangeFinished);
-    connect(m_networkChange, &WirelessNetworkChange::rebootFinished, this,
-            &CameraSettingsService::onNetworkChangeRebooted);
+    setUpWirelessChain();
+    setUpWiredOperations();
+    setUpNetworkChange();
     connect(m_ports, &SettingsPortList::portsChanged, this, &CameraSettingsService::serialPortsChanged);
     connect(m_ports, &SettingsPortList::selectedChanged, this, &CameraSettingsService::selectedSerialPortChanged);
     connect(m_ports, &SettingsPortList::accessDeniedChanged, this, &CameraSettingsService::serialAccessDeniedChanged);
@@ -98,85 +64,98 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     refreshSerialPorts(false);
 }
 
-CameraSettingsService::~CameraSettingsService()
+CameraSettingsService::~CameraSettingsService() = default;
+
+void CameraSettingsService::setUpWirelessChain()
 {
-    m_requests->abort();
+    WirelessSettingsChain::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.setSettingsReady = [this](bool ready) { setSettingsReady(ready); };
+    links.imageSettings = [this] { return m_imageSettings; };
+    links.setImageSettings = [this](const QVariantMap &settings) { setImageSettings(settings); };
+    links.networkSettings = [this] { return m_network; };
+    links.setNetworkSettings = [this](const CameraNetworkSettings &settings) {
+        m_network = settings;
+        emit networkSettingsChanged();
+    };
+    links.setModelName = [this](const QString &model) {
+        m_modelName = model;
+        emit modelNameChanged();
+    };
+    links.trace = operationTrace();
+    m_wireless = new WirelessSettingsChain(std::move(links), *m_text, this);
+    m_wireless->setBaseUrl(m_options.cameraBaseUrl);
 }
 
-// --- texts --------------------------------------------------------------
-
-void CameraSettingsService::setStatusTr(const char *source, const QStringList &args)
+void CameraSettingsService::setUpWiredOperations()
 {
-    m_status = SettingsText{QByteArray(source), args};
-    applyStatusTr();
+    WiredSettingsOperations::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.camera = [this] { return boundWiredCamera(); };
+    links.busy = [this] { return m_busy; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.setSettingsReady = [this](bool ready) { setSettingsReady(ready); };
+    links.rxCapable = [this] { return m_wiredRxCapable; };
+    links.setRxCapable = [this](bool capable) { setWiredRxCapable(capable); };
+    links.writeArmed = [this] { return wiredWriteArmed(); };
+    links.accessDenied = [this] { return m_ports->accessDenied(); };
+    links.setAccessDenied = [this](bool denied) { m_ports->setAccessDenied(denied); };
+    links.imageSettings = [this] { return m_imageSettings; };
+    links.setImageSettings = [this](const QVariantMap &settings) { setImageSettings(settings); };
+    links.setImageSettingsSource = [this](const QString &source, const QString &portId, const QString &sentAt) {
+        setImageSettingsSource(source, portId, sentAt);
+    };
+    links.cacheForRecording = [this](const QString &cameraId, const QString &registeredCameraId,
+                                     const QVariantMap &settings) {
+        m_recordingSettings.cache(cameraId, registeredCameraId, settings);
+    };
+    links.endStaleOperation = [this] { endStaleOperation(); };
+    links.trace = operationTrace();
+    m_wired = new WiredSettingsOperations(std::move(links), *m_text, this);
 }
 
-void CameraSettingsService::showStatus(const QString &text, bool sourceChanged)
+void CameraSettingsService::setUpNetworkChange()
 {
-    // statusTrSource shares the signal, so a new source alone notifies too.
-    if (text == m_statusMessage && !sourceChanged)
-        return;
-    m_statusMessage = text;
-    emit statusMessageChanged();
+    NetworkChangeControl::Links links;
+    links.generation = [this] { return m_bindGeneration; };
+    links.cameraType = [this] { return m_cameraType; };
+    links.cameraId = [this] { return m_cameraId; };
+    links.registeredCameraId = [this] { return m_registeredCameraId; };
+    links.busy = [this] { return m_busy; };
+    links.setBusy = [this](bool busy) { setBusy(busy); };
+    links.abortSettingsRequest = [this] { m_wireless->abort(); };
+    links.knownChannel = [this] { return m_network.channelKnown ? std::optional<int>(m_network.channel) : std::nullopt; };
+    links.setChannel = [this](int channel) {
+        m_network.channel = channel;
+        m_network.channelKnown = true;
+        emit networkSettingsChanged();
+    };
+    links.rebootAnswered = [this](const CameraReplyResult &result) { m_wireless->finishReboot(result); };
+    links.clearPendingWifiRejoin = [this] {
+        if (m_store)
+            m_store->clearPendingWifiRejoin();
+    };
+    m_networkChange = new NetworkChangeControl(std::move(links), *m_text, this);
+    m_networkChange->setBaseUrl(m_options.cameraBaseUrl);
+    connect(m_networkChange, &NetworkChangeControl::ssidStateChanged, this,
+            &CameraSettingsService::wifiSsidApplyStateChanged);
+    connect(m_networkChange, &NetworkChangeControl::channelStateChanged, this,
+            &CameraSettingsService::wifiChannelApplyStateChanged);
+    connect(m_networkChange, &NetworkChangeControl::ssidApplied, this, &CameraSettingsService::wifiSsidApplied);
+    connect(m_networkChange, &NetworkChangeControl::ssidChangeOutcome, this,
+            &CameraSettingsService::wifiSsidChangeOutcome);
 }
 
-void CameraSettingsService::applyStatusTr()
+OperationTrace CameraSettingsService::operationTrace() const
 {
-    if (!m_status.isEmpty())
-        showStatus(m_status.text(), false);
+    return [this](const QString &transport, const QString &port, const QVariantMap &before,
+                  const QVariantMap &requested, const QVariantMap &after, const QString &result) {
+        traceOperation(transport, port, before, requested, after, result);
+    };
 }
 
-void CameraSettingsService::setStatusMessage(const QString &text)
-{
-    const bool hadSource = !m_status.isEmpty();
-    m_status = {};
-    showStatus(text, hadSource);
-}
-
-void CameraSettingsService::setLastErrorTr(const char *source, const QStringList &args)
-{
-    setLastErrorTr(QString::fromUtf8(source), args);
-}
-
-void CameraSettingsService::setLastErrorTr(const QString &source, const QStringList &args)
-{
-    m_error = SettingsText{source.toUtf8(), args};
-    applyLastErrorTr();
-}
-
-void CameraSettingsService::applyLastErrorTr()
-{
-    if (m_error.isEmpty())
-        return;
-    const QString text = m_error.text();
-    if (text != m_lastError) {
-        m_lastError = text;
-        emit lastErrorChanged();
-    }
-    if (text.isEmpty())
-        return;
-    const bool sourceChanged = m_status.source != m_error.source || m_status.args != m_error.args;
-    m_status = m_error;
-    showStatus(text, sourceChanged);
-}
-
-void CameraSettingsService::setLastError(const QString &text)
-{
-    m_error = {};
-    m_lastError = text;
-    emit lastErrorChanged();
-    if (!text.isEmpty())
-        setStatusMessage(text);
-}
-
-void CameraSettingsService::clearLastError()
-{
-    m_error = {};
-    if (m_lastError.isEmpty())
-        return;
-    m_lastError.clear();
-    emit lastErrorChanged();
-}
+// --- trace and language -------------------------------------------------
 
 void CameraSettingsService::traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                                            const QVariantMap &requested, const QVariantMap &after,
@@ -196,10 +175,8 @@ void CameraSettingsService::traceOperation(const QString &transport, const QStri
 void CameraSettingsService::retranslateUi()
 {
     updateWiredCapability();
-    applyStatusTr();
-    applyLastErrorTr();
-    m_ssidApply->retranslate();
-    m_channelApply->retranslate();
+    m_text->retranslate();
+    m_networkChange->retranslate();
     emit imageSettingsSourceChanged();
 }
 
@@ -288,11 +265,7 @@ void CameraSettingsService::setImageSettingsSource(const QString &source, const 
 
 void CameraSettingsService::resetNetworkSettings()
 {
-    m_wifiSsid.clear();
-    m_wifiSsidKnown = false;
-    m_wifiChannel = 0;
-    m_wifiChannelKnown = false;
-    m_ssidFromJson = false;
+    m_network = {};
     m_modelName.clear();
 }
 
@@ -311,7 +284,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
 void CameraSettingsService::bindCamera(const QString &cameraId, const QString &cameraType, const QVariantMap &identity)
 {
     ++m_bindGeneration;
-    abortPendingRequest();
+    m_wireless->abort();
     // A network change that was sent finishes for its own camera; it no
     // longer holds this binding busy.
     if (m_networkChange->isRunning())
@@ -324,7 +297,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     const bool registeredChanged = registeredId != m_registeredCameraId;
     m_registeredCameraId = registeredId;
     if (idChanged) {
-        m_memory.clearTransmittedToggles();
+        m_wired->forgetTransmittedToggles();
         emit cameraIdChanged();
     } else if (registeredChanged) {
         emit cameraIdChanged();
@@ -333,7 +306,7 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
         emit cameraTypeChanged();
     setSettingsReady(false);
     setWiredRxCapable(false);
-    clearLastError();
+    m_text->clearLastError();
     clearWifiSsidApplyState();
     clearWifiChannelApplyState();
     resetNetworkSettings();
@@ -348,32 +321,31 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     // A pick belongs to the camera it was made for.
     m_ports->setPick(std::nullopt);
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
-        setStatusTr("카메라를 선택하세요");
+        m_text->setStatusTr("카메라를 선택하세요");
     } else if (m_cameraType == kWireless) {
-        setStatusTr("설정 조회 중");
+        m_text->setStatusTr("설정 조회 중");
         loadSettings();
     } else if (m_cameraType == kWired) {
         applyCameraIdentity(identity);
         if (m_supportsWiredSettings) {
-            restoreWiredImageSettings();
+            m_wired->restore();
             // The port this camera's operator picked, if it is listed now;
             // no other port is ever chosen for it.
-            m_ports->setPick(m_memory.portPick(boundWiredCamera()));
+            m_ports->setPick(m_wired->rememberedPortPick());
             m_ports->refresh(false);
             if (m_ports->selected().isEmpty()) {
                 m_ports->setAccessDenied(false);
                 setSettingsReady(false);
-                setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+                m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
             } else {
                 portReadinessStep();
             }
             emit wiredWriteArmedChanged();
         } else {
-            m_status = SettingsText{m_hintSource, {}};
-            applyStatusTr();
+            m_text->setStatusTr(m_hintSource.constData());
         }
     } else {
-        setStatusTr("알 수 없는 카메라 유형");
+        m_text->setStatusTr("알 수 없는 카메라 유형");
     }
 }
 
@@ -438,9 +410,9 @@ bool CameraSettingsService::ensureWiredOperationAllowed(const char *operation)
     qCInfo(lcCameraSettings()).nospace() << "uart-blocked op= " << operation << " cameraId= " << m_cameraId
                                          << " model= " << m_modelName << " reason= " << m_wiredSettingsHint;
     if (m_hintSource.isEmpty())
-        setLastErrorTr("유선 설정을 사용할 수 없습니다");
+        m_text->setLastErrorTr("유선 설정을 사용할 수 없습니다");
     else
-        setLastErrorTr(QString::fromUtf8(m_hintSource));
+        m_text->setLastErrorTr(QString::fromUtf8(m_hintSource));
     return false;
 }
 
@@ -451,7 +423,7 @@ void CameraSettingsService::setLocalSettingsStore(LocalSettingsStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
-    m_memory.setStore(store);
+    m_wired->setStore(store);
     if (store)
         connect(store, &LocalSettingsStore::languageChanged, this, &CameraSettingsService::retranslateUi);
 }
@@ -467,157 +439,34 @@ void CameraSettingsService::setWifiConnectService(WifiConnectService *service)
 void CameraSettingsService::loadSettings()
 {
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
     if (m_busy)
         return;
-    clearLastError();
+    m_text->clearLastError();
     if (m_cameraType == kWireless) {
-        startWirelessLoad();
+        m_wireless->load();
         return;
     }
     if (m_cameraType != kWired) {
-        setLastErrorTr("알 수 없는 카메라 유형");
+        m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
-    const QString port = m_ports->selected();
-    if (port.isEmpty()) {
-        setLastErrorTr("설정 포트를 선택하세요");
-        return;
-    }
-    QString error;
-    if (readAllWiredSettings(QStringLiteral("read-ok"), QStringLiteral("read-fail: %1"), &error))
-        return;
-    m_status = {};
-    if (serialAccessDenied() || isSettingsPortOpenError(error)) {
-        setLastErrorTr("%1", {error});
-    } else {
-        clearLastError();
-        setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
-    }
+    m_wired->load();
 }
 
 // --- wired --------------------------------------------------------------
 
-bool CameraSettingsService::readWiredTrackingAccess(QVariantMap *values, QString *error)
-{
-    bool denied = false;
-    const bool ok = readWiredImageSettings(m_ports->selected(), values, error, &denied);
-    // Only an open decides about access; a camera that stays silent does not.
-    if (ok || isSettingsPortOpenError(*error))
-        m_ports->setAccessDenied(!ok && denied);
-    return ok;
-}
-
-bool CameraSettingsService::writeBatchTrackingAccess(const WiredBatchPlan &plan, QString *error)
-{
-    if (!plan.writesRegisters())
-        return true;
-    const WiredBatchWriteOutcome outcome = writeWiredImageBatch(m_ports->selected(), plan);
-    if (outcome.ok) {
-        m_ports->setAccessDenied(false);
-        error->clear();
-        return true;
-    }
-    m_ports->setAccessDenied(outcome.accessDenied);
-    *error = outcome.error;
-    return false;
-}
-
 void CameraSettingsService::readTestWired()
 {
     if (m_cameraType != kWired) {
-        setLastErrorTr("유선 카메라에서만 장치값 불러오기를 사용할 수 있습니다");
+        m_text->setLastErrorTr("유선 카메라에서만 장치값 불러오기를 사용할 수 있습니다");
         return;
     }
     if (!ensureWiredOperationAllowed("readTestWired"))
         return;
-    const QString port = m_ports->selected();
-    if (port.isEmpty()) {
-        setLastErrorTr("설정 포트를 선택하세요");
-        return;
-    }
-    if (m_busy)
-        return;
-    clearLastError();
-    QString error;
-    if (readAllWiredSettings(QStringLiteral("read-test-ok"), QStringLiteral("read-test-fail: %1"), &error))
-        return;
-    if (serialAccessDenied() || isSettingsPortOpenError(error)) {
-        if (serialAccessDenied())
-            setSettingsReady(false);
-        setLastErrorTr("%1", {error});
-    } else {
-        clearLastError();
-        setStatusMessage(QString());
-    }
-}
-
-bool CameraSettingsService::readAllWiredSettings(const QString &okResult, const QString &failResult, QString *error)
-{
-    const QString port = m_ports->selected();
-    setBusy(true);
-    setStatusTr("장치값 불러오는 중…");
-    QVariantMap values;
-    const bool ok = readWiredTrackingAccess(&values, error);
-    setBusy(false);
-    if (ok) {
-        setImageSettings(values);
-        setImageSettingsSource(QStringLiteral("device"), {}, {});
-        setWiredRxCapable(true);
-        setSettingsReady(true);
-        traceOperation(QStringLiteral("uart"), port, values, {}, values, okResult);
-        setStatusTr("장치값을 불러왔습니다");
-        return true;
-    }
-    setWiredRxCapable(false);
-    if (wiredWriteArmed() && !serialAccessDenied())
-        setSettingsReady(true);
-    traceOperation(QStringLiteral("uart"), port, {}, {}, {}, failResult.arg(*error));
-    return false;
-}
-
-bool CameraSettingsService::readBeforeWiredApply(const QString &port, const QVariantMap &requested, QVariantMap *before)
-{
-    QString error;
-    if (readWiredTrackingAccess(before, &error))
-        return true;
-    setBusy(false);
-    setWiredRxCapable(false);
-    traceOperation(QStringLiteral("uart"), port, {}, requested, {}, QStringLiteral("pre-read-fail: %1").arg(error));
-    setLastErrorTr("적용 전 확인에 실패했습니다. %1", {error});
-    return false;
-}
-
-void CameraSettingsService::finishVerifiedWiredApply(const WiredCameraRef &camera, const QVariantMap &before,
-                                                     const QVariantMap &requested, const QString &okResult,
-                                                     const QString &failResult)
-{
-    QThread::msleep(kReadBackPauseMs);
-    QVariantMap after;
-    QString error;
-    if (!readWiredTrackingAccess(&after, &error)) {
-        setBusy(false);
-        traceOperation(QStringLiteral("uart"), camera.portId, before, requested, {}, failResult.arg(error));
-        setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
-        return;
-    }
-    // What the camera reads back is what it holds, whatever was asked; what
-    // is remembered as sent is that, for what the request carried.
-    setImageSettings(after);
-    setImageSettingsSource(QStringLiteral("device"), {}, {});
-    QVariantMap written;
-    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
-        if (after.contains(it.key()))
-            written.insert(it.key(), after.value(it.key()));
-    }
-    rememberLastSentSettings(camera, written);
-    setBusy(false);
-    setWiredRxCapable(true);
-    setSettingsReady(true);
-    traceOperation(QStringLiteral("uart"), camera.portId, before, requested, after, okResult);
-    setStatusTr("유선 설정 적용 완료");
+    m_wired->readTest();
 }
 
 void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
@@ -625,148 +474,32 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
     if (m_busy)
         return;
     if (m_cameraType != kWired) {
-        setLastErrorTr("유선 설정을 사용할 수 없습니다");
+        m_text->setLastErrorTr("유선 설정을 사용할 수 없습니다");
         return;
     }
     if (!ensureWiredOperationAllowed("applyWiredImageSettings"))
         return;
     if (!wiredWriteArmed()) {
-        setLastErrorTr("설정 포트를 선택하세요");
+        m_text->setLastErrorTr("설정 포트를 선택하세요");
         return;
     }
     if (m_cameraId.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
-    const std::pair<const char *, const char *> toggles[] = {{kFlipKey, "상하 반전을 선택하세요"},
-                                                             {kMirrorKey, "좌우 반전을 선택하세요"},
-                                                             {kFocusKey, "포커스 어시스트를 선택하세요"}};
-    for (const auto &[name, refusal] : toggles) {
-        if (!values.contains(key(name)) || values.value(key(name)).toInt() < 0) {
-            setLastErrorTr(refusal);
-            return;
-        }
-    }
-    clearLastError();
-    const QVariantMap requested = normalizeWiredRequest(values);
-    setBusy(true);
-    setStatusTr("유선 설정 적용 중…");
-    const WiredCameraRef camera = boundWiredCamera();
-    const QString port = camera.portId;
-    const QString uart = QStringLiteral("uart");
-
-    QVariantMap before;
-    const bool verified = m_wiredRxCapable;
-    if (verified) {
-        const quint64 generation = m_bindGeneration;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // The drawer may have bound another camera meanwhile.
-        if (generation != m_bindGeneration)
-            return endStaleOperation();
-        if (!readBeforeWiredApply(port, requested, &before))
-            return;
-    } else {
-        before = dropNegativeToggles(m_imageSettings);
-    }
-    WiredBatchPlan plan = planWiredImageBatch(requested, before);
-    if (!plan.writesRegisters())
-        plan = planWiredImageBatch(requested, {});
-
-    if (verified) {
-        QString error;
-        if (!writeBatchTrackingAccess(plan, &error)) {
-            setBusy(false);
-            traceOperation(uart, port, before, requested, {}, QStringLiteral("batch-write-fail: %1").arg(error));
-            setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-            return;
-        }
-        m_memory.rememberTransmittedToggles(requested, plan);
-        finishVerifiedWiredApply(camera, before, requested, QStringLiteral("batch-ok"),
-                                 QStringLiteral("batch-verify-fail: %1"));
-        return;
-    }
-
-    // Write-only: the camera does not answer reads, so the batch goes to a
-    // pool thread with copies of the port name and the plan.
-    const quint64 generation = m_bindGeneration;
-    auto *watcher = new QFutureWatcher<WiredBatchWriteOutcome>(this);
-    connect(watcher, &QFutureWatcher<WiredBatchWriteOutcome>::finished, this,
-            [this, watcher, generation, camera, before, requested, plan] {
-                const WiredBatchWriteOutcome outcome = watcher->result();
-                watcher->deleteLater();
-                handleWiredBatchOutcome(generation, camera, before, requested, plan, outcome);
-            });
-    watcher->setFuture(QtConcurrent::run([port, plan] { return writeWiredImageBatch(port, plan); }));
+    m_wired->applyBatch(values);
 }
 
 void CameraSettingsService::endStaleOperation()
 {
     // A request of the new binding holds busy for itself.
-    if (m_requests->isPending())
+    if (m_wireless->isPending())
         return;
     setBusy(false);
     // The new binding's load was turned away while the old operation held
     // busy; it runs now.
     if (m_cameraType == kWireless && !m_settingsReady)
         loadSettings();
-}
-
-void CameraSettingsService::handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera,
-                                                    const QVariantMap &before, const QVariantMap &requested,
-                                                    const WiredBatchPlan &plan, const WiredBatchWriteOutcome &outcome)
-{
-    const bool current = generation == m_bindGeneration;
-    if (!current) {
-        // The camera holds what was sent, whoever is bound now: its record
-        // and cache follow it, under the key and port of the batch's start.
-        if (outcome.ok) {
-            if (camera.cameraId == m_cameraId)
-                m_memory.rememberTransmittedToggles(requested, plan);
-            rememberLastSentSettings(camera, requested);
-        }
-        return endStaleOperation();
-    }
-    if (!outcome.ok) {
-        setBusy(false);
-        m_ports->setAccessDenied(outcome.accessDenied);
-        traceOperation(QStringLiteral("uart"), m_ports->selected(), {}, {}, {},
-                       QStringLiteral("batch-write-fail: %1").arg(outcome.error));
-        setLastErrorTr("설정을 저장하지 못했습니다. %1", {outcome.error});
-        return;
-    }
-    m_ports->setAccessDenied(false);
-    m_memory.rememberTransmittedToggles(requested, plan);
-    setImageSettings(withValues(before, requested));
-    rememberLastSentSettings(camera, requested);
-    setBusy(false);
-    setSettingsReady(true);
-    const QString result = QStringLiteral("batch-ok-write-only") + formatToggleRegisterForTrace(plan)
-        + QStringLiteral(" save=%1").arg(plan.save ? 1 : 0);
-    traceOperation(QStringLiteral("uart"), m_ports->selected(), before, requested, requested, result);
-    setStatusTr("설정 저장 완료");
-}
-
-void CameraSettingsService::rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent)
-{
-    const QVariantMap record = m_memory.rememberLastSent(camera, sent);
-    if (record.isEmpty())
-        return;
-    m_recordingSettings.cache(camera.cameraId, camera.registeredCameraId, imageKeysOnly(record));
-    const bool bound = camera.cameraId == m_cameraId && camera.registeredCameraId == m_registeredCameraId;
-    if (bound)
-        setImageSettingsSource(QStringLiteral("lastSent"), camera.portId, record.value(QStringLiteral("sentAt")).toString());
-}
-
-void CameraSettingsService::restoreWiredImageSettings()
-{
-    resetImageSettings();
-    const RestoredWiredSettings restored = m_memory.restore(boundWiredCamera());
-    if (restored.source == QLatin1String("lastSent")) {
-        setImageSettings(restored.settings);
-    } else {
-        emit imageSettingsChanged();
-    }
-    setImageSettingsSource(restored.source, restored.portId, restored.sentAt);
 }
 
 // --- apply --------------------------------------------------------------
@@ -801,23 +534,23 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
     if (m_busy)
         return;
     if (!m_settingsReady && m_cameraType == kWireless) {
-        setLastErrorTr("설정을 먼저 불러오세요");
+        m_text->setLastErrorTr("설정을 먼저 불러오세요");
         return;
     }
     if (m_cameraType == kWired) {
         if (!ensureWiredOperationAllowed("applyImageSettings"))
             return;
         if (!wiredWriteArmed()) {
-            setLastErrorTr("설정 포트를 선택하세요");
+            m_text->setLastErrorTr("설정 포트를 선택하세요");
             return;
         }
     }
     if (m_cameraId.isEmpty()) {
-        setLastErrorTr("카메라를 선택하세요");
+        m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
     if (m_cameraType != kWired && m_cameraType != kWireless) {
-        setLastErrorTr("알 수 없는 카메라 유형");
+        m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
     QVariantMap cleaned;
@@ -828,7 +561,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         {kShowGridKey, kFocusKey, "그리드 표시를 선택하세요"}};
     for (const auto &[name, target, refusal] : toggles) {
         if (requested.contains(key(name)) && !cleanToggle(requested, name, cleaned, target)) {
-            setLastErrorTr(refusal);
+            m_text->setLastErrorTr(refusal);
             return;
         }
     }
@@ -837,268 +570,18 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
     if (requested.contains(key(kSenseKey)))
         cleaned.insert(key(kSenseKey), clampSense(intValue(requested, key(kSenseKey))));
     if (cleaned.isEmpty()) {
-        setStatusTr("변경할 설정이 없습니다");
+        m_text->setStatusTr("변경할 설정이 없습니다");
         return;
     }
-    clearLastError();
+    m_text->clearLastError();
     if (m_cameraType == kWireless) {
         QVariantMap request = cleaned;
         if (request.contains(key(kFocusKey)))
             request.insert(key(kShowGridKey), request.take(key(kFocusKey)));
-        startWirelessApply(request);
+        m_wireless->apply(request);
         return;
     }
-    applyImageSettingsWired(cleaned);
-}
-
-void CameraSettingsService::applyImageSettingsWired(const QVariantMap &cleaned)
-{
-    setBusy(true);
-    setStatusTr("유선 설정 적용 중…");
-    const WiredCameraRef camera = boundWiredCamera();
-    const QString uart = QStringLiteral("uart");
-    QVariantMap base;
-    QString error;
-    if (m_wiredRxCapable) {
-        if (!readBeforeWiredApply(camera.portId, cleaned, &base))
-            return;
-    } else {
-        base = dropNegativeToggles(m_imageSettings);
-    }
-    const QVariantMap before = base;
-    if (!m_wiredRxCapable) {
-        m_memory.fillFromTransmittedToggles(base);
-        if (m_store && !camera.recordKey().isEmpty()) {
-            const QVariantMap stored = m_memory.storedRecord(camera);
-            for (const char *toggle : {kFlipKey, kMirrorKey, kFocusKey})
-                copyKnownToggleIfMissing(base, stored, key(toggle));
-        }
-    }
-    const WiredBatchPlan plan = planPartialWiredImageBatch(cleaned, base);
-    if (!writeBatchTrackingAccess(plan, &error)) {
-        setBusy(false);
-        traceOperation(uart, camera.portId, before, cleaned, {}, QStringLiteral("write-fail: %1").arg(error));
-        setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-        return;
-    }
-    if (!m_wiredRxCapable) {
-        m_memory.rememberTransmittedToggles(cleaned, plan);
-        const QVariantMap merged = withValues(before, cleaned);
-        setImageSettings(merged);
-        rememberLastSentSettings(camera, cleaned);
-        setBusy(false);
-        setSettingsReady(true);
-        traceOperation(uart, camera.portId, before, cleaned, merged,
-                       QStringLiteral("ok-write-only") + formatToggleRegisterForTrace(plan));
-        setStatusTr("설정 저장 완료");
-        return;
-    }
-    m_memory.rememberTransmittedToggles(cleaned, plan);
-    finishVerifiedWiredApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
-}
-
-// --- wireless -----------------------------------------------------------
-
-void CameraSettingsService::send(RequestKind kind, const char *path, const QByteArray &method, const QByteArray &body)
-{
-    m_requests->send(kind, m_bindGeneration, QLatin1String(path), method, body);
-}
-
-void CameraSettingsService::abortPendingRequest()
-{
-    if (m_requests->abort())
-        setBusy(false);
-}
-
-void CameraSettingsService::startWirelessLoad()
-{
-    abortPendingRequest();
-    setBusy(true);
-    setSettingsReady(false);
-    setStatusTr("설정 조회 중");
-    send(LoadDisp, kDisplayPath);
-}
-
-void CameraSettingsService::requestWifiPage()
-{
-    setStatusTr("설정 조회 중");
-    send(LoadWifiEsp, kWifiPagePath);
-}
-
-void CameraSettingsService::requestSystemInfoOrFinish()
-{
-    setStatusTr("설정 조회 중");
-    send(LoadSystem, kSystemPath);
-}
-
-void CameraSettingsService::startWirelessApply(const QVariantMap &request)
-{
-    abortPendingRequest();
-    m_applyRequested = request;
-    m_applyBefore.clear();
-    setBusy(true);
-    send(ApplyPreGet, kDisplayPath);
-}
-
-void CameraSettingsService::defaultFailure(const CameraReplyResult &result)
-{
-    setBusy(false);
-    if (result.failed())
-        setLastError(translateSettingsText("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
-    else
-        setLastError(translateSettingsText("카메라 HTTP 상태 %1").arg(result.httpStatus));
-}
-
-void CameraSettingsService::failWirelessApply(const QString &detailSource, const QStringList &args)
-{
-    setBusy(false);
-    // The detail is kept as its source so that it is translated with the error.
-    const QString detail = args.isEmpty() ? detailSource : translateSettingsText(detailSource).arg(args.value(0));
-    setLastErrorTr("설정을 저장하지 못했습니다. %1", {detail});
-}
-
-void CameraSettingsService::handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result)
-{
-    if (generation != m_bindGeneration)
-        return;
-    const bool badStatus = !result.failed() && result.httpStatus != 0 && result.httpStatus != 200;
-    const bool success = !result.failed() && !badStatus;
-    const QString http = QStringLiteral("http");
-    const QString address = m_requests->baseUrl();
-    QJsonObject json;
-    QString parseError;
-    switch (kind) {
-    case LoadDisp:
-        if (!success)
-            return defaultFailure(result);
-        if (!parseJsonObject(result.body, &json, &parseError)) {
-            setBusy(false);
-            setLastError(translateSettingsText("디스플레이 설정 파싱 실패: %1").arg(translateSettingsText(parseError)));
-            return;
-        }
-        setImageSettings(imageSettingsFromCameraJson(json));
-        setSettingsReady(true);
-        setStatusTr("설정 조회 중");
-        send(LoadWifi, kWifiPath);
-        return;
-    case LoadWifi:
-        if (!success) {
-            if (result.failed())
-                qCWarning(lcCameraSettings()).noquote()
-                    << "LoadWifi /httpapi/wifi failed:" << sanitizeLogValue(result.errorText);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "LoadWifi /httpapi/wifi HTTP status=" << result.httpStatus;
-            return requestWifiPage();
-        }
-        applyWifiSettingsBody(result.body, true);
-        if (m_wifiSsidKnown && m_wifiChannelKnown)
-            return requestSystemInfoOrFinish();
-        m_ssidFromJson = m_wifiSsidKnown;
-        return requestWifiPage();
-    case LoadWifiEsp: {
-        const bool ssidFromJson = m_ssidFromJson;
-        m_ssidFromJson = false;
-        if (!success) {
-            if (result.failed())
-                qCWarning(lcCameraSettings()).noquote()
-                    << "LoadWifiEsp /wifi.esp failed:" << sanitizeLogValue(result.errorText);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "LoadWifiEsp /wifi.esp HTTP status=" << result.httpStatus;
-            if (!ssidFromJson) {
-                m_wifiSsid.clear();
-                m_wifiSsidKnown = false;
-                emit networkSettingsChanged();
-            }
-            return requestSystemInfoOrFinish();
-        }
-        applyWifiSettingsBody(result.body, !ssidFromJson);
-        return requestSystemInfoOrFinish();
-    }
-    case LoadSystem:
-        if (!success)
-            return defaultFailure(result);
-        if (parseJsonObject(result.body, &json, &parseError)) {
-            const QString model = json.value(QStringLiteral("model")).toString().trimmed();
-            if (!model.isEmpty()) {
-                m_modelName = model;
-                emit modelNameChanged();
-            }
-        }
-        setBusy(false);
-        setStatusTr("조회 완료");
-        return;
-    case ApplyPreGet:
-    case ApplyPost:
-    case ApplyVerify:
-        if (result.failed()) {
-            failWirelessApply(QStringLiteral("카메라에 연결할 수 없습니다 (시간 초과/미연결)"));
-            traceOperation(http, address, m_applyBefore, m_applyRequested, {}, QStringLiteral("http-fail"));
-            return;
-        }
-        if (badStatus)
-            return failWirelessApply(QStringLiteral("카메라 HTTP 상태 %1"), {QString::number(result.httpStatus)});
-        if (kind == ApplyPreGet) {
-            if (!parseJsonObject(result.body, &json, &parseError)) {
-                failWirelessApply(QStringLiteral("적용 전 조회 실패: %1"), {translateSettingsText(parseError)});
-                traceOperation(http, address, {}, m_applyRequested, {}, QStringLiteral("pre-get-fail"));
-                return;
-            }
-            m_applyBefore = imageSettingsFromCameraJson(json);
-            send(ApplyPost, kDisplayPath, "POST", mergeRequestedIntoDisplayJson(json, m_applyRequested));
-            return;
-        }
-        if (kind == ApplyPost)
-            return send(ApplyVerify, kDisplayPath);
-        if (!parseJsonObject(result.body, &json, &parseError)) {
-            failWirelessApply(QStringLiteral("적용 후 검증 실패: %1"), {translateSettingsText(parseError)});
-            traceOperation(http, address, m_applyBefore, m_applyRequested, {}, QStringLiteral("verify-fail"));
-            return;
-        }
-        {
-            // The camera's own answer is what it holds now, as a wired
-            // read-back; keys it leaves out keep the values shown.
-            QVariantMap shown = m_imageSettings;
-            const QVariantMap returned = imageSettingsFromCameraJson(json);
-            for (auto it = returned.cbegin(); it != returned.cend(); ++it)
-                shown.insert(it.key(), it.value());
-            setImageSettings(shown);
-            setSettingsReady(true);
-            setBusy(false);
-            traceOperation(http, address, m_applyBefore, m_applyRequested, shown, QStringLiteral("ok"));
-            setStatusTr("설정 저장 완료");
-            m_applyRequested.clear();
-            m_applyBefore.clear();
-        }
-        return;
-    case Reboot:
-        if (!success)
-            return defaultFailure(result);
-        setBusy(false);
-        setStatusTr("카메라 재시작 중…");
-        qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
-        return;
-    default:
-        if (!success)
-            return defaultFailure(result);
-        setBusy(false);
-        return;
-    }
-}
-
-void CameraSettingsService::applyWifiSettingsBody(const QByteArray &body, bool replaceSsid)
-{
-    if (const std::optional<QString> ssid = ssidFromBody(body)) {
-        m_wifiSsid = *ssid;
-        m_wifiSsidKnown = true;
-    } else if (replaceSsid) {
-        m_wifiSsid.clear();
-        m_wifiSsidKnown = false;
-    }
-    if (const std::optional<int> channel = channelFromBody(body)) {
-        m_wifiChannel = *channel;
-        m_wifiChannelKnown = true;
-    }
-    emit networkSettingsChanged();
+    m_wired->applyChanges(cleaned);
 }
 
 // --- network name, channel, reboot -----------------------------------------
@@ -1106,28 +589,22 @@ void CameraSettingsService::applyWifiSettingsBody(const QByteArray &body, bool r
 void CameraSettingsService::rebootWireless()
 {
     if (m_cameraType != kWireless) {
-        setLastErrorTr("무선 카메라만 재시작할 수 있습니다");
+        m_text->setLastErrorTr("무선 카메라만 재시작할 수 있습니다");
         return;
     }
     if (m_busy)
         return;
-    abortPendingRequest();
-    clearLastError();
-    setBusy(true);
-    setStatusTr("카메라 재시작 요청 중…");
-    send(Reboot, kSystemPath, "POST", rebootCommandBody());
+    m_wireless->reboot();
 }
 
 void CameraSettingsService::clearWifiSsidApplyState()
 {
-    m_pendingSsidChange.clear();
-    m_ssidApply->clear();
+    m_networkChange->clearSsidState();
 }
 
 void CameraSettingsService::clearWifiChannelApplyState()
 {
-    m_pendingChannelChange = -1;
-    m_channelApply->clear();
+    m_networkChange->clearChannelState();
 }
 
 void CameraSettingsService::applyWifiSsid(const QString &ssid)
@@ -1138,68 +615,12 @@ void CameraSettingsService::applyWifiSsid(const QString &ssid)
 void CameraSettingsService::applyWifiSsid(const QString &ssid, const QString &password)
 {
     Q_UNUSED(password);
-    if (m_channelApply->applying() || m_networkChange->isRunning())
-        return;
-    auto refuse = [this](const char *source) {
-        m_ssidApply->setStateTr(QStringLiteral("failed"), source);
-        setLastErrorTr(source);
-    };
-    if (m_cameraType != kWireless)
-        return refuse("무선 카메라만 Wi-Fi SSID를 변경할 수 있습니다");
-    const QString name = ssid.trimmed();
-    if (name.isEmpty())
-        return refuse("SSID를 입력하세요");
-    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }))
-        return refuse("SSID에는 공백을 넣을 수 없습니다");
-    if (!isValidWirelessSsid(name))
-        return refuse("SSID는 고정 접두사 TARK_ 뒤에 영문·숫자·하이픈·밑줄만 붙이며, 이름(TARK_ 제외) 길이는 "
-                      "8~20자여야 합니다");
-    // The restart after the change would cut the recording.
-    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
-        return refuse("녹화 중에는 SSID를 변경할 수 없습니다.");
-    if (m_busy)
-        return;
-    abortPendingRequest();
-    clearLastError();
-    clearWifiSsidApplyState();
-    m_pendingSsidChange = name;
-    m_ssidApply->setApplying(true);
-    m_ssidApply->setStateTr(QStringLiteral("applying"), "Wi-Fi SSID 변경 요청 중…");
-    setBusy(true);
-    setStatusTr("Wi-Fi SSID 변경 요청 중…");
-    m_networkChange->startSsidChange(name, m_cameraId, m_registeredCameraId, m_bindGeneration);
+    m_networkChange->applySsid(ssid);
 }
 
 void CameraSettingsService::applyWifiChannel(int channel)
 {
-    if (m_ssidApply->applying() || m_networkChange->isRunning())
-        return;
-    auto refuse = [this](const char *source, bool asError) {
-        m_channelApply->setStateTr(QStringLiteral("failed"), source);
-        if (asError)
-            setLastErrorTr(source);
-    };
-    if (m_cameraType != kWireless)
-        return refuse("무선 카메라만 Wi-Fi 채널을 변경할 수 있습니다", true);
-    if (!m_wifiChannelKnown)
-        return refuse("현재 채널을 확인할 수 없어 변경할 수 없습니다", true);
-    if (!isValidWifiChannel(channel))
-        return refuse("채널은 AUTO(0) 또는 1–11만 사용할 수 있습니다", true);
-    if (channel == m_wifiChannel)
-        return refuse("이미 선택된 채널입니다", false);
-    if (m_networkChange->cameraRecording(m_cameraId, m_registeredCameraId))
-        return refuse("녹화 중에는 채널을 변경할 수 없습니다.", true);
-    if (m_busy)
-        return;
-    abortPendingRequest();
-    clearLastError();
-    clearWifiChannelApplyState();
-    m_pendingChannelChange = channel;
-    m_channelApply->setApplying(true);
-    m_channelApply->setStateTr(QStringLiteral("applying"), "Wi-Fi 채널 변경 요청 중…");
-    setBusy(true);
-    setStatusTr("Wi-Fi 채널 변경 요청 중…");
-    m_networkChange->startChannelChange(channel, m_cameraId, m_registeredCameraId, m_bindGeneration);
+    m_networkChange->applyChannel(channel);
 }
 
 void CameraSettingsService::setRecordingPredicate(WirelessNetworkChange::RecordingPredicate predicate)
@@ -1215,132 +636,7 @@ bool CameraSettingsService::networkChangeInFlight(const QString &cameraId, const
 void CameraSettingsService::reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid,
                                                         bool unregistered, const QString &refusal)
 {
-    if (unregistered)
-        qCInfo(lcCameraSettings()).noquote() << "wifi ssid change unregistered regId="
-                                             << sanitizeLogValue(registeredCameraId);
-    else
-        qCWarning(lcCameraSettings()).noquote() << "wifi ssid change not unregistered regId="
-                                                << sanitizeLogValue(registeredCameraId)
-                                                << "refusal=" << quoteLogValue(refusal);
-    emit wifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal);
-}
-
-void CameraSettingsService::failSsidApply(const QString &message)
-{
-    setBusy(false);
-    m_ssidApply->setApplying(false);
-    m_pendingSsidChange.clear();
-    m_ssidApply->setState(QStringLiteral("failed"), message);
-    setLastError(message);
-}
-
-void CameraSettingsService::failChannelApply(const QString &message)
-{
-    setBusy(false);
-    m_channelApply->setApplying(false);
-    m_pendingChannelChange = -1;
-    m_channelApply->setState(QStringLiteral("failed"), message);
-    setLastError(message);
-}
-
-void CameraSettingsService::onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome)
-{
-    using Result = WirelessNetworkChange::Result;
-    const bool ssid = outcome.kind == WirelessNetworkChange::Kind::Ssid;
-    if (outcome.result == Result::Accepted) {
-        if (ssid) {
-            qCInfo(lcCameraSettings()).noquote() << "wifi ssid post ok via /wifi.esp; auto-reboot+unregister";
-            // Announced for the camera the change was sent to, whatever is
-            // bound now; without a registered id nobody is unregistered.
-            if (!outcome.registeredCameraId.isEmpty())
-                emit wifiSsidApplied(outcome.registeredCameraId, outcome.ssid);
-            else
-                qCWarning(lcCameraSettings()).noquote() << "wifi ssid applied without a registered camera id";
-            if (m_store)
-                m_store->clearPendingWifiRejoin();
-        } else {
-            qCInfo(lcCameraSettings()).noquote().nospace() << "wifi channel post ok via /wifi.esp channel=" << outcome.channel
-                                                           << "; auto-reboot keep-registration";
-        }
-    }
-    // Read after the announcement: its handlers unregister the camera and
-    // may bind the drawer to another one. The change then ends for its own
-    // camera, which a rebind has already released, and writes nothing to
-    // the new binding.
-    if (outcome.generation != m_bindGeneration)
-        return;
-    const QString unreachable = translateSettingsText("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요.");
-    if (ssid) {
-        switch (outcome.result) {
-        case Result::ReplyFailed:
-            return failSsidApply(unreachable);
-        case Result::BadStatus:
-            return failSsidApply(
-                translateSettingsText("SSID 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다.")
-                    .arg(outcome.httpStatus));
-        case Result::Refused: {
-            setBusy(false);
-            m_ssidApply->setApplying(false);
-            const QString text = translateSettingsText(outcome.refusalSource);
-            m_ssidApply->setState(QStringLiteral("failed"), text);
-            setLastError(text);
-            qCWarning(lcCameraSettings()).noquote() << "wifi ssid post rejected bodySize=" << outcome.bodySize;
-            m_pendingSsidChange.clear();
-            return;
-        }
-        case Result::Accepted:
-            m_ssidApply->setApplying(false);
-            m_pendingSsidChange.clear();
-            m_ssidApply->setStateTr(QStringLiteral("success"),
-                            "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
-            setStatusTr("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
-            // busy stays until the restart is answered.
-            setStatusTr("카메라 재시작 요청 중…");
-            return;
-        }
-        return;
-    }
-    switch (outcome.result) {
-    case Result::ReplyFailed:
-        return failChannelApply(unreachable);
-    case Result::BadStatus:
-        return failChannelApply(
-            translateSettingsText("채널 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다.")
-                .arg(outcome.httpStatus));
-    case Result::Refused:
-        setBusy(false);
-        m_channelApply->setApplying(false);
-        m_channelApply->setStateTr(QStringLiteral("failed"), "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        qCWarning(lcCameraSettings()).noquote() << "wifi channel post rejected bodySize=" << outcome.bodySize
-                                                << "parseError=" << translateSettingsText(outcome.refusalSource);
-        m_pendingChannelChange = -1;
-        return;
-    case Result::Accepted:
-        m_channelApply->setApplying(false);
-        m_pendingChannelChange = -1;
-        if (isValidWifiChannel(outcome.channel)) {
-            m_wifiChannel = outcome.channel;
-            m_wifiChannelKnown = true;
-            emit networkSettingsChanged();
-        }
-        m_channelApply->setStateTr(QStringLiteral("success"), "채널이 적용되었습니다. 카메라를 재시작합니다.");
-        setStatusTr("채널이 적용되었습니다. 카메라를 재시작합니다.");
-        setStatusTr("카메라 재시작 요청 중…");
-        return;
-    }
-}
-
-void CameraSettingsService::onNetworkChangeRebooted(quint64 generation, const CameraReplyResult &result)
-{
-    if (generation != m_bindGeneration)
-        return;
-    const bool success = !result.failed() && (result.httpStatus == 0 || result.httpStatus == 200);
-    if (!success)
-        return defaultFailure(result);
-    setBusy(false);
-    setStatusTr("카메라 재시작 중…");
-    qCInfo(lcCameraSettings()).noquote() << "reboot requested via /httpapi/system";
+    m_networkChange->reportUnregistration(registeredCameraId, ssid, unregistered, refusal);
 }
 
 // --- ports --------------------------------------------------------------
@@ -1368,7 +664,7 @@ void CameraSettingsService::onPortListRefreshed(SettingsPortList::RefreshOutcome
         setSettingsReady(false);
         emit wiredWriteArmedChanged();
         if (wiredSupported)
-            setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+            m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
         break;
     case SettingsPortList::RefreshOutcome::Selected:
         // The picked device is back, perhaps under another port name.
@@ -1393,7 +689,7 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     // The operator's pick, kept with the camera's settings by the port's
     // USB identity; a port without one is picked for this binding only.
     const std::optional<SerialPortIdentity> pick = m_ports->pick();
-    m_memory.rememberPortPick(boundWiredCamera(), pick);
+    m_wired->rememberPortPick(pick);
     qCInfo(lcCameraSettings()).noquote() << "settings-port-picked cameraId=" << sanitizeLogValue(m_cameraId)
                                          << "port=" << sanitizeLogValue(portId)
                                          << "remembered=" << (pick ? "true" : "false");
@@ -1403,19 +699,19 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     }
     m_ports->setAccessDenied(false);
     setSettingsReady(false);
-    setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
 }
 
 void CameraSettingsService::portReadinessStep()
 {
     if (m_ports->probeAccess()) {
         setSettingsReady(false);
-        clearLastError();
-        setStatusTr("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.");
+        m_text->clearLastError();
+        m_text->setStatusTr("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.");
         return;
     }
     setSettingsReady(true);
-    setStatusTr("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("설정 포트가 선택되었습니다 — 설정을 변경할 수 있습니다");
 }
 
 // --- access rule --------------------------------------------------------
@@ -1426,16 +722,16 @@ void CameraSettingsService::installSerialUdevRules()
         return;
     const SerialUdevInstaller installer(m_options.udevSetup);
     if (findSerialUdevFiles().isEmpty()) {
-        setLastErrorTr("시리얼 권한 설치 파일을 찾을 수 없습니다");
+        m_text->setLastErrorTr("시리얼 권한 설치 파일을 찾을 수 없습니다");
         return;
     }
     setBusy(true);
-    clearLastError();
-    setStatusTr("시리얼 포트 권한 설정 중…");
+    m_text->clearLastError();
+    m_text->setStatusTr("시리얼 포트 권한 설정 중…");
     const SerialUdevInstallResult result = installer.install();
     setBusy(false);
     if (!result.ok) {
-        setLastErrorTr(result.errorSource);
+        m_text->setLastErrorTr(result.errorSource);
         return;
     }
     m_ports->setAccessDenied(false);
@@ -1444,13 +740,13 @@ void CameraSettingsService::installSerialUdevRules()
         // The rule is in place but this port still refuses the user: say so
         // rather than announce success.
         setSettingsReady(false);
-        setLastErrorTr("포트 사용 권한을 설정했지만 이 포트는 아직 사용할 수 없습니다. 케이블을 다시 연결한 뒤 "
+        m_text->setLastErrorTr("포트 사용 권한을 설정했지만 이 포트는 아직 사용할 수 없습니다. 케이블을 다시 연결한 뒤 "
                        "[포트 새로고침]을 누르세요.");
         return;
     }
     if (m_cameraType == kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty())
         setSettingsReady(true);
-    setStatusTr("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다");
+    m_text->setStatusTr("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다");
 }
 
 void CameraSettingsService::maybeOfferSerialUdevAtStartup()

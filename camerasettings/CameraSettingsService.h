@@ -1,12 +1,13 @@
 #pragma once
 
+#include "NetworkChangeControl.h"
 #include "RecordingImageSettings.h"
 #include "SerialUdevInstaller.h"
 #include "SettingsPortList.h"
-#include "SettingsText.h"
+#include "SettingsStatusText.h"
 #include "WifiApplyState.h"
-#include "WiredSettingsMemory.h"
-#include "WirelessNetworkChange.h"
+#include "WiredSettingsOperations.h"
+#include "WirelessSettingsChain.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,24 +15,33 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class QNetworkAccessManager;
-
 namespace pavo::app {
 
-class CameraRequestSlot;
 class LocalSettingsStore;
 class WifiConnectService;
-struct CameraReplyResult;
-struct WiredBatchPlan;
-struct WiredBatchWriteOutcome;
 
 // The settings of the one camera the settings drawer is open for, as QML
 // sees them: properties and invokables only, results through properties.
-// The work is done by its collaborators (register transport and batches,
-// the request slot and readers of the camera HTTP API, the network-name and
-// channel change, the port list, the rule installer, the remembered and
-// cached settings); this class keeps the binding's state and links them.
-// GUI thread only.
+//
+// A façade over one object per concern, each owning its own state:
+// WirelessSettingsChain (a wireless camera's load, image settings apply and
+// restart over its HTTP API, on its own request slot),
+// WiredSettingsOperations (a wired camera's reads, verified and write-only
+// batches, single changes, the restore at bind, and what is remembered of
+// each wired camera), NetworkChangeControl (the network name and channel
+// change and the states the drawer shows of it), SettingsStatusText (the
+// status line and the last error), SettingsPortList (the settings ports,
+// the operator's pick and its access) and RecordingImageSettings (the
+// settings recordings carry in their names). The façade keeps the binding
+// (camera id, type, registered id, the bind generation every part checks
+// before it touches a binding, the model and what it means for wired
+// settings), the values the drawer shows (busy, ready, whether the camera
+// answers reads, the image and network settings and their source), the
+// checks every invokable makes before it hands a request on, the port
+// pick's glue and the access rule's install. The parts reach the binding
+// and each other only through the calls the façade wires into their
+// `Links`, and report through their own signals, which the façade
+// forwards. GUI thread only.
 class CameraSettingsService : public QObject
 {
     Q_OBJECT
@@ -96,24 +106,24 @@ public:
     bool supportsWiredSettings() const { return m_supportsWiredSettings; }
     QString modelConfidence() const { return m_modelConfidence; }
     QString wiredSettingsHint() const { return m_wiredSettingsHint; }
-    QString statusMessage() const { return m_statusMessage; }
-    QString statusTrSource() const { return QString::fromUtf8(m_status.source); }
-    QString lastError() const { return m_lastError; }
+    QString statusMessage() const { return m_text->statusMessage(); }
+    QString statusTrSource() const { return m_text->statusSource(); }
+    QString lastError() const { return m_text->lastError(); }
     QVariantMap imageSettings() const { return m_imageSettings; }
     QString imageSettingsSource() const { return m_imageSettingsSource; }
     QString imageSettingsSourceLabel() const { return {}; }
     QString lastSentPortId() const { return m_lastSentPortId; }
     QString lastSentAt() const { return m_lastSentAt; }
-    QString wifiSsid() const { return m_wifiSsid; }
-    bool wifiSsidKnown() const { return m_wifiSsidKnown; }
-    int wifiChannel() const { return m_wifiChannel; }
-    bool wifiChannelKnown() const { return m_wifiChannelKnown; }
-    bool wifiSsidApplying() const { return m_ssidApply->applying(); }
-    QString wifiSsidApplyState() const { return m_ssidApply->state(); }
-    QString wifiSsidApplyMessage() const { return m_ssidApply->message(); }
-    bool wifiChannelApplying() const { return m_channelApply->applying(); }
-    QString wifiChannelApplyState() const { return m_channelApply->state(); }
-    QString wifiChannelApplyMessage() const { return m_channelApply->message(); }
+    QString wifiSsid() const { return m_network.ssid; }
+    bool wifiSsidKnown() const { return m_network.ssidKnown; }
+    int wifiChannel() const { return m_network.channel; }
+    bool wifiChannelKnown() const { return m_network.channelKnown; }
+    bool wifiSsidApplying() const { return m_networkChange->ssidState().applying(); }
+    QString wifiSsidApplyState() const { return m_networkChange->ssidState().state(); }
+    QString wifiSsidApplyMessage() const { return m_networkChange->ssidState().message(); }
+    bool wifiChannelApplying() const { return m_networkChange->channelState().applying(); }
+    QString wifiChannelApplyState() const { return m_networkChange->channelState().state(); }
+    QString wifiChannelApplyMessage() const { return m_networkChange->channelState().message(); }
     QVariantList serialPorts() const;
     QString selectedSerialPort() const;
     void setSelectedSerialPort(const QString &portId);
@@ -191,20 +201,10 @@ signals:
     void modelNameChanged();
 
 private:
-    enum RequestKind {
-        None = 0, LoadDisp, LoadWifi, LoadWifiEsp, LoadSystem, ApplyPreGet, ApplyPost, ApplyVerify, Reboot
-    };
-
-    // Texts.
-    void setStatusTr(const char *source, const QStringList &args = {});
-    void setStatusMessage(const QString &text);
-    void showStatus(const QString &text, bool sourceChanged);
-    void setLastErrorTr(const char *source, const QStringList &args = {});
-    void setLastErrorTr(const QString &source, const QStringList &args = {});
-    void setLastError(const QString &text);
-    void clearLastError();
-    void applyStatusTr();
-    void applyLastErrorTr();
+    void setUpWirelessChain();
+    void setUpWiredOperations();
+    void setUpNetworkChange();
+    OperationTrace operationTrace() const;
     void traceOperation(const QString &transport, const QString &port, const QVariantMap &before,
                         const QVariantMap &requested, const QVariantMap &after, const QString &result) const;
 
@@ -223,45 +223,12 @@ private:
     bool ensureWiredOperationAllowed(const char *operation);
     WiredCameraRef boundWiredCamera() const;
 
-    // Wired.
-    bool readWiredTrackingAccess(QVariantMap *values, QString *error);
-    // The read of loadSettings and readTestWired, up to its shared failure
-    // handling; false with the error when the camera was not read.
-    bool readAllWiredSettings(const QString &okResult, const QString &failResult, QString *error);
-    bool readBeforeWiredApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
-    void finishVerifiedWiredApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
-                                  const QString &okResult, const QString &failResult);
-    bool writeBatchTrackingAccess(const WiredBatchPlan &plan, QString *error);
-    void portReadinessStep();
-    void restoreWiredImageSettings();
-    void rememberLastSentSettings(const WiredCameraRef &camera, const QVariantMap &sent);
     // Ends an operation that finds the service bound to another camera.
     void endStaleOperation();
-    void handleWiredBatchOutcome(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
-                                 const QVariantMap &requested, const WiredBatchPlan &plan,
-                                 const WiredBatchWriteOutcome &outcome);
-    void applyImageSettingsWired(const QVariantMap &cleaned);
-
-    // Wireless.
-    void send(RequestKind kind, const char *path, const QByteArray &method = {}, const QByteArray &body = {});
-    void abortPendingRequest();
-    void startWirelessLoad();
-    void requestWifiPage();
-    void requestSystemInfoOrFinish();
-    void handleSettingsReply(int kind, quint64 generation, const CameraReplyResult &result);
-    void defaultFailure(const CameraReplyResult &result);
-    void failWirelessApply(const QString &detailSource, const QStringList &args = {});
-    void applyWifiSettingsBody(const QByteArray &body, bool replaceSsid);
-    void startWirelessApply(const QVariantMap &request);
-
-    // Network name and channel.
-    void failSsidApply(const QString &message);
-    void failChannelApply(const QString &message);
-    void onNetworkChangeFinished(const WirelessNetworkChange::Outcome &outcome);
-    void onNetworkChangeRebooted(quint64 generation, const CameraReplyResult &result);
 
     // Ports.
     void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
+    void portReadinessStep();
 
     Options m_options;
     QString m_cameraId;
@@ -277,34 +244,25 @@ private:
     bool m_settingsReady = false;
     bool m_wiredRxCapable = false;
 
-    SettingsText m_status;
-    QString m_statusMessage;
-    SettingsText m_error;
-    QString m_lastError;
+    // The status line and the last error (a child object).
+    SettingsStatusText *m_text = nullptr;
 
     QVariantMap m_imageSettings;
     QString m_imageSettingsSource;
     QString m_lastSentPortId;
     QString m_lastSentAt;
 
-    QString m_wifiSsid;
-    bool m_wifiSsidKnown = false;
-    int m_wifiChannel = 0;
-    bool m_wifiChannelKnown = false;
-    bool m_ssidFromJson = false;
-    WifiApplyState *m_ssidApply = nullptr;
-    WifiApplyState *m_channelApply = nullptr;
-    QString m_pendingSsidChange;
-    int m_pendingChannelChange = -1;
-
-    QVariantMap m_applyRequested;
-    QVariantMap m_applyBefore;
+    CameraNetworkSettings m_network;
 
     quint64 m_bindGeneration = 0;
-    CameraRequestSlot *m_requests = nullptr;
-    WirelessNetworkChange *m_networkChange = nullptr;
+    // The wireless camera's settings requests (a child object).
+    WirelessSettingsChain *m_wireless = nullptr;
+    // The wired camera's settings operations and what is remembered of
+    // each wired camera (a child object).
+    WiredSettingsOperations *m_wired = nullptr;
+    // The network name and channel changes (a child object).
+    NetworkChangeControl *m_networkChange = nullptr;
     SettingsPortList *m_ports = nullptr;
-    WiredSettingsMemory m_memory;
     RecordingImageSettings m_recordingSettings;
     QPointer<LocalSettingsStore> m_store;
 };

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "CameraSettingsLog.h"
+#include "WiredSettingsMemory.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// The operations on the bound wired camera's settings port: reading all its
+// settings (a load or a test read), the batch of the image settings and the
+// change of single settings (each verified by reading before and after when
+// the camera answers reads, else written only), and the restore of what was
+// last sent to it at bind. Reads and verified writes block the GUI thread,
+// bounded by the serial time-outs; a write-only batch runs on a pool thread
+// with copies of the port name and the plan, and its outcome is applied to
+// the camera it was meant for, whoever is bound when it comes back. GUI
+// thread; owns the remembered wired settings (`WiredSettingsMemory`) and
+// the watchers of the write-only batches in flight. The binding and its
+// generation, the selected port and its access, and what the drawer shows
+// are the service's, reached through `Links`; the texts go to the
+// `SettingsStatusText` it is handed.
+namespace pavo::app {
+
+class LocalSettingsStore;
+class SettingsStatusText;
+struct WiredBatchPlan;
+struct WiredBatchWriteOutcome;
+
+class WiredSettingsOperations : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Links
+    {
+        // The binding's generation: an operation that finds another camera
+        // bound when it resumes ends without touching the new binding.
+        std::function<quint64()> generation;
+        // The bound camera and the port selected for it now.
+        std::function<WiredCameraRef()> camera;
+        std::function<bool()> busy;
+        std::function<void(bool busy)> setBusy;
+        std::function<void(bool ready)> setSettingsReady;
+        // Whether the camera answers reads.
+        std::function<bool()> rxCapable;
+        std::function<void(bool capable)> setRxCapable;
+        std::function<bool()> writeArmed;
+        std::function<bool()> accessDenied;
+        std::function<void(bool denied)> setAccessDenied;
+        std::function<QVariantMap()> imageSettings;
+        std::function<void(const QVariantMap &settings)> setImageSettings;
+        std::function<void(const QString &source, const QString &portId, const QString &sentAt)>
+            setImageSettingsSource;
+        // Complete settings of a camera, for the names of its recordings.
+        std::function<void(const QString &cameraId, const QString &registeredCameraId, const QVariantMap &settings)>
+            cacheForRecording;
+        // Ends an operation that finds another camera bound.
+        std::function<void()> endStaleOperation;
+        OperationTrace trace;
+    };
+
+    WiredSettingsOperations(Links links, SettingsStatusText &text, QObject *parent = nullptr);
+
+    void setStore(LocalSettingsStore *store) { m_memory.setStore(store); }
+    // A new camera is bound: the toggles sent to the last one say nothing
+    // of this one.
+    void forgetTransmittedToggles() { m_memory.clearTransmittedToggles(); }
+    std::optional<SerialPortIdentity> rememberedPortPick() const;
+    void rememberPortPick(const std::optional<SerialPortIdentity> &pick);
+
+    // Shows what was last sent to the bound camera, or nothing.
+    void restore();
+    // Reads every setting of the bound camera (a load and a test read).
+    void load();
+    void readTest();
+    // The batch of the three toggles and any levels the values hold.
+    void applyBatch(const QVariantMap &values);
+    // Single settings, already cleaned (0/1 toggles, clamped levels).
+    void applyChanges(const QVariantMap &cleaned);
+
+private:
+    bool readTrackingAccess(QVariantMap *values, QString *error);
+    bool writeTrackingAccess(const WiredBatchPlan &plan, QString *error);
+    // The read of a load or a test read, up to its shared failure handling;
+    // false with the error when the camera was not read.
+    bool readAll(const QString &okResult, const QString &failResult, QString *error);
+    bool readBeforeApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
+    void finishVerifiedApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
+                             const QString &okResult, const QString &failResult);
+    void startWriteOnlyBatch(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
+                             const WiredBatchPlan &plan);
+    void finishWriteOnlyBatch(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
+                              const QVariantMap &requested, const WiredBatchPlan &plan,
+                              const WiredBatchWriteOutcome &outcome);
+    void rememberLastSent(const WiredCameraRef &camera, const QVariantMap &sent);
+
+    Links m_links;
+    SettingsStatusText &m_text;
+    WiredSettingsMemory m_memory;
+};
+
+} // namespace pavo::app
