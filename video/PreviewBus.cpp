@@ -111,7 +111,7 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
         QString text = parsed.text.isEmpty()
                            ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
                            : parsed.text;
-        text = previewErrorMessage(text, parsed.debug);
+        text = previewErrorMessage(text, parsed.debug, isFlowError(message));
         const PreviewErrorCode errorCode =
             PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message), parsed.debug);
         const QString domain = errorCode.domain;
@@ -181,11 +181,25 @@ bool isRtspPipelineWarning(const QString &source, const QString &text)
     return false;
 }
 
-QString previewErrorMessage(const QString &errorText, const QString &debugText)
+bool isFlowError(GstMessage *message)
+{
+    if (!message || GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
+        return false;
+    GError *error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const GErrorPtr owned(error);
+    if (!error || error->domain != GST_STREAM_ERROR || error->code != GST_STREAM_ERROR_FAILED)
+        return false;
+    const GstStructure *details = nullptr;
+    gst_message_parse_error_details(message, &details);
+    return details && gst_structure_has_field(details, "flow-return");
+}
+
+QString previewErrorMessage(const QString &errorText, const QString &debugText, bool flowError)
 {
     if (debugText.isEmpty())
         return errorText;
-    if (errorText.contains(QLatin1String("Internal data stream error"), Qt::CaseInsensitive))
+    if (flowError)
         return debugText;
     const auto mentions403 = [](const QString &t) {
         return t.contains(QLatin1String("Forbidden"), Qt::CaseInsensitive) || t.contains(QLatin1String("403"));

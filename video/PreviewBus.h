@@ -12,8 +12,14 @@ class PreviewSharedState;
 bool isRtspPipelineWarning(const QString &source, const QString &text);
 
 // The text a preview error is reported with, from the error's text and its
-// debug text.
-QString previewErrorMessage(const QString &errorText, const QString &debugText);
+// debug text. flowError: the error is an element's report that its stream
+// stopped on a flow return, whose text says nothing; the debug text names
+// the reason.
+QString previewErrorMessage(const QString &errorText, const QString &debugText, bool flowError);
+
+// Whether an error message is an element's flow error: STREAM/FAILED with
+// the flow return in its details, as GStreamer's flow-error report posts it.
+bool isFlowError(GstMessage *message);
 
 // The debug text as the "preview-bus-error" log shows it.
 QString shortenedDebugText(const QString &debugText);

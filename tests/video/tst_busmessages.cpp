@@ -18,12 +18,18 @@ class BusMessagesTest : public QObject
     std::unique_ptr<RtspTestServer> m_server;
     std::unique_ptr<RecordingFixture> m_f;
 
-    void post(const char *elementName, bool error, const char *text, const char *debug)
+    // flow: an error as an element reports a stream stopped on a flow
+    // return, with the flow return in its details.
+    void post(const char *elementName, bool error, const char *text, const char *debug, bool flow = false)
     {
         const auto element = pavo::video::adopt(gst_bin_get_by_name(GST_BIN(m_f->player->pipeline()), elementName));
         QVERIFY(element);
         GError *gerror = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED, text);
-        GstMessage *message = error ? gst_message_new_error(GST_OBJECT(element.get()), gerror, debug)
+        GstStructure *details =
+            flow ? gst_structure_new("details", "flow-return", G_TYPE_INT, int(GST_FLOW_NOT_NEGOTIATED), nullptr)
+                 : nullptr;
+        GstMessage *message = error ? gst_message_new_error_with_details(GST_OBJECT(element.get()), gerror, debug,
+                                                                         details)
                                     : gst_message_new_warning(GST_OBJECT(element.get()), gerror, debug);
         g_error_free(gerror);
         gst_element_post_message(element.get(), message);
@@ -68,7 +74,7 @@ private slots:
     {
         pavo::test::LogCapture log;
         const QByteArray debug(300, 'x');
-        post("decoder", true, "Internal data stream error.", "streaming stopped, reason not-negotiated (-4)");
+        post("decoder", true, "Internal data stream error.", "streaming stopped, reason not-negotiated (-4)", true);
         post("depay", true, "second failure", debug.constData());
         QTRY_COMPARE(m_f->errors.count(), 1);
         QCOMPARE(m_f->errorText(), QStringLiteral("streaming stopped, reason not-negotiated (-4)"));

@@ -1,3 +1,4 @@
+#include "GstOwnership.h"
 #include "GstText.h"
 #include "PreviewBus.h"
 #include "PreviewFormat.h"
@@ -123,25 +124,56 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("debug");
+        QTest::addColumn<bool>("generic");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("internal replaced") << "Internal data stream error." << "not-negotiated (-4)"
-                                           << "not-negotiated (-4)";
-        QTest::newRow("internal, no debug") << "Internal data stream error." << ""
-                                            << "Internal data stream error.";
-        QTest::newRow("403 in debug") << "Unauthorized" << "RTSP/1.0 403 Forbidden"
+        QTest::newRow("flow error replaced") << "Internal data stream error." << "not-negotiated (-4)" << true
+                                             << "not-negotiated (-4)";
+        QTest::newRow("flow error, any language") << "내부 데이터 스트림 오류." << "not-negotiated (-4)" << true
+                                                  << "not-negotiated (-4)";
+        QTest::newRow("flow error, no debug") << "Internal data stream error." << "" << true
+                                              << "Internal data stream error.";
+        QTest::newRow("the same words, no flow error") << "Internal data stream error." << "not-negotiated (-4)"
+                                                       << false << "Internal data stream error.";
+        QTest::newRow("403 in debug") << "Unauthorized" << "RTSP/1.0 403 Forbidden" << false
                                       << "Unauthorized Forbidden (403)";
-        QTest::newRow("forbidden in debug") << "Could not open" << "got FORBIDDEN reply"
+        QTest::newRow("forbidden in debug") << "Could not open" << "got FORBIDDEN reply" << false
                                             << "Could not open Forbidden (403)";
-        QTest::newRow("already 403") << "Error 403" << "Forbidden" << "Error 403";
-        QTest::newRow("already forbidden") << "forbidden by peer" << "403" << "forbidden by peer";
-        QTest::newRow("unrelated debug") << "Could not read" << "socket closed" << "Could not read";
+        QTest::newRow("already 403") << "Error 403" << "Forbidden" << false << "Error 403";
+        QTest::newRow("already forbidden") << "forbidden by peer" << "403" << false << "forbidden by peer";
+        QTest::newRow("unrelated debug") << "Could not read" << "socket closed" << false << "Could not read";
     }
     void errorMessage()
     {
         QFETCH(QString, text);
         QFETCH(QString, debug);
+        QFETCH(bool, generic);
         QFETCH(QString, expected);
-        QCOMPARE(previewErrorMessage(text, debug), expected);
+        QCOMPARE(previewErrorMessage(text, debug, generic), expected);
+    }
+
+    // Told by the code and the flow return in the details, not by words.
+    void flowError_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("withFlowReturn");
+        QTest::addColumn<bool>("flow");
+        QTest::newRow("stream failed with the flow return") << int(GST_STREAM_ERROR_FAILED) << true << true;
+        QTest::newRow("stream failed, no details") << int(GST_STREAM_ERROR_FAILED) << false << false;
+        QTest::newRow("another code with the flow return") << int(GST_STREAM_ERROR_DECODE) << true << false;
+    }
+    void flowError()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, withFlowReturn);
+        QFETCH(bool, flow);
+        GErrorPtr error(g_error_new_literal(GST_STREAM_ERROR, code, "Internal data stream error."));
+        GstStructure *details = withFlowReturn
+                                    ? gst_structure_new("details", "flow-return", G_TYPE_INT, int(GST_FLOW_NOT_NEGOTIATED),
+                                                        nullptr)
+                                    : nullptr;
+        const GstPtr<GstMessage> message =
+            adopt(gst_message_new_error_with_details(nullptr, error.get(), "streaming stopped", details));
+        QCOMPARE(isFlowError(message.get()), flow);
     }
 
     void warningClassifier_data()
