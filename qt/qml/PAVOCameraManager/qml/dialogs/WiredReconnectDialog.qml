@@ -399,88 +399,24 @@ ThemedDialog {
             objectName: "wiredReconnectPairRepeater"
             model: wiredReconnectDialog.eligibleCameraModel
 
-            delegate: ColumnLayout {
+            delegate: WiredReconnectPairRow {
                 id: pairRow
-                objectName: "pairRow_" + cameraRegId
                 required property var modelData
                 required property int index
                 readonly property string cameraRegId: modelData && modelData.regId !== undefined
                                                       ? String(modelData.regId) : ""
 
+                objectName: "pairRow_" + cameraRegId
                 Layout.fillWidth: true
                 Layout.topMargin: index > 0 ? Theme.spacingSm : 0
-                spacing: Theme.spacingSm
+                title: modelData ? wiredReconnectDialog.textOf(modelData.displayLabel) : ""
+                devices: wiredReconnectDialog.devicesForCamera(cameraRegId)
+                liveDeviceCount: wiredReconnectDialog.liveUsbCountForCamera(cameraRegId)
+                pickedIndex: wiredReconnectDialog.comboIndexForCamera(cameraRegId)
 
-                Label {
-                    objectName: "pairRowTitle"
-                    Layout.fillWidth: true
-                    text: pairRow.modelData ? wiredReconnectDialog.textOf(pairRow.modelData.displayLabel) : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    color: Theme.textPrimary
-                    font.pixelSize: Theme.fontSizeCaption
-                    font.bold: true
-                }
-
-                CompactComboBox {
-                    id: wiredReconnectUsbCombo
-                    objectName: "wiredReconnectUsbCombo"
-                    property bool restoringIndex: false
-                    readonly property int pairTick: wiredReconnectDialog.pairRev
-
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.controlRowHeight
-                    Layout.minimumHeight: Theme.controlRowHeight
-                    Layout.maximumHeight: Theme.controlRowHeight
-                    model: wiredReconnectDialog.devicesForCamera(pairRow.cameraRegId)
-                    textRole: "displayLabel"
-                    currentIndex: 0
-                    enabled: wiredReconnectDialog.liveUsbCountForCamera(pairRow.cameraRegId) > 0
-
-                    function syncCurrentIndex() {
-                        restoringIndex = true
-                        currentIndex = wiredReconnectDialog.comboIndexForCamera(pairRow.cameraRegId)
-                        restoringIndex = false
-                    }
-
-                    // A replaced model puts the control back on its first
-                    // entry; the choice is restored on the next turn, once
-                    // the control has taken the new model.
-                    Timer {
-                        id: syncIndexTimer
-                        interval: 0
-                        repeat: false
-                        onTriggered: wiredReconnectUsbCombo.syncCurrentIndex()
-                    }
-
-                    onModelChanged: syncIndexTimer.restart()
-                    onCountChanged: syncIndexTimer.restart()
-                    onPairTickChanged: syncIndexTimer.restart()
-                    Component.onCompleted: syncCurrentIndex()
-
-                    onActivated: (index) => {
-                        if (restoringIndex)
-                            return
-                        const entry = modelItemAt(index)
-                        if (!entry || entry.comboEnabled === false) {
-                            syncCurrentIndex()
-                            return
-                        }
-                        if (!wiredReconnectDialog.setPair(pairRow.cameraRegId,
-                                                          entry.deviceId === undefined ? "" : entry.deviceId))
-                            syncCurrentIndex()
-                    }
-                }
-
-                Label {
-                    objectName: "pairRowNoDeviceHint"
-                    Layout.fillWidth: true
-                    visible: wiredReconnectDialog.liveUsbCountForCamera(pairRow.cameraRegId) === 0
-                    text: qsTranslate("Main", "선택한 카메라에 연결할 USB 장치가 없습니다.")
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    color: Theme.textMutedOverlay
-                    font.pixelSize: Theme.fontSizeCaption
+                onPickRequested: (deviceId) => {
+                    if (!wiredReconnectDialog.setPair(cameraRegId, deviceId))
+                        showPick()
                 }
             }
         }
