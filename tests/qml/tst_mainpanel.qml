@@ -169,6 +169,24 @@ Item {
             compare(button.contentItem.opacity, 0.92)
         }
 
+        function test_titleRowFitsInEveryLanguage_data() {
+            return [
+                { tag: "ko", language: "ko", title: "카메라" },
+                { tag: "en", language: "en", title: "Cameras" },
+                { tag: "ja", language: "ja", title: "カメラ" }
+            ]
+        }
+
+        function test_titleRowFitsInEveryLanguage(data) {
+            verify(qmlTest.setLanguage(data.language))
+            createPage()
+            const title = item("devicePanelTitle")
+            compare(title.text, data.title)
+            waitForRendering(page)
+            verify(!title.truncated, "the buttons leave the title its whole width")
+            qmlTest.setLanguage("ko")
+        }
+
         function test_cardsShowTheRecords() {
             registry.cameras = [wiredRecord, wirelessRecord]
             createPage()

@@ -16,6 +16,10 @@ Rectangle {
     clip: true
     color: Theme.background
 
+    // The title row's text buttons sit close, so that the title keeps its
+    // whole width in every language ("Cameras", "Reconnect", "Register").
+    readonly property int titleButtonPadding: Theme.spacingXs
+
     Behavior on Layout.preferredWidth {
         NumberAnimation {
             duration: 220
@@ -57,7 +61,7 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: Theme.spacingSm
+            spacing: Theme.spacingXs
 
             Label {
                 objectName: "devicePanelTitle"
@@ -88,8 +92,8 @@ Rectangle {
                 padding: 0
                 topPadding: 0
                 bottomPadding: 0
-                leftPadding: Theme.spacingSm
-                rightPadding: Theme.spacingSm
+                leftPadding: sidePanel.titleButtonPadding
+                rightPadding: sidePanel.titleButtonPadding
                 text: qsTranslate("Main", "재연결")
 
                 Accessible.role: Accessible.Button
@@ -121,7 +125,7 @@ Rectangle {
 
                 background: Rectangle {
                     implicitHeight: window.headerControlHeight
-                    implicitWidth: wiredReconnectHeaderButton.contentItem.implicitWidth + 2 * Theme.spacingSm
+                    implicitWidth: wiredReconnectHeaderButton.contentItem.implicitWidth + 2 * sidePanel.titleButtonPadding
                     radius: Theme.radiusSm
                     border.width: 0
                     color: wiredReconnectHeaderButton.down ? Theme.controlPressed
@@ -141,8 +145,8 @@ Rectangle {
                 padding: 0
                 topPadding: 0
                 bottomPadding: 0
-                leftPadding: Theme.spacingSm
-                rightPadding: Theme.spacingSm
+                leftPadding: sidePanel.titleButtonPadding
+                rightPadding: sidePanel.titleButtonPadding
                 text: qsTranslate("Main", "등록")
 
                 Accessible.role: Accessible.Button
@@ -175,7 +179,7 @@ Rectangle {
 
                 background: Rectangle {
                     implicitHeight: window.headerControlHeight
-                    implicitWidth: registerCameraButton.contentItem.implicitWidth + 2 * Theme.spacingSm
+                    implicitWidth: registerCameraButton.contentItem.implicitWidth + 2 * sidePanel.titleButtonPadding
                     radius: Theme.radiusSm
                     border.width: 0
                     color: !registerCameraButton.enabled ? "transparent"
