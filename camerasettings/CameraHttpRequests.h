@@ -34,6 +34,10 @@ struct CameraReplyResult
     int httpStatus = 0;
     QByteArray body; // at most kMaxCameraReplyBytes
     bool failed() const { return networkError != 0; }
+    // Answered, with a status other than 200 (0: none given, as the
+    // camera's restart answers).
+    bool badStatus() const { return httpStatus != 0 && httpStatus != 200; }
+    bool succeeded() const { return !failed() && !badStatus(); }
 };
 
 // Sends a GET (empty method) or POST; the reply follows redirects only to

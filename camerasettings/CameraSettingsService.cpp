@@ -333,13 +333,10 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
             // no other port is ever chosen for it.
             m_ports->setPick(m_wired->rememberedPortPick());
             m_ports->refresh(false);
-            if (m_ports->selected().isEmpty()) {
-                m_ports->setAccessDenied(false);
-                setSettingsReady(false);
-                m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");
-            } else {
+            if (m_ports->selected().isEmpty())
+                awaitPortPick();
+            else
                 portReadinessStep();
-            }
             emit wiredWriteArmedChanged();
         } else {
             m_text->setStatusTr(m_hintSource.constData());
@@ -693,10 +690,14 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
     qCInfo(lcCameraSettings()).noquote() << "settings-port-picked cameraId=" << sanitizeLogValue(m_cameraId)
                                          << "port=" << sanitizeLogValue(portId)
                                          << "remembered=" << (pick ? "true" : "false");
-    if (!portId.isEmpty()) {
+    if (portId.isEmpty())
+        awaitPortPick();
+    else
         portReadinessStep();
-        return;
-    }
+}
+
+void CameraSettingsService::awaitPortPick()
+{
     m_ports->setAccessDenied(false);
     setSettingsReady(false);
     m_text->setStatusTr("설정 포트를 선택하면 영상 설정을 변경할 수 있습니다");

@@ -229,6 +229,8 @@ private:
     // Ports.
     void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
     void portReadinessStep();
+    // No port is picked for a wired camera that could use one.
+    void awaitPortPick();
 
     Options m_options;
     QString m_cameraId;

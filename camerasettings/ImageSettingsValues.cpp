@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace pavo::app {
 
@@ -70,11 +71,18 @@ QVariantMap dropNegativeToggles(QVariantMap map)
 
 bool isCompleteImageSettings(const QVariantMap &map)
 {
-    for (const char *key : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
-        if (!map.contains(QLatin1String(key)))
-            return false;
+    return std::all_of(std::cbegin(kImageSettingKeys), std::cend(kImageSettingKeys),
+                       [&map](const char *key) { return map.contains(QLatin1String(key)); });
+}
+
+QVariantMap imageSettingsOf(const QVariantMap &map)
+{
+    QVariantMap settings;
+    for (const char *key : kImageSettingKeys) {
+        if (map.contains(QLatin1String(key)))
+            settings.insert(QLatin1String(key), map.value(QLatin1String(key)).toInt());
     }
-    return true;
+    return settings;
 }
 
 QString formatSettingsForTrace(const QVariantMap &map)

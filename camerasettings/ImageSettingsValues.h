@@ -14,6 +14,8 @@ inline constexpr char kFocusKey[] = "focus";
 inline constexpr char kShowGridKey[] = "showgrid";
 inline constexpr char kShadingKey[] = "shading";
 inline constexpr char kSenseKey[] = "sense";
+// The five settings a camera holds (the grid is the interface's own).
+inline constexpr const char *kImageSettingKeys[] = {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey};
 
 inline constexpr int kShadingMax = 9;
 inline constexpr int kSenseMax = 10;
@@ -36,6 +38,8 @@ void copyClampedLevels(const QVariantMap &from, QVariantMap &to);
 QVariantMap dropNegativeToggles(QVariantMap map);
 // All five keys present.
 bool isCompleteImageSettings(const QVariantMap &map);
+// The map's values of the five keys it holds, as integers; nothing else.
+QVariantMap imageSettingsOf(const QVariantMap &map);
 // "flip=1 mirror=0 ..." over the keys in their fixed order, known values only.
 QString formatSettingsForTrace(const QVariantMap &map);
 

@@ -15,15 +15,6 @@ const QString kPickVendorKey = QStringLiteral("portUsbVendorId");
 const QString kPickProductKey = QStringLiteral("portUsbProductId");
 const QString kPickSerialKey = QStringLiteral("portUsbSerial");
 
-bool holdsImageSettings(const QVariantMap &record)
-{
-    for (const char *key : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
-        if (record.contains(QLatin1String(key)))
-            return true;
-    }
-    return false;
-}
-
 std::optional<quint16> usbIdOf(const QVariantMap &record, const QString &key)
 {
     bool ok = false;
@@ -88,7 +79,7 @@ RestoredWiredSettings WiredSettingsMemory::restore(const WiredCameraRef &camera)
     }
     fillFromTransmittedToggles(restored.settings);
     // A record that holds only the port pick was never sent anything.
-    if (holdsImageSettings(record) || hasKnownToggle(restored.settings)) {
+    if (!imageSettingsOf(record).isEmpty() || hasKnownToggle(restored.settings)) {
         restored.source = QStringLiteral("lastSent");
         restored.portId = record.value(QStringLiteral("portId")).toString();
         restored.sentAt = record.value(QStringLiteral("sentAt")).toString();

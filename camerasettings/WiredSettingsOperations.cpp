@@ -31,16 +31,6 @@ QVariantMap withValues(QVariantMap shown, const QVariantMap &written)
     return shown;
 }
 
-QVariantMap imageKeysOnly(const QVariantMap &record)
-{
-    QVariantMap settings;
-    for (const char *name : {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey}) {
-        if (record.contains(key(name)))
-            settings.insert(key(name), record.value(key(name)).toInt());
-    }
-    return settings;
-}
-
 } // namespace
 
 WiredSettingsOperations::WiredSettingsOperations(Links links, SettingsStatusText &text, QObject *parent)
@@ -165,6 +155,14 @@ bool WiredSettingsOperations::writeTrackingAccess(const WiredBatchPlan &plan, QS
     return false;
 }
 
+void WiredSettingsOperations::failWrite(const QString &port, const QVariantMap &before, const QVariantMap &requested,
+                                        const QString &failResult, const QString &error)
+{
+    m_links.setBusy(false);
+    m_links.trace(kUart, port, before, requested, {}, failResult.arg(error));
+    m_text.setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
+}
+
 void WiredSettingsOperations::finishVerifiedApply(const WiredCameraRef &camera, const QVariantMap &before,
                                                   const QVariantMap &requested, const QString &okResult,
                                                   const QString &failResult)
@@ -233,12 +231,8 @@ void WiredSettingsOperations::applyBatch(const QVariantMap &values)
     if (!verified)
         return startWriteOnlyBatch(camera, before, requested, plan);
     QString error;
-    if (!writeTrackingAccess(plan, &error)) {
-        m_links.setBusy(false);
-        m_links.trace(kUart, port, before, requested, {}, QStringLiteral("batch-write-fail: %1").arg(error));
-        m_text.setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-        return;
-    }
+    if (!writeTrackingAccess(plan, &error))
+        return failWrite(port, before, requested, QStringLiteral("batch-write-fail: %1"), error);
     m_memory.rememberTransmittedToggles(requested, plan);
     finishVerifiedApply(camera, before, requested, QStringLiteral("batch-ok"), QStringLiteral("batch-verify-fail: %1"));
 }
@@ -275,12 +269,8 @@ void WiredSettingsOperations::finishWriteOnlyBatch(quint64 generation, const Wir
         return m_links.endStaleOperation();
     }
     if (!outcome.ok) {
-        m_links.setBusy(false);
         m_links.setAccessDenied(outcome.accessDenied);
-        m_links.trace(kUart, m_links.camera().portId, {}, {}, {},
-                      QStringLiteral("batch-write-fail: %1").arg(outcome.error));
-        m_text.setLastErrorTr("설정을 저장하지 못했습니다. %1", {outcome.error});
-        return;
+        return failWrite(m_links.camera().portId, {}, {}, QStringLiteral("batch-write-fail: %1"), outcome.error);
     }
     m_links.setAccessDenied(false);
     m_memory.rememberTransmittedToggles(requested, plan);
@@ -318,12 +308,8 @@ void WiredSettingsOperations::applyChanges(const QVariantMap &cleaned)
     }
     const WiredBatchPlan plan = planPartialWiredImageBatch(cleaned, base);
     QString error;
-    if (!writeTrackingAccess(plan, &error)) {
-        m_links.setBusy(false);
-        m_links.trace(kUart, camera.portId, before, cleaned, {}, QStringLiteral("write-fail: %1").arg(error));
-        m_text.setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
-        return;
-    }
+    if (!writeTrackingAccess(plan, &error))
+        return failWrite(camera.portId, before, cleaned, QStringLiteral("write-fail: %1"), error);
     m_memory.rememberTransmittedToggles(cleaned, plan);
     if (verified) {
         finishVerifiedApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
@@ -346,7 +332,7 @@ void WiredSettingsOperations::rememberLastSent(const WiredCameraRef &camera, con
     const QVariantMap record = m_memory.rememberLastSent(camera, sent);
     if (record.isEmpty())
         return;
-    m_links.cacheForRecording(camera.cameraId, camera.registeredCameraId, imageKeysOnly(record));
+    m_links.cacheForRecording(camera.cameraId, camera.registeredCameraId, imageSettingsOf(record));
     const WiredCameraRef bound = m_links.camera();
     if (camera.cameraId == bound.cameraId && camera.registeredCameraId == bound.registeredCameraId)
         m_links.setImageSettingsSource(QStringLiteral("lastSent"), camera.portId,

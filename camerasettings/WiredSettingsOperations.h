@@ -89,6 +89,9 @@ private:
     // false with the error when the camera was not read.
     bool readAll(const QString &okResult, const QString &failResult, QString *error);
     bool readBeforeApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
+    // A write the camera did not take: the operation ends with the error.
+    void failWrite(const QString &port, const QVariantMap &before, const QVariantMap &requested,
+                   const QString &failResult, const QString &error);
     void finishVerifiedApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
                              const QString &okResult, const QString &failResult);
     void startWriteOnlyBatch(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,

@@ -95,7 +95,7 @@ void WirelessNetworkChange::onReplied(int kind, quint64 generation, const Camera
     outcome.bodySize = result.body.size();
     if (result.failed())
         outcome.result = Result::ReplyFailed;
-    else if (result.httpStatus != 0 && result.httpStatus != 200)
+    else if (result.badStatus())
         outcome.result = Result::BadStatus;
     else if (postReplySucceeded(result.body, &outcome.refusalSource))
         outcome.result = Result::Accepted;

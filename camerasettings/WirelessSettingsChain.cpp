@@ -94,8 +94,7 @@ void WirelessSettingsChain::reboot()
 
 void WirelessSettingsChain::finishReboot(const CameraReplyResult &result)
 {
-    const bool success = !result.failed() && (result.httpStatus == 0 || result.httpStatus == 200);
-    if (!success)
+    if (!result.succeeded())
         return failRequest(result);
     m_links.setBusy(false);
     m_text.setStatusTr("카메라 재시작 중…");
@@ -123,7 +122,7 @@ void WirelessSettingsChain::onReplied(int kind, quint64 generation, const Camera
 {
     if (generation != m_links.generation())
         return;
-    const bool success = !result.failed() && (result.httpStatus == 0 || result.httpStatus == 200);
+    const bool success = result.succeeded();
     QJsonObject json;
     QString parseError;
     switch (kind) {
@@ -200,7 +199,7 @@ void WirelessSettingsChain::onApplyReply(int kind, const CameraReplyResult &resu
         m_links.trace(http, address, m_applyBefore, m_applyRequested, {}, QStringLiteral("http-fail"));
         return;
     }
-    if (result.httpStatus != 0 && result.httpStatus != 200)
+    if (result.badStatus())
         return failApply(QStringLiteral("카메라 HTTP 상태 %1"), {QString::number(result.httpStatus)});
     QJsonObject json;
     QString parseError;

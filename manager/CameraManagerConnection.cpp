@@ -153,6 +153,7 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
 {
     if (!m_registry || !m_layout)
         return false;
+    const bool transition = wiredPlayTransitionPending();
     for (const QVariant &entry : m_layout->layoutSlots()) {
         const QString regId = entry.toMap().value(kRegisteredCameraId).toString();
         if (regId.isEmpty())
@@ -160,7 +161,6 @@ bool CameraManager::hasAssignedWiredWithoutPreview() const
         const QVariantMap registration = m_registry->cameraById(regId);
         if (registration.isEmpty() || isWireless(registration))
             continue;
-        const bool transition = wiredPlayTransitionPending();
         if (wiredAutoActivateSuppressed(regId) && !transition)
             continue;
         if (isWiredReconnectEligible(regId))

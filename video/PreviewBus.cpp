@@ -264,7 +264,7 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message, const Prev
         qInfo().noquote() << QStringLiteral("preview-error-suppressed camera=%1 session=%2 msg=%3")
                                  .arg(cameraId())
                                  .arg(m_shared->previewSession.load())
-                                 .arg(message);
+                                 .arg(app::quoteLogValue(message));
         return;
     }
     m_errorReportedThisSession = true;

@@ -18,6 +18,9 @@ namespace pavo::video {
 
 namespace {
 
+// The message of a disk-full stop whose file could not be saved.
+const QString kDiskFullFailed = QStringLiteral("disk_full_failed");
+
 QString zeroOne(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -453,7 +456,6 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
     }
 
     const bool diskFull = reason == QLatin1String("disk_full");
-    const QString diskFullFailed = QStringLiteral("disk_full_failed");
     const bool confirmed = !m_rec.closeTimedOut && m_rec.eosProcessed && m_rec.branchClosed;
     // The muxer writes its index last, once the end-of-stream reached it; a
     // file without one holds no video a player can find, so it is never
@@ -461,7 +463,7 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
     const bool indexed = end.hasContent && app::hasCompleteMovieIndex(staging);
     if (!indexed) {
         if (diskFull)
-            end.message = diskFullFailed;
+            end.message = kDiskFullFailed;
         else if (end.message.isEmpty() && !confirmed)
             end.message = m_rec.closeTimedOut ? tr("녹화 종료 확인 시간 초과") : tr("녹화 종료 확인 실패");
         else if (end.message.isEmpty())
@@ -470,7 +472,7 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
         return;
     }
     if (diskFull && app::recordingDiskFullForcedFail()) {
-        end.message = diskFullFailed;
+        end.message = kDiskFullFailed;
         end.kept = staging;
         qWarning().noquote() << QStringLiteral("recording disk-full fail forced skip-publish camera=%1 staging=%2")
                                     .arg(cameraId(), staging);
@@ -501,7 +503,7 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
         end.ok = outcome.published && !endedByError;
         const bool pipelineStop = end.reason == QLatin1String("pipeline_stop");
         if (diskFull)
-            end.message = end.ok ? QStringLiteral("disk_full_salvaged") : QStringLiteral("disk_full_failed");
+            end.message = end.ok ? QStringLiteral("disk_full_salvaged") : kDiskFullFailed;
         else if (end.message.isEmpty() && end.ok)
             end.message = pipelineStop ? tr("연결 해제 — 녹화 종료") : tr("녹화 저장 완료");
         else if (end.message.isEmpty())

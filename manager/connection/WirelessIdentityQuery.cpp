@@ -85,7 +85,7 @@ void WirelessIdentityQuery::onFinished(QNetworkReply *reply)
     const bool oversize = reply->property(kOversizeProperty).toBool();
     const CameraReplyResult result = takeCameraReplyResult(reply);
     reply->deleteLater();
-    if (oversize || result.failed() || (result.httpStatus != 0 && result.httpStatus != 200)) {
+    if (oversize || !result.succeeded()) {
         const QString error = oversize ? QStringLiteral("reply body larger than %1 bytes").arg(kMaxBodyBytes)
                                        : result.errorText;
         qCWarning(lcCameraManager) << "wireless SSID fetch failed" << "registeredCameraId=" << id
