@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -459,9 +460,24 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
         QCOMPARE(QJsonDocument::fromJson(text).object(), pavo::video::buildRecordingMetadata(input));
-        QVERIFY(text.startsWith("{\n    \"cameraId\": "));
-        QVERIFY(text.contains("\n        \"fps\": "));
-        QVERIFY(text.indexOf("\"cameraId\"") < text.indexOf("\"codec\""));
+        // Every key on a line of its own, four spaces a level; the top
+        // level's keys sorted.
+        QSet<qsizetype> indents;
+        QStringList topKeys;
+        for (const QByteArray &line : text.split('\n')) {
+            const qsizetype indent = line.indexOf('"');
+            if (indent < 0 || !line.left(indent).trimmed().isEmpty())
+                continue;
+            QCOMPARE(indent % 4, 0);
+            indents.insert(indent);
+            if (indent == 4)
+                topKeys << QString::fromUtf8(line.mid(5, line.indexOf('"', 5) - 5));
+        }
+        QVERIFY(indents.contains(4) && indents.contains(8));
+        QStringList sorted = topKeys;
+        sorted.sort();
+        QCOMPARE(topKeys, sorted);
+        QVERIFY(topKeys.size() > 10);
         // The same video's metadata is written over in place.
         QCOMPARE(pavo::app::claimRecordingMetaPath(a, data), first);
     }
