@@ -222,9 +222,11 @@ class RecordingFromATileTest(sim.CameraTestCase):
         self.assertTrue(least * 30 <= mp4.samples <= most * 30,
                         "%d frames at 30 fps, recorded for %.2f to %.2f s" % (mp4.samples, least, most))
         self.assertLess(mp4.top.index("mdat"), mp4.top.index("moov"), "the index follows the media: %s" % mp4.top)
+        # The description is written once the file is in place, so it may
+        # follow the MP4 by a moment.
         metadata = os.path.join(self.sandbox.data, "PAVO", "CameraManager", "recording-meta")
-        self.assertTrue([name for _, _, names in os.walk(metadata) for name in names if name.endswith(".json")],
-                        "no metadata file under %s" % metadata)
+        h.poll_until(lambda: [name for _, _, names in os.walk(metadata) for name in names if name.endswith(".json")],
+                     10.0, "a metadata file under %s" % metadata, context=app.report)
         self.close_and_wait(app, window, 0)
 
     def test_record_all_records_both_slots_and_stop_all_saves_both(self):
