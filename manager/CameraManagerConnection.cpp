@@ -151,13 +151,10 @@ void CameraManager::abortRetriesForGoneDevices()
 
 bool CameraManager::hasAssignedWiredWithoutPreview() const
 {
-    if (!m_registry || !m_layout)
+    if (!m_registry)
         return false;
     const bool transition = wiredPlayTransitionPending();
-    for (const QVariant &entry : m_layout->layoutSlots()) {
-        const QString regId = entry.toMap().value(kRegisteredCameraId).toString();
-        if (regId.isEmpty())
-            continue;
+    for (const QString &regId : registeredIdsInLayoutSlots()) {
         const QVariantMap registration = m_registry->cameraById(regId);
         if (registration.isEmpty() || isWireless(registration))
             continue;

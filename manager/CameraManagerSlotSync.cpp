@@ -193,11 +193,8 @@ void CameraManager::onCameraRegistered(const QString &registeredCameraId)
 {
     // A new wireless camera without a network name of its own is named
     // after the camera network the PC is on: the one it was just joined on.
-    if (m_registry && !registeredCameraId.isEmpty() && m_wifi && wirelessNameNeedsNetworkQuery(registeredCameraId)) {
-        const QString ssid = m_wifi->connectedSsid();
-        if (!CameraRegistry::canonicalWirelessSsid(ssid).isEmpty())
-            applyWirelessIdentityFromSsid(registeredCameraId, ssid);
-    }
+    if (m_wifi && wirelessNameNeedsNetworkQuery(registeredCameraId))
+        applyWirelessIdentityFromSsid(registeredCameraId, m_wifi->connectedSsid());
     syncSlotPreviews();
     refreshWirelessNames();
 }

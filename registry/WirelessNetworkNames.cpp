@@ -34,10 +34,7 @@ QString decodedIfPercent(const QString &trimmed)
 // is no camera's name. Every other character is accepted.
 bool holdsControlCharacter(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7f && u <= 0x9f);
-    });
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool isConfigurableSuffixCharacter(QChar c)

@@ -111,7 +111,7 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
         QString text = parsed.text.isEmpty()
                            ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
                            : parsed.text;
-        text = previewErrorMessage(text, parsed.debug, isFlowError(message));
+        text = previewErrorMessage(text, parsed.debug, isFlowError(parsed.error.get(), message));
         const PreviewErrorCode errorCode =
             PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message), parsed.debug);
         const QString domain = errorCode.domain;
@@ -181,14 +181,10 @@ bool isRtspPipelineWarning(const QString &source, const QString &text)
     return false;
 }
 
-bool isFlowError(GstMessage *message)
+bool isFlowError(const GError *error, GstMessage *message)
 {
-    if (!message || GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
-        return false;
-    GError *error = nullptr;
-    gst_message_parse_error(message, &error, nullptr);
-    const GErrorPtr owned(error);
-    if (!error || error->domain != GST_STREAM_ERROR || error->code != GST_STREAM_ERROR_FAILED)
+    if (!error || error->domain != GST_STREAM_ERROR || error->code != GST_STREAM_ERROR_FAILED || !message
+        || GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
         return false;
     const GstStructure *details = nullptr;
     gst_message_parse_error_details(message, &details);

@@ -19,7 +19,8 @@ QString previewErrorMessage(const QString &errorText, const QString &debugText, 
 
 // Whether an error message is an element's flow error: STREAM/FAILED with
 // the flow return in its details, as GStreamer's flow-error report posts it.
-bool isFlowError(GstMessage *message);
+// error is the message's own, parsed once by the caller.
+bool isFlowError(const GError *error, GstMessage *message);
 
 // The debug text as the "preview-bus-error" log shows it.
 QString shortenedDebugText(const QString &debugText);

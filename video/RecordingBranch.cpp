@@ -76,8 +76,7 @@ bool RecordingBranch::make(const char *factory, const char *name, GstPtr<GstElem
 
 bool RecordingBranch::isRecordingBusy() const
 {
-    return recordingStopping() || m_rec.branchClosing || m_rec.asyncNullPending || m_rec.finalizing
-           || !m_rec.abandonedElements.empty();
+    return recordingStopping() || m_rec.branchClosing || m_rec.asyncNullPending || !m_rec.abandonedElements.empty();
 }
 
 QStringList RecordingBranch::recordingBranchElementNames() const
@@ -226,7 +225,6 @@ bool RecordingBranch::startRecording(const QString &outputPath, const QString &o
     const quint64 session = ++m_shared->recordingSession;
     m_rec.branchSession = session;
     m_rec.eosProcessed = m_rec.branchClosed = m_rec.closeTimedOut = m_rec.branchClosing = false;
-    m_rec.tailEosSent = false;
     m_rec.stopReason.clear();
     m_rec.lastFinalizeReason.clear();
     m_rec.segmentPaths.clear();

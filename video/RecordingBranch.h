@@ -240,7 +240,6 @@ private:
     void pollBranchClose(quint64 session, const QString &reason);
     void finishBranchClose(quint64 session, const QString &reason);
     void endFinalize(FinalizeOutcome end);
-    static bool isEndedByError(const QString &reason);
     // Publishes staging as output on the global pool; then runs on the GUI
     // thread, unless this branch is gone by then.
     void publishOnPool(const QString &staging, const QString &output,
@@ -249,7 +248,7 @@ private:
     // The metadata of the file being written, but for how it ended.
     RecordingMetadataInput describeRecordingFile() const;
     void writeMetadataFile(const QString &path, RecordingMetadataInput in, const QString &reason, bool ok,
-                           const QString &message, const PublishOutcome &file);
+                           const QString &message, const QString &output, const QString &kept);
     void writeRecordingMetadata(const QString &reason, bool ok, const QString &message, const QString &keptStaging);
     void emitRecordingBusy();
 

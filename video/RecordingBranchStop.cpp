@@ -21,6 +21,11 @@ namespace {
 // The message of a disk-full stop whose file could not be saved.
 const QString kDiskFullFailed = QStringLiteral("disk_full_failed");
 
+bool isEndedByError(const QString &reason)
+{
+    return reason == QLatin1String("recording_error") || reason == QLatin1String("encoder_fallback_failed");
+}
+
 QString zeroOne(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -360,8 +365,9 @@ void RecordingBranch::publishOnPool(const QString &staging, const QString &outpu
     m_publishJobs.push_back({job, std::move(then)});
     const QFuture<void> previous = m_lastPublish;
     m_lastPublish = QtConcurrent::run([job, previous, staging, output, shared = m_shared] {
-        // One file at a time, in the order they were handed over, so that
-        // their outcomes are told in that order as well.
+        // One file's rename or copy at a time, so two recordings never
+        // compete for the disk. The order in which outcomes are told comes
+        // from m_publishJobs, not from this wait.
         QFuture<void>(previous).waitForFinished();
         QElapsedTimer elapsed;
         elapsed.start();
@@ -510,11 +516,6 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
             end.message = pipelineStop ? tr("연결 해제 — 녹화 저장 실패") : tr("녹화 파일 저장 실패");
         endFinalize(end);
     });
-}
-
-bool RecordingBranch::isEndedByError(const QString &reason)
-{
-    return reason == QLatin1String("recording_error") || reason == QLatin1String("encoder_fallback_failed");
 }
 
 void RecordingBranch::endFinalize(FinalizeOutcome end)

@@ -87,7 +87,7 @@ void RecordingBranch::closeSegmentForFallback(bool eosSeen)
         // end-of-stream arrive.
         const bool ok = outcome.published;
         writeMetadataFile(metadataPath, metadata, QStringLiteral("encoder_fallback"), ok,
-                          ok ? QString() : tr("녹화 종료 확인 실패"), outcome);
+                          ok ? QString() : tr("녹화 종료 확인 실패"), outcome.path, outcome.kept);
         const QString file = outcome.kept.isEmpty() ? outcome.path : outcome.kept;
         qInfo().noquote() << QStringLiteral("recording segment-published camera=%1 session=%2 eos=%3 published=%4 "
                                             "encoder=%5 path=%6")
@@ -230,8 +230,10 @@ void RecordingBranch::onRecordingBusError(const QString &message, const PreviewE
         return;
     // Decided on what the error is, never on its text, which GStreamer
     // translates into the system's language.
+    // The free space is asked for only where the answer is read: the flood
+    // of errors during a stop never reads it.
     const QString path = m_rec.stagingPath.isEmpty() ? m_rec.outputPath : m_rec.stagingPath;
-    const bool diskFull = isDiskFullError(code, app::isRecordingDiskLow(path, m_timings.minFreeBytes));
+    const auto diskFull = [&] { return isDiskFullError(code, app::isRecordingDiskLow(path, m_timings.minFreeBytes)); };
     const auto stopForFullDisk = [&] {
         qWarning().noquote()
             << QStringLiteral("recording-disk-full camera=%1 msg=%2").arg(cameraId(), app::quoteLogValue(message));
@@ -241,7 +243,7 @@ void RecordingBranch::onRecordingBusError(const QString &message, const PreviewE
     // (the queue in front of it, most of all): the failure is being
     // handled, unless the disk is full as well.
     if (m_rec.segmentClosing) {
-        if (diskFull)
+        if (diskFull())
             stopForFullDisk();
         return;
     }
@@ -264,7 +266,7 @@ void RecordingBranch::onRecordingBusError(const QString &message, const PreviewE
         }
         return;
     }
-    if (diskFull) {
+    if (diskFull()) {
         stopForFullDisk();
         return;
     }
@@ -323,7 +325,6 @@ RecordingMetadataInput RecordingBranch::describeRecordingFile() const
     m_host.describePreview(in);
     in.startedAt = m_rec.fileStartedAt;
     in.endedAt = QDateTime::currentDateTime();
-    in.filePath = m_rec.outputPath;
     in.encoder = m_rec.encoder;
     in.preset = m_rec.effectiveQualityPreset;
     in.requestedPreset = m_rec.requestedQualityPreset;
@@ -345,13 +346,13 @@ RecordingMetadataInput RecordingBranch::describeRecordingFile() const
 }
 
 void RecordingBranch::writeMetadataFile(const QString &path, RecordingMetadataInput in, const QString &reason, bool ok,
-                                        const QString &message, const PublishOutcome &file)
+                                        const QString &message, const QString &output, const QString &kept)
 {
-    in.filePath = file.kept.isEmpty() ? file.path : file.kept;
+    in.filePath = kept.isEmpty() ? output : kept;
     in.ok = ok;
     in.stopReason = reason;
     in.message = message;
-    in.keptStagingPath = file.kept;
+    in.keptStagingPath = kept;
     writeRecordingMetadataFile(path, buildRecordingMetadata(in));
 }
 
@@ -361,7 +362,7 @@ void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, con
     if (m_rec.outputPath.isEmpty())
         return;
     const QString path = claimMetadataPath();
-    writeMetadataFile(path, describeRecordingFile(), reason, ok, message, PublishOutcome{ok, m_rec.outputPath, keptStaging});
+    writeMetadataFile(path, describeRecordingFile(), reason, ok, message, m_rec.outputPath, keptStaging);
 }
 
 } // namespace pavo::video

@@ -129,14 +129,21 @@ struct WirelessWorld
 
     QString previewId() const { return world.registry->previewCameraId(kRegId); }
 
+    // The PC on the camera's network for a while: past the association's
+    // settle.
+    bool associateSettled()
+    {
+        if (!associate(kSsid))
+            return false;
+        clock.skippedMs += 5000;
+        return true;
+    }
+
     // The PC on the camera's network for a while, the camera in the first
     // slot: true once it streams.
     bool streamInSlot()
     {
-        if (!associate(kSsid))
-            return false;
-        clock.skippedMs += 5000; // past the association's settle
-        return layout.assignCamera(kSlot, kRegId)
+        return associateSettled() && layout.assignCamera(kSlot, kRegId)
                && QTest::qWaitFor([this] { return status() == QLatin1String("streaming"); }, kEventWaitMs);
     }
 
@@ -227,10 +234,8 @@ private slots:
         WirelessWorld w(rtsp.url());
         QVERIFY(w.listening);
         LogCapture log;
-        if (!freshAssociation) {
-            QVERIFY(w.associate(kSsid));
-            w.clock.skippedMs += 5000;
-        }
+        if (!freshAssociation)
+            QVERIFY(w.associateSettled());
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         if (freshAssociation)
             QVERIFY(w.associate(kSsid));
@@ -255,8 +260,7 @@ private slots:
         test::ScriptedRtspPeer refused(test::ScriptedRtspPeer::Behaviour::Refuse);
         QVERIFY(refused.start());
         WirelessWorld w(refused.url());
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
+        QVERIFY(w.associateSettled());
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         const auto probes = [&] { return linesWith(log, QStringLiteral("wireless-rtsp-probe previewId=")); };
@@ -299,8 +303,7 @@ private slots:
         qputenv("PAVO_H264_DECODER", "fakesink");
         const auto restore = qScopeGuard([] { qunsetenv("PAVO_H264_DECODER"); });
         WirelessWorld w(rtsp.url());
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
+        QVERIFY(w.associateSettled());
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         QTRY_VERIFY_WITH_TIMEOUT(!linesWith(log, QStringLiteral("wireless-preview-skip reason=startRtsp-false")).isEmpty(),
@@ -327,8 +330,7 @@ private slots:
         peer.holdAnswers(true);
         QVERIFY(peer.start());
         WirelessWorld w(peer.url());
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
+        QVERIFY(w.associateSettled());
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         // The probe's request is in, its answer held back.
@@ -368,8 +370,7 @@ private slots:
         test::ScriptedRtspPeer relay(quint16(rtsp.port()), method, 503);
         QVERIFY(relay.start());
         WirelessWorld w(relay.url());
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
+        QVERIFY(w.associateSettled());
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         QTRY_COMPARE_WITH_TIMEOUT(w.status(), QStringLiteral("streaming"), kEventWaitMs);
@@ -566,8 +567,7 @@ private slots:
             w.http.setReply(QStringLiteral("/httpapi/wifi2"), sim::CameraHttpApi::Reply::json(body));
         }
         const QString oldPreviewId = w.previewId();
-        QVERIFY(w.associate(kSsid));
-        w.clock.skippedMs += 5000;
+        QVERIFY(w.associateSettled());
         LogCapture log;
         QVERIFY(w.layout.assignCamera(kSlot, kRegId));
         // The first frame asks; the answer may move the camera to its new

@@ -173,7 +173,7 @@ private slots:
                                     : nullptr;
         const GstPtr<GstMessage> message =
             adopt(gst_message_new_error_with_details(nullptr, error.get(), "streaming stopped", details));
-        QCOMPARE(isFlowError(message.get()), flow);
+        QCOMPARE(isFlowError(error.get(), message.get()), flow);
     }
 
     void warningClassifier_data()
