@@ -182,10 +182,11 @@ bool bothStreaming(const app::CameraManager &manager, const QStringList &ids)
 // a device is not offered yet or a pairing was refused.
 bool pairWithRegistrations(app::CameraManager &manager, const QStringList &ids)
 {
+    const QVariantList candidates = manager.wiredReconnectCandidates();
     QList<QVariantMap> offered;
     for (const QString &id : ids) {
         QVariantMap found;
-        for (const QVariant &entry : manager.wiredReconnectCandidates()) {
+        for (const QVariant &entry : candidates) {
             if (entry.toMap().value(QStringLiteral("deviceId")).toString() == id)
                 found = entry.toMap();
         }

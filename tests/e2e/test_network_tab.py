@@ -138,12 +138,16 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
     def enabled(self, box):
         return dialogs.near(self.screen.grab().pixel(COLUMN[1] - 60, (box[0] + box[1]) // 2), PRIMARY, 8)
 
-    def confirm(self, app, shot):
-        """Confirms the open change dialog with its primary button."""
+    def confirm(self, app, shot, closes=True):
+        """Confirms the open change dialog with its primary button, whose box
+        it returns. closes False: another dialog takes its place, so there is
+        no moment without one to wait for."""
         accept = self.confirm_button(app)
         self.shot(shot, self.window)
         self.screen.click(*dialogs.centre(accept))
-        self.wait_box(app, CONFIRM_AREA, PRIMARY, "the confirmation to close", present=False)
+        if closes:
+            self.wait_box(app, CONFIRM_AREA, PRIMARY, "the confirmation to close", present=False)
+        return accept
 
     def confirm_button(self, app):
         def still():
@@ -256,15 +260,16 @@ class NameChangeTest(NetworkTabTestCase):
         # The confirmation says the camera will be unregistered; its OK
         # closes it, and once the camera has taken the name the main page's
         # notice stands where it stood.
-        accept = self.confirm_button(app)
-        self.shot("name-confirm", window)
-        self.screen.click(*dialogs.centre(accept))
+        accept = self.confirm(app, "name-confirm", closes=False)
         self.wait_form_and_restart(mark, "id=wifi-settings&inputSsid=" + NEW_SUFFIX)
         # Unregistered at once, and stored so.
         h.poll_until(lambda: self.stored() == [], 20.0, "the camera to be unregistered",
                      context=lambda: app.report() + "\n" + self.camera.report())
-        ok = self.wait_screen(lambda: (lambda box: box if box and box != accept else None)(
-            self.confirm_button(app)), "the notice to register the camera again", app)
+
+        def notice_button():
+            box = self.confirm_button(app)
+            return box if box and box != accept else None
+        ok = self.wait_screen(notice_button, "the notice to register the camera again", app)
         self.shot("name-notice", window)
         self.screen.click(*dialogs.centre(ok))
         self.wait_box(app, CONFIRM_AREA, PRIMARY, "the notice to close", present=False)

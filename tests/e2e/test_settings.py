@@ -44,8 +44,11 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         with open(self.config_path("CameraManager", "settings.json"), encoding="utf-8") as handle:
             return json.load(handle)
 
+    def event_lines(self, event):
+        return [m for m in self.messages() if m.startswith(event + " ")]
+
     def translation_lines(self):
-        return [m for m in self.messages() if m.startswith("translation-load ")]
+        return self.event_lines("translation-load")
 
     def test_older_mirror_is_migrated_and_read_back_after_a_restart(self):
         self.write_mirror({
@@ -103,7 +106,7 @@ class SettingsAcrossRestartsTest(startup.StartupTestCase):
         self.assertRegex(self.ini_text(), r"(?m)^settingsVersion=11$")
 
     def last_message(self, event):
-        lines = [m for m in self.messages() if m.startswith(event + " ")]
+        lines = self.event_lines(event)
         self.assertTrue(lines, "no %s line" % event)
         return lines[-1]
 

@@ -36,6 +36,12 @@ QByteArray statusText(int status)
     }
 }
 
+QByteArray statusAnswer(int status, const QByteArray &request)
+{
+    return "RTSP/1.0 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\nCSeq: " + cseqOf(request)
+           + "\r\nContent-Length: 0\r\n\r\n";
+}
+
 } // namespace
 
 ScriptedRtspPeer::ScriptedRtspPeer(Behaviour behaviour, QObject *parent) : QObject(parent), m_behaviour(behaviour)
@@ -60,10 +66,11 @@ ScriptedRtspPeer::ScriptedRtspPeer(quint16 upstreamPort, const QByteArray &refus
 
 ScriptedRtspPeer::~ScriptedRtspPeer()
 {
-    for (const QPointer<QTcpSocket> &socket : m_sockets) {
-        if (socket)
-            socket->abort();
-    }
+    // Aborting emits disconnected, whose handler takes the socket out of
+    // m_connections, so the loop runs over a copy of the keys.
+    const QList<QTcpSocket *> sockets = m_connections.keys();
+    for (QTcpSocket *socket : sockets)
+        socket->abort();
 }
 
 bool ScriptedRtspPeer::start()
@@ -90,7 +97,6 @@ QString ScriptedRtspPeer::url() const
 void ScriptedRtspPeer::onConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        m_sockets << socket;
         socket->setParent(this);
         m_connections.insert(socket, Connection());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
@@ -103,12 +109,6 @@ void ScriptedRtspPeer::onConnection()
             continue;
         auto *upstream = new QTcpSocket(socket);
         m_connections[socket].upstream = upstream;
-        connect(upstream, &QTcpSocket::connected, this, [this, socket, upstream] {
-            const auto it = m_connections.find(socket);
-            if (it == m_connections.end())
-                return;
-            upstream->write(std::exchange(it->toUpstream, QByteArray()));
-        });
         connect(upstream, &QTcpSocket::readyRead, socket, [socket, upstream] { socket->write(upstream->readAll()); });
         connect(upstream, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
         upstream->connectToHost(QHostAddress::LocalHost, m_upstreamPort);
@@ -127,7 +127,6 @@ void ScriptedRtspPeer::onReadable(QTcpSocket *socket)
     while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
         const QByteArray request = buffer.left(end);
         buffer.remove(0, end + 4);
-        ++m_requests;
         m_received << request;
         if (m_behaviour == Behaviour::CloseAfterRequest) {
             socket->disconnectFromHost();
@@ -143,7 +142,7 @@ void ScriptedRtspPeer::answer(QTcpSocket *socket, const QByteArray &request)
     if (m_behaviour == Behaviour::Canned)
         bytes = m_canned;
     else if (m_behaviour == Behaviour::Forbidden)
-        bytes = "RTSP/1.0 403 Forbidden\r\nCSeq: " + cseqOf(request) + "\r\nContent-Length: 0\r\n\r\n";
+        bytes = statusAnswer(403, request);
     if (bytes.isEmpty())
         return;
     if (m_holding)
@@ -192,27 +191,23 @@ void ScriptedRtspPeer::relay(QTcpSocket *socket)
             return;
         const QByteArray request = buffer.left(whole);
         buffer.remove(0, whole);
-        ++m_requests;
         m_received << head;
         const QByteArray method = head.left(head.indexOf(' '));
         if (m_refused == 0 && method == m_refusedMethod) {
             ++m_refused;
-            socket->write("RTSP/1.0 " + QByteArray::number(m_refusedStatus) + ' ' + statusText(m_refusedStatus)
-                          + "\r\nCSeq: " + cseqOf(head) + "\r\nContent-Length: 0\r\n\r\n");
+            socket->write(statusAnswer(m_refusedStatus, head));
             continue;
         }
         sendUpstream(connection, request);
     }
 }
 
+// Bytes written while the socket is still connecting wait in its write
+// buffer and go out once it is connected.
 void ScriptedRtspPeer::sendUpstream(Connection &connection, const QByteArray &bytes)
 {
-    if (!connection.upstream)
-        return;
-    if (connection.upstream->state() == QAbstractSocket::ConnectedState)
+    if (connection.upstream)
         connection.upstream->write(bytes);
-    else
-        connection.toUpstream += bytes;
 }
 
 } // namespace pavo::test

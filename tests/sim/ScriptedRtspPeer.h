@@ -41,7 +41,7 @@ public:
     bool start(quint16 port);
     int port() const { return m_port; }
     QString url() const;
-    int requestCount() const { return m_requests; }
+    int requestCount() const { return int(m_received.size()); }
     // The requests as received, up to their blank line.
     QList<QByteArray> requests() const { return m_received; }
     // Relay: how many requests it refused (0 or 1).
@@ -58,7 +58,6 @@ private:
     {
         QByteArray pending;
         QPointer<QTcpSocket> upstream;
-        QByteArray toUpstream;
     };
 
     void onConnection();
@@ -69,7 +68,6 @@ private:
 
     Behaviour m_behaviour;
     QTcpServer m_server;
-    QList<QPointer<QTcpSocket>> m_sockets;
     QHash<QTcpSocket *, Connection> m_connections;
     QByteArray m_canned;
     QList<QByteArray> m_received;
@@ -80,7 +78,6 @@ private:
     bool m_holding = false;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
     int m_port = 0;
-    int m_requests = 0;
 };
 
 } // namespace pavo::test

@@ -22,8 +22,9 @@ if ! unshare -m $net --propagation private true 2>/dev/null; then
     exit 77
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/pavo-fake-nmcli.XXXXXX") || exit 1
-mkdir "$work/upper" "$work/work" "$work/bin-upper" "$work/bin-work"
+mkdir "$work/upper" "$work/work"
 if [ -n "$without" ]; then
+    mkdir "$work/bin-upper" "$work/bin-work"
     # An overlay whiteout: the tool is gone from the merged folder.
     if ! mknod "$work/upper/nmcli" c 0 0 || ! mknod "$work/bin-upper/nmcli" c 0 0; then
         echo "run-with-fake-nmcli: cannot hide nmcli here" >&2

@@ -5,10 +5,9 @@
 # $FAKE_PKEXEC_LOG/exit (0 by default) or, for "hang", never ends.
 log=${FAKE_PKEXEC_LOG:?}
 mkdir -p "$log"
-: > "$log/args"
-for arg in "$@"; do
-    printf '%s\n' "$arg" >> "$log/args"
-done
+# printf repeats its format for each argument, and with none would still
+# write one empty line.
+if [ "$#" -gt 0 ]; then printf '%s\n' "$@"; fi > "$log/args"
 cat > "$log/stdin"
 code=$(cat "$log/exit" 2>/dev/null || echo 0)
 echo "fake pkexec output

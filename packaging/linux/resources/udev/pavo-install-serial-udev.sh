@@ -42,7 +42,9 @@ PAVO_SERIAL_RULES
     fi
 }
 
-# The whole script is read before anything runs, and no command reads the
-# rest of it from the standard input it came on.
+# sh reads this script from its standard input as it goes, but it parses the
+# body of install_rule whole before the call below runs it, and the call's
+# </dev/null keeps the function's commands from reading the rest of the
+# script from that input.
 install_rule "$@" </dev/null
 exit 0
