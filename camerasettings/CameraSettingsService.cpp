@@ -5,6 +5,7 @@
 #include "ImageSettingsValues.h"
 #include "LocalSettingsStore.h"
 #include "LogValue.h"
+#include "RegisteredCameraRecord.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -17,21 +18,13 @@ namespace {
 
 constexpr int kRecordingFetchTimeoutMs = 2500;
 
-const QString kWired = QStringLiteral("wired");
-const QString kWireless = QStringLiteral("wireless");
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
-
 // A toggle of an apply request: 0/1, or a refusal for a negative value.
 bool cleanToggle(const QVariantMap &requested, const char *name, QVariantMap &cleaned, const char *cleanedKey)
 {
-    const int value = requested.value(key(name)).toInt();
+    const int value = requested.value(settingKey(name)).toInt();
     if (value < 0)
         return false;
-    cleaned.insert(key(cleanedKey), value != 0 ? 1 : 0);
+    cleaned.insert(settingKey(cleanedKey), value != 0 ? 1 : 0);
     return true;
 }
 
@@ -60,7 +53,6 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     connect(m_ports, &SettingsPortList::selectedChanged, this, &CameraSettingsService::selectedSerialPortChanged);
     connect(m_ports, &SettingsPortList::accessDeniedChanged, this, &CameraSettingsService::serialAccessDeniedChanged);
     connect(m_ports, &SettingsPortList::refreshingChanged, this, &CameraSettingsService::refreshingSerialPortsChanged);
-    resetImageSettings();
     refreshSerialPorts(false);
 }
 
@@ -220,7 +212,7 @@ bool CameraSettingsService::refreshingSerialPorts() const
 
 bool CameraSettingsService::wiredWriteArmed() const
 {
-    return m_cameraType == kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty();
+    return m_cameraType == record::kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty();
 }
 
 QVariantList CameraSettingsService::serialPorts() const
@@ -242,15 +234,8 @@ void CameraSettingsService::setImageSettings(const QVariantMap &settings)
 {
     m_imageSettings = dropNegativeToggles(settings);
     emit imageSettingsChanged();
-    if (m_cameraType == kWireless)
+    if (m_cameraType == record::kWireless)
         m_recordingSettings.cache(m_cameraId, m_registeredCameraId, m_imageSettings);
-}
-
-// Nothing is known of a camera just bound: a level or toggle shows as
-// unknown until it is read, restored or sent.
-void CameraSettingsService::resetImageSettings()
-{
-    m_imageSettings.clear();
 }
 
 void CameraSettingsService::setImageSettingsSource(const QString &source, const QString &port, const QString &time)
@@ -311,7 +296,9 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     clearWifiChannelApplyState();
     resetNetworkSettings();
     resetWiredCapability();
-    resetImageSettings();
+    // Nothing is known of a camera just bound: a level or toggle shows as
+    // unknown until it is read, restored or sent.
+    m_imageSettings.clear();
     setImageSettingsSource(QStringLiteral("manualDefault"), {}, {});
     emit imageSettingsChanged();
     emit networkSettingsChanged();
@@ -322,10 +309,10 @@ void CameraSettingsService::bindCamera(const QString &cameraId, const QString &c
     m_ports->setPick(std::nullopt);
     if (m_cameraId.isEmpty() || m_cameraType.isEmpty()) {
         m_text->setStatusTr("카메라를 선택하세요");
-    } else if (m_cameraType == kWireless) {
+    } else if (m_cameraType == record::kWireless) {
         m_text->setStatusTr("설정 조회 중");
         loadSettings();
-    } else if (m_cameraType == kWired) {
+    } else if (m_cameraType == record::kWired) {
         applyCameraIdentity(identity);
         if (m_supportsWiredSettings) {
             m_wired->restore();
@@ -373,7 +360,7 @@ void CameraSettingsService::updateWiredCapability()
 {
     const bool oldSupports = m_supportsWiredSettings;
     const QString oldHint = m_wiredSettingsHint;
-    if (m_cameraType == kWired) {
+    if (m_cameraType == record::kWired) {
         const QString model = m_modelName.toUpper();
         if (model == QLatin1String("KRT310")) {
             m_supportsWiredSettings = true;
@@ -394,7 +381,7 @@ void CameraSettingsService::updateWiredCapability()
     if (oldSupports != m_supportsWiredSettings || oldHint != m_wiredSettingsHint)
         emit wiredCapabilityChanged();
     emit wiredWriteArmedChanged();
-    if (m_cameraType == kWired)
+    if (m_cameraType == record::kWired)
         qCInfo(lcCameraSettings()) << "wired-capability cameraId=" << m_cameraId << "model=" << m_modelName
                                    << "confidence=" << m_modelConfidence << "source=" << m_modelSource
                                    << "supports=" << m_supportsWiredSettings;
@@ -402,7 +389,7 @@ void CameraSettingsService::updateWiredCapability()
 
 bool CameraSettingsService::ensureWiredOperationAllowed(const char *operation)
 {
-    if (m_cameraType != kWired || m_supportsWiredSettings)
+    if (m_cameraType != record::kWired || m_supportsWiredSettings)
         return true;
     qCInfo(lcCameraSettings()).nospace() << "uart-blocked op= " << operation << " cameraId= " << m_cameraId
                                          << " model= " << m_modelName << " reason= " << m_wiredSettingsHint;
@@ -442,11 +429,11 @@ void CameraSettingsService::loadSettings()
     if (m_busy)
         return;
     m_text->clearLastError();
-    if (m_cameraType == kWireless) {
+    if (m_cameraType == record::kWireless) {
         m_wireless->load();
         return;
     }
-    if (m_cameraType != kWired) {
+    if (m_cameraType != record::kWired) {
         m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
@@ -457,7 +444,7 @@ void CameraSettingsService::loadSettings()
 
 void CameraSettingsService::readTestWired()
 {
-    if (m_cameraType != kWired) {
+    if (m_cameraType != record::kWired) {
         m_text->setLastErrorTr("유선 카메라에서만 장치값 불러오기를 사용할 수 있습니다");
         return;
     }
@@ -470,7 +457,7 @@ void CameraSettingsService::applyWiredImageSettings(const QVariantMap &values)
 {
     if (m_busy)
         return;
-    if (m_cameraType != kWired) {
+    if (m_cameraType != record::kWired) {
         m_text->setLastErrorTr("유선 설정을 사용할 수 없습니다");
         return;
     }
@@ -495,7 +482,7 @@ void CameraSettingsService::endStaleOperation()
     setBusy(false);
     // The new binding's load was turned away while the old operation held
     // busy; it runs now.
-    if (m_cameraType == kWireless && !m_settingsReady)
+    if (m_cameraType == record::kWireless && !m_settingsReady)
         loadSettings();
 }
 
@@ -503,38 +490,38 @@ void CameraSettingsService::endStaleOperation()
 
 void CameraSettingsService::setFlip(bool enabled)
 {
-    applyImageSettings({{key(kFlipKey), enabled ? 1 : 0}});
+    applyImageSettings({{settingKey(kFlipKey), enabled ? 1 : 0}});
 }
 
 void CameraSettingsService::setMirror(bool enabled)
 {
-    applyImageSettings({{key(kMirrorKey), enabled ? 1 : 0}});
+    applyImageSettings({{settingKey(kMirrorKey), enabled ? 1 : 0}});
 }
 
 void CameraSettingsService::setFocus(bool enabled)
 {
-    applyImageSettings({{key(kFocusKey), enabled ? 1 : 0}});
+    applyImageSettings({{settingKey(kFocusKey), enabled ? 1 : 0}});
 }
 
 void CameraSettingsService::setShading(int value)
 {
-    applyImageSettings({{key(kShadingKey), clampShading(value)}});
+    applyImageSettings({{settingKey(kShadingKey), clampShading(value)}});
 }
 
 void CameraSettingsService::setSense(int value)
 {
-    applyImageSettings({{key(kSenseKey), clampSense(value)}});
+    applyImageSettings({{settingKey(kSenseKey), clampSense(value)}});
 }
 
 void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
 {
     if (m_busy)
         return;
-    if (!m_settingsReady && m_cameraType == kWireless) {
+    if (!m_settingsReady && m_cameraType == record::kWireless) {
         m_text->setLastErrorTr("설정을 먼저 불러오세요");
         return;
     }
-    if (m_cameraType == kWired) {
+    if (m_cameraType == record::kWired) {
         if (!ensureWiredOperationAllowed("applyImageSettings"))
             return;
         if (!wiredWriteArmed()) {
@@ -546,7 +533,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         m_text->setLastErrorTr("카메라를 선택하세요");
         return;
     }
-    if (m_cameraType != kWired && m_cameraType != kWireless) {
+    if (m_cameraType != record::kWired && m_cameraType != record::kWireless) {
         m_text->setLastErrorTr("알 수 없는 카메라 유형");
         return;
     }
@@ -557,24 +544,24 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
         {kFocusKey, kFocusKey, "포커스 어시스트를 선택하세요"},
         {kShowGridKey, kFocusKey, "그리드 표시를 선택하세요"}};
     for (const auto &[name, target, refusal] : toggles) {
-        if (requested.contains(key(name)) && !cleanToggle(requested, name, cleaned, target)) {
+        if (requested.contains(settingKey(name)) && !cleanToggle(requested, name, cleaned, target)) {
             m_text->setLastErrorTr(refusal);
             return;
         }
     }
-    if (requested.contains(key(kShadingKey)))
-        cleaned.insert(key(kShadingKey), clampShading(intValue(requested, key(kShadingKey))));
-    if (requested.contains(key(kSenseKey)))
-        cleaned.insert(key(kSenseKey), clampSense(intValue(requested, key(kSenseKey))));
+    if (requested.contains(settingKey(kShadingKey)))
+        cleaned.insert(settingKey(kShadingKey), clampShading(intValue(requested, settingKey(kShadingKey))));
+    if (requested.contains(settingKey(kSenseKey)))
+        cleaned.insert(settingKey(kSenseKey), clampSense(intValue(requested, settingKey(kSenseKey))));
     if (cleaned.isEmpty()) {
         m_text->setStatusTr("변경할 설정이 없습니다");
         return;
     }
     m_text->clearLastError();
-    if (m_cameraType == kWireless) {
+    if (m_cameraType == record::kWireless) {
         QVariantMap request = cleaned;
-        if (request.contains(key(kFocusKey)))
-            request.insert(key(kShowGridKey), request.take(key(kFocusKey)));
+        if (request.contains(settingKey(kFocusKey)))
+            request.insert(settingKey(kShowGridKey), request.take(settingKey(kFocusKey)));
         m_wireless->apply(request);
         return;
     }
@@ -585,7 +572,7 @@ void CameraSettingsService::applyImageSettings(const QVariantMap &requested)
 
 void CameraSettingsService::rebootWireless()
 {
-    if (m_cameraType != kWireless) {
+    if (m_cameraType != record::kWireless) {
         m_text->setLastErrorTr("무선 카메라만 재시작할 수 있습니다");
         return;
     }
@@ -650,7 +637,7 @@ void CameraSettingsService::refreshSerialPorts(bool userInitiated)
 
 void CameraSettingsService::onPortListRefreshed(SettingsPortList::RefreshOutcome outcome)
 {
-    const bool wiredSupported = m_cameraType == kWired && m_supportsWiredSettings;
+    const bool wiredSupported = m_cameraType == record::kWired && m_supportsWiredSettings;
     switch (outcome) {
     case SettingsPortList::RefreshOutcome::Kept:
         if (wiredSupported && m_ports->probeAccess())
@@ -681,7 +668,7 @@ void CameraSettingsService::setSelectedSerialPort(const QString &portId)
         return;
     setWiredRxCapable(false);
     emit wiredWriteArmedChanged();
-    if (m_cameraType != kWired || !m_supportsWiredSettings)
+    if (m_cameraType != record::kWired || !m_supportsWiredSettings)
         return;
     // The operator's pick, kept with the camera's settings by the port's
     // USB identity; a port without one is picked for this binding only.
@@ -745,7 +732,7 @@ void CameraSettingsService::installSerialUdevRules()
                        "[포트 새로고침]을 누르세요.");
         return;
     }
-    if (m_cameraType == kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty())
+    if (m_cameraType == record::kWired && m_supportsWiredSettings && !m_ports->selected().isEmpty())
         setSettingsReady(true);
     m_text->setStatusTr("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다");
 }
@@ -793,7 +780,7 @@ void CameraSettingsService::fetchRecordingSettings(const QString &previewCameraI
 {
     if (isCompleteImageSettings(cachedImageSettings(previewCameraId, registeredCameraId)))
         return;
-    if (cameraType != kWireless)
+    if (cameraType != record::kWireless)
         return;
     const QVariantMap fetched =
         RecordingImageSettings::fetchDisplaySettingsBlocking(m_options.cameraBaseUrl, kRecordingFetchTimeoutMs);

@@ -40,8 +40,10 @@ class WifiConnectService;
 // checks every invokable makes before it hands a request on, the port
 // pick's glue and the access rule's install. The parts reach the binding
 // and each other only through the calls the façade wires into their
-// `Links`, and report through their own signals, which the façade
-// forwards. GUI thread only.
+// `Links`; WirelessSettingsChain and WiredSettingsOperations write the
+// values the drawer shows through those calls too, while
+// NetworkChangeControl, SettingsStatusText and SettingsPortList report
+// through their own signals, which the façade forwards. GUI thread only.
 class CameraSettingsService : public QObject
 {
     Q_OBJECT
@@ -214,7 +216,6 @@ private:
     void setSettingsReady(bool ready);
     void setWiredRxCapable(bool capable);
     void setImageSettings(const QVariantMap &settings);
-    void resetImageSettings();
     void setImageSettingsSource(const QString &source, const QString &port, const QString &time);
     void resetNetworkSettings();
     void applyCameraIdentity(const QVariantMap &identity);

@@ -61,7 +61,7 @@ void copyClampedLevels(const QVariantMap &from, QVariantMap &to)
 
 QVariantMap dropNegativeToggles(QVariantMap map)
 {
-    for (const char *key : {kFlipKey, kMirrorKey, kFocusKey}) {
+    for (const char *key : kToggleKeys) {
         const QString name = QLatin1String(key);
         if (map.contains(name) && map.value(name).toInt() < 0)
             map.remove(name);

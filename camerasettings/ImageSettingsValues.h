@@ -16,6 +16,14 @@ inline constexpr char kShadingKey[] = "shading";
 inline constexpr char kSenseKey[] = "sense";
 // The five settings a camera holds (the grid is the interface's own).
 inline constexpr const char *kImageSettingKeys[] = {kFlipKey, kMirrorKey, kFocusKey, kShadingKey, kSenseKey};
+// The three on/off settings among them.
+inline constexpr const char *kToggleKeys[] = {kFlipKey, kMirrorKey, kFocusKey};
+
+// One of the keys above as a map key.
+inline QString settingKey(const char *name)
+{
+    return QLatin1String(name);
+}
 
 inline constexpr int kShadingMax = 9;
 inline constexpr int kSenseMax = 10;

@@ -4,13 +4,13 @@
 #include "CameraSettingsLog.h"
 #include "LogValue.h"
 #include "SettingsStatusText.h"
+#include "RegisteredCameraRecord.h"
 #include "WifiApplyState.h"
 
 namespace pavo::app {
 
 namespace {
 
-const QString kWireless = QStringLiteral("wireless");
 const QString kFailed = QStringLiteral("failed");
 
 } // namespace
@@ -91,7 +91,7 @@ void NetworkChangeControl::applySsid(const QString &ssid)
         m_ssidApply->setStateTr(kFailed, source);
         m_text.setLastErrorTr(source);
     };
-    if (m_links.cameraType() != kWireless)
+    if (m_links.cameraType() != record::kWireless)
         return refuse("무선 카메라만 Wi-Fi SSID를 변경할 수 있습니다");
     const QString name = ssid.trimmed();
     if (name.isEmpty())
@@ -120,7 +120,7 @@ void NetworkChangeControl::applyChannel(int channel)
         if (asError)
             m_text.setLastErrorTr(source);
     };
-    if (m_links.cameraType() != kWireless)
+    if (m_links.cameraType() != record::kWireless)
         return refuse("무선 카메라만 Wi-Fi 채널을 변경할 수 있습니다", true);
     const std::optional<int> current = m_links.knownChannel();
     if (!current)
@@ -215,7 +215,6 @@ void NetworkChangeControl::onChangeFinished(const WirelessNetworkChange::Outcome
         const char *source = ssid ? "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다."
                                   : "채널이 적용되었습니다. 카메라를 재시작합니다.";
         state.setStateTr(QStringLiteral("success"), source);
-        m_text.setStatusTr(source);
         // busy stays until the restart is answered.
         m_text.setStatusTr("카메라 재시작 요청 중…");
         return;

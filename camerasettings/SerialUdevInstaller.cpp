@@ -33,7 +33,7 @@ bool isDeniedSerialDevice(const QString &path)
 QString findSerialUdevFiles()
 {
     const QDir folder{QString::fromLatin1(kResourceFolder)};
-    if (folder.exists(QLatin1String(kSerialUdevScriptName)) && folder.exists(QLatin1String(kSerialUdevRuleName)))
+    if (folder.exists(QLatin1String(kSerialUdevScriptName)))
         return QLatin1String(kResourceFolder);
     return {};
 }

@@ -15,13 +15,12 @@
 namespace pavo::app {
 
 inline constexpr char kSerialUdevScriptName[] = "pavo-install-serial-udev.sh";
-inline constexpr char kSerialUdevRuleName[] = "99-pavo-serial.rules";
 inline constexpr char kInstalledSerialUdevRule[] = "/etc/udev/rules.d/99-pavo-serial.rules";
 inline constexpr char kSerialUdevOfferDoneKey[] = "serialUdevStartupOfferDone";
 // What pkexec runs; it reads the script from its standard input.
 inline constexpr char kRootShell[] = "/bin/sh";
 
-// The resource folder holding both files; empty when one is missing.
+// The resource folder holding the install script; empty when it is missing.
 QString findSerialUdevFiles();
 
 struct SerialUdevInstallResult

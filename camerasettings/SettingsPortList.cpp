@@ -8,6 +8,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace pavo::app {
@@ -31,6 +33,14 @@ QString usbId(const std::optional<quint16> &id)
     return id ? QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')).toUpper() : QStringLiteral("-");
 }
 
+// A port without both USB ids has no identity to remember.
+std::optional<SerialPortIdentity> serialPortIdentity(const SerialPortFacts &port)
+{
+    if (!port.vendorId || !port.productId)
+        return std::nullopt;
+    return SerialPortIdentity{*port.vendorId, *port.productId, port.serialNumber.trimmed()};
+}
+
 } // namespace
 
 QList<SerialPortFacts> systemSerialPorts()
@@ -50,13 +60,6 @@ QList<SerialPortFacts> systemSerialPorts()
         ports.append(facts);
     }
     return ports;
-}
-
-std::optional<SerialPortIdentity> serialPortIdentity(const SerialPortFacts &port)
-{
-    if (!port.vendorId || !port.productId)
-        return std::nullopt;
-    return SerialPortIdentity{*port.vendorId, *port.productId, port.serialNumber.trimmed()};
 }
 
 bool isSettingsPortCandidate(const SerialPortFacts &port)
@@ -97,6 +100,14 @@ SettingsPortList::SettingsPortList(SerialPortEnumerator enumerator, QObject *par
 {
 }
 
+QVariantList SettingsPortList::ports() const
+{
+    QVariantList entries;
+    for (const SerialPortFacts &port : m_candidates)
+        entries.append(serialPortEntry(port));
+    return entries;
+}
+
 SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
 {
     if (userInitiated) {
@@ -105,7 +116,6 @@ SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
         beginRefreshing();
     }
     const QList<SerialPortFacts> ports = m_enumerator();
-    QVariantList entries;
     QList<SerialPortFacts> candidates;
     for (const SerialPortFacts &port : ports) {
         const bool candidate = isSettingsPortCandidate(port);
@@ -114,12 +124,9 @@ SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
             << "description=" << quoteLogValue(port.description) << "manufacturer=" << quoteLogValue(port.manufacturer)
             << "serial=" << quoteLogValue(port.serialNumber) << "vid=" << usbId(port.vendorId)
             << "pid=" << usbId(port.productId) << "candidate=" << (candidate ? "true" : "false");
-        if (candidate) {
-            entries.append(serialPortEntry(port));
+        if (candidate)
             candidates.append(port);
-        }
     }
-    m_ports = entries;
     m_candidates = candidates;
     emit portsChanged();
 
@@ -140,7 +147,7 @@ SettingsPortList::RefreshOutcome SettingsPortList::refresh(bool userInitiated)
         emit selectedChanged();
     }
     qCInfo(lcCameraSettings()).noquote() << "serial-ports-refreshed total=" << ports.size()
-                                         << "candidates=" << m_ports.size()
+                                         << "candidates=" << m_candidates.size()
                                          << "selected=" << sanitizeLogValue(m_selected);
     if (userInitiated)
         endRefreshing();
@@ -152,13 +159,8 @@ bool SettingsPortList::select(const QString &portId)
     if (portId == m_selected)
         return false;
     m_selected = portId;
-    m_pick.reset();
-    for (const SerialPortFacts &port : std::as_const(m_candidates)) {
-        if (port.portName == portId) {
-            m_pick = serialPortIdentity(port);
-            break;
-        }
-    }
+    const SerialPortFacts *port = listedPort(portId);
+    m_pick = port ? serialPortIdentity(*port) : std::nullopt;
     emit selectedChanged();
     return true;
 }
@@ -187,11 +189,16 @@ QString SettingsPortList::portOfPick() const
     return matches.contains(m_selected) ? m_selected : QString();
 }
 
+const SerialPortFacts *SettingsPortList::listedPort(const QString &portId) const
+{
+    const auto found = std::find_if(m_candidates.cbegin(), m_candidates.cend(),
+                                    [&portId](const SerialPortFacts &port) { return port.portName == portId; });
+    return found == m_candidates.cend() ? nullptr : &*found;
+}
+
 bool SettingsPortList::isListed(const QString &portId) const
 {
-    return !portId.isEmpty()
-        && std::any_of(m_candidates.cbegin(), m_candidates.cend(),
-                       [&portId](const SerialPortFacts &port) { return port.portName == portId; });
+    return !portId.isEmpty() && listedPort(portId);
 }
 
 bool SettingsPortList::probeAccess()

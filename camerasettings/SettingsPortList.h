@@ -47,9 +47,6 @@ struct SerialPortIdentity
     }
 };
 
-// A port without both USB ids has no identity to remember.
-std::optional<SerialPortIdentity> serialPortIdentity(const SerialPortFacts &port);
-
 QList<SerialPortFacts> systemSerialPorts();
 bool isSettingsPortCandidate(const SerialPortFacts &port);
 // {"id", "description"}.
@@ -70,7 +67,8 @@ public:
 
     explicit SettingsPortList(SerialPortEnumerator enumerator = {}, QObject *parent = nullptr);
 
-    QVariantList ports() const { return m_ports; }
+    // The listed ports' entries (serialPortEntry), in the enumeration's order.
+    QVariantList ports() const;
     QString selected() const { return m_selected; }
     bool accessDenied() const { return m_accessDenied; }
     bool refreshing() const { return m_refreshing; }
@@ -100,11 +98,12 @@ private:
     void clearRefreshing();
     // The listed port the pick names, or empty.
     QString portOfPick() const;
+    // The listed port of that name, or null.
+    const SerialPortFacts *listedPort(const QString &portId) const;
     bool isListed(const QString &portId) const;
 
     SerialPortEnumerator m_enumerator;
-    QVariantList m_ports;
-    // The candidates behind m_ports, in the same order.
+    // The ports listed, in the enumeration's order.
     QList<SerialPortFacts> m_candidates;
     QString m_selected;
     std::optional<SerialPortIdentity> m_pick;

@@ -10,7 +10,6 @@ namespace pavo::app {
 
 namespace {
 
-const char *const kToggleKeys[] = {kFlipKey, kMirrorKey, kFocusKey};
 const QString kPickVendorKey = QStringLiteral("portUsbVendorId");
 const QString kPickProductKey = QStringLiteral("portUsbProductId");
 const QString kPickSerialKey = QStringLiteral("portUsbSerial");
@@ -40,7 +39,7 @@ QVariantMap WiredSettingsMemory::storedRecord(const WiredCameraRef &camera) cons
     return m_store->wiredImageSettingsForCamera(camera.cameraId);
 }
 
-void WiredSettingsMemory::store(const WiredCameraRef &camera, const QVariantMap &record)
+void WiredSettingsMemory::writeRecord(const WiredCameraRef &camera, const QVariantMap &record)
 {
     const QString key = camera.recordKey();
     if (record.isEmpty())
@@ -63,7 +62,7 @@ QVariantMap WiredSettingsMemory::rememberLastSent(const WiredCameraRef &camera, 
     copyClampedLevels(sent, record);
     record.insert(QStringLiteral("portId"), camera.portId);
     record.insert(QStringLiteral("sentAt"), sentAt);
-    store(camera, record);
+    writeRecord(camera, record);
     return record;
 }
 
@@ -116,7 +115,7 @@ void WiredSettingsMemory::rememberPortPick(const WiredCameraRef &camera, const s
         record.remove(kPickProductKey);
         record.remove(kPickSerialKey);
     }
-    store(camera, record);
+    writeRecord(camera, record);
 }
 
 void WiredSettingsMemory::rememberTransmittedToggles(const QVariantMap &requested, const WiredBatchPlan &plan)
@@ -136,6 +135,15 @@ void WiredSettingsMemory::fillFromTransmittedToggles(QVariantMap &map) const
         return;
     for (const char *toggle : kToggleKeys)
         copyKnownToggleIfMissing(map, m_transmitted, QLatin1String(toggle));
+}
+
+void WiredSettingsMemory::fillFromStoredToggles(const WiredCameraRef &camera, QVariantMap &map) const
+{
+    if (!m_store || camera.recordKey().isEmpty())
+        return;
+    const QVariantMap record = storedRecord(camera);
+    for (const char *toggle : kToggleKeys)
+        copyKnownToggleIfMissing(map, record, QLatin1String(toggle));
 }
 
 } // namespace pavo::app

@@ -41,7 +41,6 @@ class WiredSettingsMemory
 {
 public:
     void setStore(LocalSettingsStore *store) { m_store = store; }
-    LocalSettingsStore *store() const { return m_store; }
 
     QVariantMap storedRecord(const WiredCameraRef &camera) const;
     // Merges the sent values into the camera's record and stores it; the
@@ -61,11 +60,13 @@ public:
     QVariantMap transmittedToggles() const { return m_transmitted; }
     void rememberTransmittedToggles(const QVariantMap &requested, const WiredBatchPlan &plan);
     void fillFromTransmittedToggles(QVariantMap &map) const;
+    // The toggles the camera's record knows, where the map knows none.
+    void fillFromStoredToggles(const WiredCameraRef &camera, QVariantMap &map) const;
 
 private:
     // Stores the record under the camera's key; a record kept under the
     // camera id while no registered id was known moves to the registered id.
-    void store(const WiredCameraRef &camera, const QVariantMap &record);
+    void writeRecord(const WiredCameraRef &camera, const QVariantMap &record);
 
     LocalSettingsStore *m_store = nullptr;
     QVariantMap m_transmitted;

@@ -18,19 +18,6 @@ constexpr int kReadBackPauseMs = 100;
 
 const QString kUart = QStringLiteral("uart");
 
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
-
-// The settings shown before a write-only batch with what it wrote laid over.
-QVariantMap withValues(QVariantMap shown, const QVariantMap &written)
-{
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
-        shown.insert(it.key(), it.value());
-    return shown;
-}
-
 } // namespace
 
 WiredSettingsOperations::WiredSettingsOperations(Links links, SettingsStatusText &text, QObject *parent)
@@ -199,7 +186,7 @@ void WiredSettingsOperations::applyBatch(const QVariantMap &values)
                                                              {kMirrorKey, "좌우 반전을 선택하세요"},
                                                              {kFocusKey, "포커스 어시스트를 선택하세요"}};
     for (const auto &[name, refusal] : toggles) {
-        if (!values.contains(key(name)) || values.value(key(name)).toInt() < 0) {
+        if (!values.contains(settingKey(name)) || values.value(settingKey(name)).toInt() < 0) {
             m_text.setLastErrorTr(refusal);
             return;
         }
@@ -222,7 +209,7 @@ void WiredSettingsOperations::applyBatch(const QVariantMap &values)
         if (!readBeforeApply(port, requested, &before))
             return;
     } else {
-        before = dropNegativeToggles(m_links.imageSettings());
+        before = m_links.imageSettings();
     }
     WiredBatchPlan plan = planWiredImageBatch(requested, before);
     if (!plan.writesRegisters())
@@ -274,7 +261,10 @@ void WiredSettingsOperations::finishWriteOnlyBatch(quint64 generation, const Wir
     }
     m_links.setAccessDenied(false);
     m_memory.rememberTransmittedToggles(requested, plan);
-    m_links.setImageSettings(withValues(before, requested));
+    // What was shown before the batch, with what it wrote laid over.
+    QVariantMap shown = before;
+    shown.insert(requested);
+    m_links.setImageSettings(shown);
     rememberLastSent(camera, requested);
     m_links.setBusy(false);
     m_links.setSettingsReady(true);
@@ -295,16 +285,12 @@ void WiredSettingsOperations::applyChanges(const QVariantMap &cleaned)
         if (!readBeforeApply(camera.portId, cleaned, &base))
             return;
     } else {
-        base = dropNegativeToggles(m_links.imageSettings());
+        base = m_links.imageSettings();
     }
     const QVariantMap before = base;
     if (!verified) {
         m_memory.fillFromTransmittedToggles(base);
-        if (m_memory.store() && !camera.recordKey().isEmpty()) {
-            const QVariantMap stored = m_memory.storedRecord(camera);
-            for (const char *toggle : {kFlipKey, kMirrorKey, kFocusKey})
-                copyKnownToggleIfMissing(base, stored, key(toggle));
-        }
+        m_memory.fillFromStoredToggles(camera, base);
     }
     const WiredBatchPlan plan = planPartialWiredImageBatch(cleaned, base);
     QString error;
@@ -315,7 +301,8 @@ void WiredSettingsOperations::applyChanges(const QVariantMap &cleaned)
         finishVerifiedApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
         return;
     }
-    const QVariantMap merged = withValues(before, cleaned);
+    QVariantMap merged = before;
+    merged.insert(cleaned);
     m_links.setImageSettings(merged);
     rememberLastSent(camera, cleaned);
     m_links.setBusy(false);
@@ -343,7 +330,7 @@ void WiredSettingsOperations::restore()
 {
     const RestoredWiredSettings restored = m_memory.restore(m_links.camera());
     // Nothing is known of a camera just bound but what was last sent to it.
-    m_links.setImageSettings(restored.source == QLatin1String("lastSent") ? restored.settings : QVariantMap());
+    m_links.setImageSettings(restored.settings);
     m_links.setImageSettingsSource(restored.source, restored.portId, restored.sentAt);
 }
 

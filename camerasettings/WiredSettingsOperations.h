@@ -51,6 +51,7 @@ public:
         std::function<bool()> writeArmed;
         std::function<bool()> accessDenied;
         std::function<void(bool denied)> setAccessDenied;
+        // What the drawer shows; it holds no negative toggle.
         std::function<QVariantMap()> imageSettings;
         std::function<void(const QVariantMap &settings)> setImageSettings;
         std::function<void(const QString &source, const QString &portId, const QString &sentAt)>

@@ -223,9 +223,7 @@ void WirelessSettingsChain::onApplyReply(int kind, const CameraReplyResult &resu
     // The camera's own answer is what it holds now, as a wired read-back;
     // keys it leaves out keep the values shown.
     QVariantMap shown = m_links.imageSettings();
-    const QVariantMap returned = imageSettingsFromCameraJson(json);
-    for (auto it = returned.cbegin(); it != returned.cend(); ++it)
-        shown.insert(it.key(), it.value());
+    shown.insert(imageSettingsFromCameraJson(json));
     m_links.setImageSettings(shown);
     m_links.setSettingsReady(true);
     m_links.setBusy(false);

@@ -1408,10 +1408,6 @@ This should not happen on a normal installation.</translation>
         <translation>Failed to read camera settings</translation>
     </message>
     <message>
-        <source>시리얼 권한 설치 임시 디렉터리를 만들 수 없습니다</source>
-        <translation>Could not create a temporary directory for serial permission setup</translation>
-    </message>
-    <message>
         <source>시리얼 권한 설치 파일을 준비할 수 없습니다</source>
         <translation>Could not prepare serial permission install files</translation>
     </message>

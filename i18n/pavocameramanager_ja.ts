@@ -1408,10 +1408,6 @@
         <translation>カメラ設定を読み取れませんでした</translation>
     </message>
     <message>
-        <source>시리얼 권한 설치 임시 디렉터리를 만들 수 없습니다</source>
-        <translation>シリアル権限設定用の一時ディレクトリを作成できません</translation>
-    </message>
-    <message>
         <source>시리얼 권한 설치 파일을 준비할 수 없습니다</source>
         <translation>シリアル権限のインストールファイルを準備できません</translation>
     </message>

@@ -1408,10 +1408,6 @@
         <translation>카메라 설정 읽기에 실패했습니다</translation>
     </message>
     <message>
-        <source>시리얼 권한 설치 임시 디렉터리를 만들 수 없습니다</source>
-        <translation>시리얼 권한 설치 임시 디렉터리를 만들 수 없습니다</translation>
-    </message>
-    <message>
         <source>시리얼 권한 설치 파일을 준비할 수 없습니다</source>
         <translation>시리얼 권한 설치 파일을 준비할 수 없습니다</translation>
     </message>
