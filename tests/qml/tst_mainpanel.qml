@@ -40,6 +40,7 @@ Item {
 
         function cleanup() {
             fixture.destroyPage()
+            qmlTest.setLanguage("ko")
         }
 
         // Popups, tooltips among them, open only in a window that has been shown.
@@ -184,7 +185,6 @@ Item {
             compare(title.text, data.title)
             waitForRendering(page)
             verify(!title.truncated, "the buttons leave the title its whole width")
-            qmlTest.setLanguage("ko")
         }
 
         function test_cardsShowTheRecords() {

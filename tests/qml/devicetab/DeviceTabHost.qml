@@ -26,11 +26,9 @@ Control {
     StandInDigitOnlyIme { id: digitOnlyIme }
 
     // Opens the drawer for a camera, or switches the open drawer to it, as
-    // the main page does: the target first, then the manager's selection.
+    // the main page does.
     function openFor(cameraId) {
-        drawer.targetCameraId = cameraId
-        camera.selectCamera(cameraId)
-        drawer.open = true
+        drawer.showCamera(cameraId)
     }
 
     SettingsDrawer {

@@ -1,14 +1,13 @@
 #include "AppFolders.h"
-#include "BundledFonts.h"
 #include "CameraHttpApi.h"
 #include "CameraSettingsService.h"
 #include "LocalSettingsStore.h"
-#include "FontPolicy.h"
+#include "QmlTestBundledFonts.h"
+#include "QmlTestLanguage.h"
+#include "QmlTestScreenshots.h"
 #include "RegisterPtyPeer.h"
 #include "TestHome.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -16,7 +15,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QTranslator>
 #include <QtQuickTest>
 
 #include <memory>
@@ -149,36 +147,23 @@ public:
 
     Q_INVOKABLE bool setLanguage(const QString &code)
     {
-        QCoreApplication::removeTranslator(&m_translator);
-        const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
-        if (loaded)
-            QCoreApplication::installTranslator(&m_translator);
-        if (m_service)
-            m_service->retranslateUi();
-        if (m_engine)
-            m_engine->retranslate();
-        return loaded;
+        return m_language.switchTo(m_engine, code, [this] {
+            if (m_service)
+                m_service->retranslateUi();
+        });
     }
 
     Q_INVOKABLE QString screenshotFolder() const
     {
-        const QString folder = QDir::currentPath() + QStringLiteral("/device-tab-screenshots");
-        QDir().mkpath(folder);
-        return folder;
+        return qmlTestScreenshotFolder(QStringLiteral("device-tab-screenshots"));
     }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         m_engine = engine;
-        engine->addImportPath(QStringLiteral(":/styles"));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        // The application's own fonts, so the pictures the tests save show
-        // every language's glyphs.
-        if (!m_fontPolicy) {
-            m_fontPolicy = std::make_unique<pavo::app::FontPolicy>(pavo::app::loadBundledFonts({}));
-            qmlRegisterSingletonInstance("PAVOCameraManager", 1, 0, "AppFonts", m_fontPolicy.get());
-        }
+        prepareQmlTestEngine(engine);
+        registerBundledTestAppFonts();
         if (!m_service)
             createService();
         engine->rootContext()->setContextProperty(QStringLiteral("cameraSettings"), m_service.get());
@@ -237,8 +222,7 @@ private:
     }
 
     pavo::test::TestHome m_home;
-    std::unique_ptr<pavo::app::FontPolicy> m_fontPolicy;
-    QTranslator m_translator;
+    QmlTestLanguage m_language;
     QQmlEngine *m_engine = nullptr;
     std::shared_ptr<QList<pavo::app::SerialPortFacts>> m_ports = std::make_shared<QList<pavo::app::SerialPortFacts>>();
     std::vector<std::unique_ptr<RegisterPtyPeer>> m_peers;

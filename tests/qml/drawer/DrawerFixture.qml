@@ -49,10 +49,7 @@ Item {
 
     // Opens the drawer for a camera from a slot, as the main page does.
     function openFor(cameraId, slotId) {
-        drawer.targetCameraId = cameraId
-        drawer.targetSlotId = slotId || ""
-        camera.selectCamera(cameraId)
-        drawer.open = true
+        drawer.showCamera(cameraId, slotId)
     }
 
     function wired(id, fields) {

@@ -14,7 +14,6 @@ Item {
     anchors.fill: parent
 
     readonly property alias camera: camera
-    readonly property alias settingsStore: settingsStore
     readonly property alias drawer: drawer
     readonly property var drafts: drawer.networkDrafts
     // The controls are found below the drawer.
@@ -65,16 +64,7 @@ Item {
         record = { id: cameraId, type: type, name: "TARK_Camera001", status: status || "streaming",
                    registeredCameraId: registeredCameraId }
         publish()
-        if (!drawer.open) {
-            drawer.targetCameraId = cameraId
-            camera.selectCamera(cameraId)
-            drawer.open = true
-            return
-        }
-        drawer.boundCameraId = ""
-        drawer.targetCameraId = cameraId
-        camera.selectCamera(cameraId)
-        drawer.bindSelected()
+        drawer.showCamera(cameraId)
     }
 
     // Scrolls the device tab to its end, where the network sections stand.

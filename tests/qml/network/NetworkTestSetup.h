@@ -5,12 +5,12 @@
 #include "CameraSettingsService.h"
 #include "DigitOnlyImeGuard.h"
 #include "LocalSettingsStore.h"
+#include "QmlTestLanguage.h"
 #include "WifiChannelSurveyService.h"
 #include "../../network/ScriptedPlatformAdapter.h"
 
 #include <QObject>
 #include <QSemaphore>
-#include <QTranslator>
 #include <QVariantList>
 
 #include <atomic>
@@ -84,7 +84,7 @@ private:
     void installPeerDefaults();
 
     QQmlEngine *m_engine = nullptr;
-    QTranslator m_translator;
+    QmlTestLanguage m_language;
     sim::CameraHttpApi m_peer;
     QList<sim::CameraHttpApi::Request> m_cleared;
     qsizetype m_requestOffset = 0;

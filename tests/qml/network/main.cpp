@@ -5,7 +5,6 @@
 #include "QmlTestScreenshots.h"
 #include "TestHome.h"
 
-#include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -55,8 +54,7 @@ void NetworkTestSetup::installPeerDefaults()
 void NetworkTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     m_engine = engine;
-    engine->addImportPath(QStringLiteral(":/styles"));
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlTestEngine(engine);
     registerBundledTestAppFonts();
     if (!m_cameraSettings) {
         if (!m_peer.listen())
@@ -177,15 +175,10 @@ QString NetworkTestSetup::screenshotFolder() const
 
 bool NetworkTestSetup::setLanguage(const QString &code)
 {
-    QCoreApplication::removeTranslator(&m_translator);
-    const bool loaded = m_translator.load(QStringLiteral(":/i18n/pavocameramanager_%1.qm").arg(code));
-    if (loaded)
-        QCoreApplication::installTranslator(&m_translator);
-    if (m_cameraSettings)
-        m_cameraSettings->retranslateUi();
-    if (m_engine)
-        m_engine->retranslate();
-    return loaded;
+    return m_language.switchTo(m_engine, code, [this] {
+        if (m_cameraSettings)
+            m_cameraSettings->retranslateUi();
+    });
 }
 
 } // namespace pavo::test

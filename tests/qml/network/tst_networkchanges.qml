@@ -74,6 +74,7 @@ Item {
             fixture.ssidDialog.close()
             tryVerify(() => !cameraSettings.busy, 15000)
             fixture.bind("")
+            networkTest.setLanguage("ko")
         }
 
         function pickChannel(channel) {
@@ -411,7 +412,6 @@ Item {
             ]
             compare(shown(fixture.channelDialog, "wifiChannelConfirm"), data.channel)
             compare(shown(fixture.ssidDialog, "wifiSsidConfirm"), data.ssid)
-            networkTest.setLanguage("ko")
         }
 
         function test_congestionEntryFollowsPanel() {

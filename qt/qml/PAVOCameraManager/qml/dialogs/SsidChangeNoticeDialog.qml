@@ -16,9 +16,7 @@ ThemedDialog {
     property bool unregistered: true
     property string refusal: ""
 
-    readonly property real noticeHeaderHeight: headerHeight
     readonly property real noticeBodyHeight: ssidChangeNoticeBodyColumn.implicitHeight + 2 * Theme.spacingMd
-    readonly property real noticeFooterHeight: footerHeight
 
     width: Theme.dialogWidth
     heading: qsTranslate("Main", "카메라 네트워크 이름 변경")

@@ -79,6 +79,7 @@ Rectangle {
 
             RecordingSettingsTab {
                 id: recordingTab
+                drawer: panel.drawer
             }
         }
     }

@@ -230,15 +230,6 @@ Item {
     readonly property alias networkDrafts: networkDrafts
     readonly property alias deviceTab: panel.deviceTab
 
-    function clearSsidDraft() { networkDrafts.clearSsidDraft() }
-    function syncSsidSuffixFromService() { networkDrafts.syncSsidSuffixFromService() }
-    function syncDraftWifiChannel() { networkDrafts.syncDraftWifiChannel() }
-    function prefillSsidWifiPassword() { networkDrafts.prefillSsidWifiPassword() }
-    function requestWifiChannelApply() { networkDrafts.requestWifiChannelApply() }
-    function requestWifiSsidApply() { networkDrafts.requestWifiSsidApply() }
-    function normalizeSsidSuffix(text) { return networkDrafts.normalizeSsidSuffix(text) }
-
-    readonly property string wifiSsidPrefix: networkDrafts.wifiSsidPrefix
     property alias draftSsid: networkDrafts.draftSsid
     property alias draftWifiChannel: networkDrafts.draftWifiChannel
     readonly property string draftWifiSsid: networkDrafts.draftWifiSsid
@@ -340,6 +331,24 @@ Item {
         resetDeviceDrafts()
         if (tabIndex > 1)
             tabIndex = 0
+    }
+
+    // Opens the drawer on a camera from a slot, or switches the open drawer
+    // to it: the target first, then the manager's selection. A switch clears
+    // the bound id, so the same camera from another slot binds again; the
+    // bound id then keeps the selection's change from binding twice.
+    function showCamera(cameraId, slotId) {
+        const switchingWhileOpen = open
+        if (switchingWhileOpen)
+            boundCameraId = ""
+        targetCameraId = cameraId
+        targetSlotId = slotId ? slotId : ""
+        if (camera.selectedCameraId !== cameraId)
+            camera.selectCamera(cameraId)
+        if (switchingWhileOpen)
+            bindSelected()
+        else
+            open = true
     }
 
     function setDrawerRecordingOutputProfile(key) {

@@ -11,6 +11,9 @@ import PAVOCameraManager
 Flickable {
     id: page
 
+    // The drawer whose state the page's sections show.
+    required property var drawer
+
     // Pixels per wheel notch.
     property real wheelStep: 48
 
@@ -19,13 +22,13 @@ Flickable {
         contentY = Math.max(0, Math.min(bottom, contentY + delta))
     }
 
-    enabled: drawer.panelControlsEnabled
+    enabled: page.drawer.panelControlsEnabled
     opacity: enabled ? 1.0 : 0.55
     clip: true
     interactive: false
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
-    contentWidth: width - drawer.scrollGutter
+    contentWidth: width - page.drawer.scrollGutter
 
     ScrollBar.vertical: ThemedScrollBar { }
 

@@ -8,8 +8,9 @@ import PAVOCameraManager
 // only its pan and its elapsed-time refresh counter.
 //
 // Its parts are components of their own in this folder (CameraTile*): the
-// surface and the action row are given the tile and follow its state, the
-// chips and the unassign button only the values they show.
+// action row is given the tile and follows its state; the surface, the chips
+// and the unassign button get only the values they show, and the surface
+// and the button ask through signals of their own.
 Item {
     id: tile
     objectName: "cameraTile"
@@ -79,7 +80,6 @@ Item {
     readonly property real topBandHeight: Theme.tileBandTop
     readonly property real bottomBandHeight: Theme.bottomControlRowHeight
     readonly property real videoGap: Theme.spacingSm
-    readonly property real tileFabSize: Theme.tileFabSize
     readonly property real chipHeight: Theme.tileChipHeight
     readonly property real effectiveViewScale: Math.max(Theme.cameraViewZoomMin,
                                                         Math.min(Theme.cameraViewZoomMax, viewScale))
@@ -145,12 +145,35 @@ Item {
     // bright; the connecting and failure chrome is dimmed with the rest.
     CameraTileSurface {
         id: videoArea
-        tile: tile
         width: tile.videoW
         height: tile.videoH
         x: Math.round((tile.width - width) / 2)
         y: Math.round(tile.reservedTop + (tile.availH - height) / 2)
         z: (tile.settingsOpen && tile.isStreaming) ? 51 : 0
+        cameraId: tile.cameraId
+        tick: tile.tick
+        isStreaming: tile.isStreaming
+        viewScale: tile.effectiveViewScale
+        panX: tile.panX
+        panY: tile.panY
+        digitalZoomEnabled: tile.digitalZoomEnabled
+        panEnabled: tile.panEnabled
+        compactConnecting: tile.compactConnecting
+        fullscreenActionEnabled: tile.fullscreenActionEnabled
+        showConnectionFailure: tile.showConnectionFailure
+        showWirelessWifiCta: tile.showWirelessWifiCta
+        wifiReconnectActionEnabled: tile.wifiReconnectActionEnabled
+        onWidthChanged: tile.clampPan()
+        onHeightChanged: tile.clampPan()
+        onClicked: tile.clicked()
+        onZoomRequested: tile.zoomRequested()
+        onViewScaleStepRequested: (delta) => tile.viewScaleStepRequested(delta)
+        onPanRequested: (x, y) => {
+            tile.panX = x
+            tile.panY = y
+            tile.clampPan()
+        }
+        onWifiReconnectRequested: tile.wifiReconnectRequested(tile.registeredCameraId)
     }
 
     Item {
@@ -175,10 +198,9 @@ Item {
         x: tile.width - Theme.spacingSm - width
         y: Theme.spacingSm
         z: 5
-        width: tile.chipHeight
-        height: tile.chipHeight
+        size: tile.chipHeight
         visible: !tile.fullscreenView
-        unassignEnabled: tile.unassignEnabled
+        actionEnabled: tile.unassignEnabled
         onActivated: tile.closeRequested()
     }
 

@@ -20,7 +20,6 @@ Row {
     TileFabButton {
         id: recordButton
         objectName: "recordButton"
-        size: tileFabRow.tile.tileFabSize
         actionEnabled: tileFabRow.tile.recordEnabled
         accessibleName: tileFabRow.tile.recording ? qsTranslate("CameraTile", "녹화 중지")
                                                   : qsTranslate("CameraTile", "녹화 시작")
@@ -49,7 +48,6 @@ Row {
     TileFabButton {
         id: settingsButton
         objectName: "settingsButton"
-        size: tileFabRow.tile.tileFabSize
         actionEnabled: tileFabRow.tile.settingsActionEnabled
         accessibleName: qsTranslate("CameraTile", "카메라 설정 열기")
         color: pressed ? Theme.controlPressed : hovered ? Theme.surfaceRaised : Theme.overlayVideo
@@ -70,7 +68,6 @@ Row {
     TileFabButton {
         id: fullscreenButton
         objectName: "fullscreenButton"
-        size: tileFabRow.tile.tileFabSize
         actionEnabled: tileFabRow.tile.fullscreenActionEnabled
         hoverWhileDisabled: true
         accessibleName: tileFabRow.tile.fullscreenView ? qsTranslate("CameraTile", "전체화면 해제")

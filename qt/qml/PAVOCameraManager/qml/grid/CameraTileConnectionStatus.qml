@@ -10,9 +10,13 @@ Column {
     id: connectionStatusColumn
     objectName: "connectionStatusColumn"
 
-    required property Item tile
+    required property bool showConnectionFailure
+    required property bool showWirelessWifiCta
+    required property bool wifiReconnectActionEnabled
     // The widest a line may be: the surface less its margins.
     required property real maxTextWidth
+
+    signal wifiReconnectRequested()
 
     spacing: Theme.spacingSm
 
@@ -22,7 +26,7 @@ Column {
         width: 40
         height: 40
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: !connectionStatusColumn.tile.showConnectionFailure
+        visible: !connectionStatusColumn.showConnectionFailure
     }
 
     Label {
@@ -32,9 +36,9 @@ Column {
         width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: connectionStatusColumn.tile.showConnectionFailure ? qsTranslate("CameraTile", "연결 실패")
-                                                               : qsTranslate("CameraTile", "연결 중…")
-        color: connectionStatusColumn.tile.showConnectionFailure ? Theme.dangerText : Theme.textSecondary
+        text: connectionStatusColumn.showConnectionFailure ? qsTranslate("CameraTile", "연결 실패")
+                                                           : qsTranslate("CameraTile", "연결 중…")
+        color: connectionStatusColumn.showConnectionFailure ? Theme.dangerText : Theme.textSecondary
         font.pixelSize: Theme.fontSizeBody
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -44,7 +48,7 @@ Column {
         id: wirelessWifiHintLabel
         objectName: "wirelessWifiHintLabel"
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: connectionStatusColumn.tile.showWirelessWifiCta
+        visible: connectionStatusColumn.showWirelessWifiCta
         width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -59,8 +63,8 @@ Column {
         id: wirelessWifiReconnectButton
         objectName: "wirelessWifiReconnectButton"
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: connectionStatusColumn.tile.showWirelessWifiCta
-        enabled: connectionStatusColumn.tile.wifiReconnectActionEnabled
+        visible: connectionStatusColumn.showWirelessWifiCta
+        enabled: connectionStatusColumn.wifiReconnectActionEnabled
         width: Math.min(implicitWidth, connectionStatusColumn.maxTextWidth)
         leftPadding: Theme.spacingMd
         rightPadding: Theme.spacingMd
@@ -96,9 +100,8 @@ Column {
         }
 
         onClicked: {
-            const tile = connectionStatusColumn.tile
-            if (tile.wifiReconnectActionEnabled)
-                tile.wifiReconnectRequested(tile.registeredCameraId)
+            if (connectionStatusColumn.wifiReconnectActionEnabled)
+                connectionStatusColumn.wifiReconnectRequested()
         }
     }
 }

@@ -6,7 +6,7 @@ import PAVOCameraManager
 // A camera tile's name chip: the status dot, the camera's name, elided past
 // ten syllables or the width the tile's band leaves it, and the connection
 // type badge. Its texts keep the tile's translation context.
-Rectangle {
+TileChip {
     id: onlineStatusChip
     objectName: "onlineStatusChip"
 
@@ -26,10 +26,6 @@ Rectangle {
     readonly property real maxChipWidth: chromeWidth + maxNameWidth
 
     width: Math.min(chipRow.implicitWidth + 2 * Theme.spacingSm, maxChipWidth, availableWidth)
-    radius: height / 2
-    color: Theme.overlayScrimHeavy
-    border.width: 1
-    border.color: Theme.borderFrosted
 
     // Announced by its connection type, not by the camera name.
     Accessible.role: Accessible.StaticText

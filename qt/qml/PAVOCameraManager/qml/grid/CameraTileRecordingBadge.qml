@@ -6,7 +6,7 @@ import PAVOCameraManager
 // A camera tile's recording chip: a blinking dot and the elapsed time while
 // it records, or the warning of a recording in trouble. Its texts keep the
 // tile's translation context.
-Rectangle {
+TileChip {
     id: recordingBadge
     objectName: "recordingBadge"
 
@@ -16,10 +16,6 @@ Rectangle {
 
     visible: recording || warning
     width: recordingRow.implicitWidth + 2 * Theme.spacingSm
-    radius: height / 2
-    color: Theme.overlayScrimHeavy
-    border.width: 1
-    border.color: Theme.borderFrosted
 
     RowLayout {
         id: recordingRow

@@ -4,19 +4,37 @@ import PAVOCameraManager
 
 // A camera tile's video surface: the live image, scaled about its centre by
 // the digital zoom and moved by the pan, or the connection status while
-// there is no picture; the wheel asks for a zoom step, a drag pans a zoomed
-// image and taps select or zoom the tile. The pan is the tile's; the surface
-// writes it and has the tile clamp it.
+// there is no picture; the wheel asks for a zoom step, a drag asks for a pan
+// of a zoomed image and taps select or zoom the tile. The pan is the tile's,
+// which clamps what the drag asks for.
 Item {
     id: videoArea
     objectName: "videoArea"
 
-    required property Item tile
+    required property string cameraId
+    // Advanced by the host for every new preview frame.
+    required property int tick
+    required property bool isStreaming
+    // The digital zoom, already within its bounds.
+    required property real viewScale
+    required property real panX
+    required property real panY
+    required property bool digitalZoomEnabled
+    required property bool panEnabled
+    required property bool compactConnecting
+    required property bool fullscreenActionEnabled
+    required property bool showConnectionFailure
+    required property bool showWirelessWifiCta
+    required property bool wifiReconnectActionEnabled
+
+    signal clicked()
+    signal zoomRequested()
+    signal viewScaleStepRequested(real delta)
+    // The pan a drag reaches, before the tile clamps it.
+    signal panRequested(real x, real y)
+    signal wifiReconnectRequested()
 
     clip: true
-
-    onWidthChanged: videoArea.tile.clampPan()
-    onHeightChanged: videoArea.tile.clampPan()
 
     Rectangle {
         anchors.fill: parent
@@ -28,11 +46,11 @@ Item {
         id: videoImage
         objectName: "videoImage"
         anchors.fill: parent
-        visible: videoArea.tile.isStreaming
+        visible: videoArea.isStreaming
         // Each tick is a new URL and the cache is off, so every new
         // frame is fetched from the provider and none is kept around.
-        source: (videoArea.tile.isStreaming && videoArea.tile.cameraId !== "")
-                ? "image://preview/" + videoArea.tile.cameraId + "?" + videoArea.tile.tick : ""
+        source: (videoArea.isStreaming && videoArea.cameraId !== "")
+                ? "image://preview/" + videoArea.cameraId + "?" + videoArea.tick : ""
         cache: false
         asynchronous: false
         smooth: true
@@ -41,12 +59,12 @@ Item {
             Scale {
                 origin.x: videoImage.width / 2
                 origin.y: videoImage.height / 2
-                xScale: videoArea.tile.effectiveViewScale
-                yScale: videoArea.tile.effectiveViewScale
+                xScale: videoArea.viewScale
+                yScale: videoArea.viewScale
             },
             Translate {
-                x: videoArea.tile.panX
-                y: videoArea.tile.panY
+                x: videoArea.panX
+                y: videoArea.panY
             }
         ]
     }
@@ -54,9 +72,12 @@ Item {
     CameraTileConnectionStatus {
         anchors.centerIn: parent
         z: 3
-        visible: !videoArea.tile.isStreaming
-        tile: videoArea.tile
+        visible: !videoArea.isStreaming
+        showConnectionFailure: videoArea.showConnectionFailure
+        showWirelessWifiCta: videoArea.showWirelessWifiCta
+        wifiReconnectActionEnabled: videoArea.wifiReconnectActionEnabled
         maxTextWidth: Math.max(0, videoArea.width - 2 * Theme.spacingMd)
+        onWifiReconnectRequested: videoArea.wifiReconnectRequested()
     }
 
     // Every event is one step, whatever its angle: a wheel notch and each
@@ -66,7 +87,7 @@ Item {
         id: wheelZoom
         objectName: "wheelZoom"
         target: null
-        enabled: videoArea.tile.digitalZoomEnabled && videoArea.tile.isStreaming
+        enabled: videoArea.digitalZoomEnabled && videoArea.isStreaming
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onWheel: (event) => {
             const dy = event.angleDelta.y
@@ -74,7 +95,7 @@ Item {
                 event.accepted = false
                 return
             }
-            videoArea.tile.viewScaleStepRequested(dy > 0 ? Theme.cameraViewZoomStep : -Theme.cameraViewZoomStep)
+            videoArea.viewScaleStepRequested(dy > 0 ? Theme.cameraViewZoomStep : -Theme.cameraViewZoomStep)
             event.accepted = true
         }
     }
@@ -86,29 +107,27 @@ Item {
         id: panDrag
         objectName: "panDrag"
         target: null
-        enabled: videoArea.tile.panEnabled
+        enabled: videoArea.panEnabled
 
         property real startPanX: 0
         property real startPanY: 0
 
         onActiveChanged: {
             if (active) {
-                startPanX = videoArea.tile.panX
-                startPanY = videoArea.tile.panY
+                startPanX = videoArea.panX
+                startPanY = videoArea.panY
             }
         }
         onTranslationChanged: {
             if (!active)
                 return
-            videoArea.tile.panX = startPanX + translation.x
-            videoArea.tile.panY = startPanY + translation.y
-            videoArea.tile.clampPan()
+            videoArea.panRequested(startPanX + translation.x, startPanY + translation.y)
         }
     }
 
     HoverHandler {
         objectName: "panCursor"
-        enabled: videoArea.tile.panEnabled
+        enabled: videoArea.panEnabled
         cursorShape: panDrag.active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
     }
 
@@ -117,11 +136,11 @@ Item {
     TapHandler {
         id: surfaceTap
         objectName: "surfaceTap"
-        enabled: !videoArea.tile.compactConnecting && !videoArea.tile.showWirelessWifiCta
-        onTapped: videoArea.tile.clicked()
+        enabled: !videoArea.compactConnecting && !videoArea.showWirelessWifiCta
+        onTapped: videoArea.clicked()
         onDoubleTapped: {
-            if (videoArea.tile.fullscreenActionEnabled)
-                videoArea.tile.zoomRequested()
+            if (videoArea.fullscreenActionEnabled)
+                videoArea.zoomRequested()
         }
     }
 }

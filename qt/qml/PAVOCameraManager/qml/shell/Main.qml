@@ -189,24 +189,14 @@ Page {
         if (isBlank(cameraId))
             return
         const slot = isBlank(slotId) ? "" : slotId
-        // The target fields are set at once below; the bound id only later,
-        // when the drawer binds, so it cannot tell a repeat request.
+        // The drawer sets the target fields at once; the bound id only later,
+        // when it binds, so the bound id cannot tell a repeat request.
         if (settingsDrawer.open && settingsDrawer.targetCameraId === cameraId
                 && settingsDrawer.targetSlotId === slot) {
             settingsDrawer.open = false
             return
         }
-        const switchingWhileOpen = settingsDrawer.open
-        if (switchingWhileOpen)
-            settingsDrawer.boundCameraId = ""
-        settingsDrawer.targetCameraId = cameraId
-        settingsDrawer.targetSlotId = slot
-        if (camera.selectedCameraId !== cameraId)
-            camera.selectCamera(cameraId)
-        if (switchingWhileOpen)
-            settingsDrawer.bindSelected()
-        else
-            settingsDrawer.open = true
+        settingsDrawer.showCamera(cameraId, slot)
     }
 
     // ---------------------------------------------------------------- recording

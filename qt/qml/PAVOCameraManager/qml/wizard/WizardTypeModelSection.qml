@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import PAVOCameraManager
 
@@ -15,19 +14,10 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: Theme.spacingMd
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        spacing: Theme.spacingXs
-
-        Label {
-            objectName: "wizardHint"
-            Layout.fillWidth: true
-            text: qsTranslate("Main", "연결 방식과 모델을 선택한 뒤 등록하세요.")
-            textFormat: Text.PlainText
-            color: Theme.textMutedOverlay
-            font.pixelSize: Theme.fontSizeCaption
-            wrapMode: Text.WordWrap
-        }
+    WizardHint {
+        objectName: "wizardHint"
+        text: qsTranslate("Main", "연결 방식과 모델을 선택한 뒤 등록하세요.")
+        color: Theme.textMutedOverlay
     }
 
     WizardSectionLabel { text: qsTranslate("Main", "연결 방식") }

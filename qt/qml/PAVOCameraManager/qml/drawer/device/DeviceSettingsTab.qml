@@ -9,9 +9,6 @@ SettingsTabPage {
     id: page
     objectName: "deviceSettingsTab"
 
-    // The drawer whose drafts, flags and functions the sections use.
-    required property var drawer
-
     readonly property alias imageCol: imageCol
     readonly property alias portSection: portSection
     readonly property alias footer: footer

@@ -132,11 +132,6 @@ QtObject {
         writeSsidField(suffix)
     }
 
-    // The frame still calls this after a bind; the camera keeps its
-    // password under a new name, so there is nothing to fill in.
-    function prefillSsidWifiPassword() {
-    }
-
     function clearSsidDraft() {
         draftSsid = ""
         writeSsidField("")

@@ -6,7 +6,12 @@ import PAVOCameraManager
 // store by syncPreset, and the note that appears once the recording queue
 // has dropped frames. Its texts keep the tab's translation context.
 Column {
+    id: section
     objectName: "encodingQualitySection"
+
+    // The drawer whose recording state and choices the section shows.
+    required property var drawer
+
     width: parent.width
     spacing: Theme.settingsSectionTitleToDesc
 
@@ -26,14 +31,14 @@ Column {
         width: parent.width
         height: encodingQualityCombo.implicitHeight + Theme.settingsSectionDescToControl
 
-        ToolTip.visible: encodingQualityHover.hovered && !drawer.encodingQualitySelectable
-        ToolTip.text: drawer.encodingQualityDisabledTooltip
+        ToolTip.visible: encodingQualityHover.hovered && !section.drawer.encodingQualitySelectable
+        ToolTip.text: section.drawer.encodingQualityDisabledTooltip
         ToolTip.delay: 500
 
         HoverHandler {
             id: encodingQualityHover
             objectName: "encodingQualityHover"
-            enabled: !drawer.encodingQualitySelectable && drawer.panelControlsEnabled
+            enabled: !section.drawer.encodingQualitySelectable && section.drawer.panelControlsEnabled
         }
 
         SettingsComboBox {
@@ -44,11 +49,11 @@ Column {
 
             function syncPreset() {
                 syncing = true
-                let current = drawer.drawerRecordingQualityPreset
+                let current = section.drawer.drawerRecordingQualityPreset
                 if (current === "auto" || current === "")
                     current = "standard"
                 currentIndex = 0
-                const index = drawer.encodingQualityModel.findIndex(row => row.key === current)
+                const index = section.drawer.encodingQualityModel.findIndex(row => row.key === current)
                 if (index >= 0)
                     currentIndex = index
                 syncing = false
@@ -58,14 +63,15 @@ Column {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             textRole: "label"
-            model: drawer.encodingQualityModel
-            enabled: drawer.panelControlsEnabled && !drawer.cameraRecording && !drawer.recordingPending
-                && drawer.encodingQualitySelectable
+            model: section.drawer.encodingQualityModel
+            enabled: section.drawer.panelControlsEnabled && !section.drawer.cameraRecording
+                && !section.drawer.recordingPending
+                && section.drawer.encodingQualitySelectable
 
             onActivated: (index) => {
                 const row = modelItemAt(index)
                 if (!syncing && row)
-                    drawer.setDrawerRecordingQualityPreset(row.key)
+                    section.drawer.setDrawerRecordingQualityPreset(row.key)
             }
             onModelChanged: syncPreset()
 
@@ -80,7 +86,7 @@ Column {
             }
 
             Connections {
-                target: drawer
+                target: section.drawer
                 function onSelectedCameraIdChanged() { Qt.callLater(encodingQualityCombo.syncPreset) }
                 function onRecordingPrefsSlotIndexChanged() { Qt.callLater(encodingQualityCombo.syncPreset) }
             }
@@ -89,7 +95,7 @@ Column {
 
     DrawerSectionNote {
         objectName: "queueDropNote"
-        readonly property int drops: Number(drawer.recInfo.recordingQueueDrops) || 0
+        readonly property int drops: Number(section.drawer.recInfo.recordingQueueDrops) || 0
         visible: drops > 0
         color: Theme.warningText
         text: qsTranslate("RecordingSettingsTab", "녹화 큐 드롭: %1 — 영상 품질을 표준/절약으로 선택하세요.").arg(drops)

@@ -8,7 +8,12 @@ import PAVOCameraManager
 // is replaced by the one that fits the camera. Its texts keep the tab's
 // translation context.
 Column {
+    id: section
     objectName: "outputProfileSection"
+
+    // The drawer whose recording state and choices the section shows.
+    required property var drawer
+
     width: parent.width
     spacing: Theme.settingsSectionTitleToDesc
 
@@ -29,14 +34,14 @@ Column {
         height: outputProfileCombo.implicitHeight + Theme.settingsSectionDescToControl
 
         ToolTip.visible: outputProfileHover.hovered
-        ToolTip.text: drawer.outputProfileDisabledTooltip
+        ToolTip.text: section.drawer.outputProfileDisabledTooltip
         ToolTip.delay: 500
 
         HoverHandler {
             id: outputProfileHover
             objectName: "outputProfileHover"
-            enabled: drawer.isWireless && !camera.recordingReencodeAvailable()
-                && drawer.drawerRecordingOutputProfile !== "original"
+            enabled: section.drawer.isWireless && !camera.recordingReencodeAvailable()
+                && section.drawer.drawerRecordingOutputProfile !== "original"
         }
 
         SettingsComboBox {
@@ -49,15 +54,15 @@ Column {
             // re-encoded to any profile, which needs a decoder and
             // an encoder.
             function profileEnabled(key) {
-                return !drawer.isWireless || camera.recordingReencodeAvailable()
+                return !section.drawer.isWireless || camera.recordingReencodeAvailable()
             }
 
             function profileInModel(key) {
-                return drawer.outputProfileModel.some(row => row.key === key)
+                return section.drawer.outputProfileModel.some(row => row.key === key)
             }
 
             function indexOfKey(key) {
-                return drawer.outputProfileModel.findIndex(row => row.key === key)
+                return section.drawer.outputProfileModel.findIndex(row => row.key === key)
             }
 
             // A write here makes the store signal at once, which runs
@@ -65,15 +70,15 @@ Column {
             // writes nothing.
             function syncProfile() {
                 syncing = true
-                let current = drawer.drawerRecordingOutputProfile
+                let current = section.drawer.drawerRecordingOutputProfile
                 const legacy = current === "auto" || current === "original" || current === "source"
                     || current === "native"
                 if (legacy || !profileInModel(current)) {
-                    const preferred = drawer.preferredOutputProfileKey()
+                    const preferred = section.drawer.preferredOutputProfileKey()
                     if (preferred !== "") {
                         current = preferred
-                        if (drawer.drawerRecordingOutputProfile !== preferred)
-                            drawer.setDrawerRecordingOutputProfile(preferred)
+                        if (section.drawer.drawerRecordingOutputProfile !== preferred)
+                            section.drawer.setDrawerRecordingOutputProfile(preferred)
                     }
                 }
                 currentIndex = 0
@@ -87,15 +92,16 @@ Column {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             textRole: "label"
-            model: drawer.outputProfileModel
-            enabled: drawer.panelControlsEnabled && !drawer.cameraRecording && !drawer.recordingPending
+            model: section.drawer.outputProfileModel
+            enabled: section.drawer.panelControlsEnabled && !section.drawer.cameraRecording
+                && !section.drawer.recordingPending
 
             // A row of an unavailable profile, reached with the
             // keyboard, writes nothing and the stored one returns.
             onActivated: (index) => {
                 const row = modelItemAt(index)
                 if (!syncing && row && profileEnabled(row.key))
-                    drawer.setDrawerRecordingOutputProfile(row.key)
+                    section.drawer.setDrawerRecordingOutputProfile(row.key)
                 else
                     syncProfile()
             }
@@ -172,7 +178,7 @@ Column {
             // These change inside the drawer's binding updates: the
             // sync, which may write the store, waits for them to end.
             Connections {
-                target: drawer
+                target: section.drawer
                 function onSelectedCameraIdChanged() { Qt.callLater(outputProfileCombo.syncProfile) }
                 function onRecordingPrefsSlotIndexChanged() { Qt.callLater(outputProfileCombo.syncProfile) }
                 function onFormatsRevChanged() { Qt.callLater(outputProfileCombo.syncProfile) }

@@ -6,10 +6,15 @@ import PAVOCameraManager
 // operator cannot choose. Built but never shown: the output profile alone
 // decides what is recorded. Its texts keep the tab's translation context.
 Column {
+    id: section
     objectName: "readonlyFormatSection"
+
+    // The drawer whose recording state and choices the section shows.
+    required property var drawer
+
     width: parent.width
     spacing: Theme.spacingSm
-    visible: false && drawer.formatReadOnly
+    visible: false && section.drawer.formatReadOnly
 
     DrawerSectionTitle {
         text: qsTranslate("RecordingSettingsTab", "카메라 해상도 / FPS")
@@ -23,7 +28,7 @@ Column {
         height: readonlyFormatRow.implicitHeight
 
         ToolTip.visible: formatReadonlyHover.hovered
-        ToolTip.text: drawer.formatReadOnlyTooltip
+        ToolTip.text: section.drawer.formatReadOnlyTooltip
         ToolTip.delay: 500
 
         Row {
@@ -44,7 +49,7 @@ Column {
                     textRole: "label"
                     currentIndex: 0
                     model: {
-                        const resolution = drawer.recInfo.resolution
+                        const resolution = section.drawer.recInfo.resolution
                         const label = (typeof resolution === "string" && resolution !== "") ? resolution : "—"
                         return [{ label: label }]
                     }
@@ -62,7 +67,10 @@ Column {
                     enabled: false
                     textRole: "label"
                     currentIndex: 0
-                    model: [{ label: drawer.recInfo.fps ? String(drawer.recInfo.fps) + " fps" : "—" }]
+                    model: {
+                        const fps = section.drawer.recInfo.fps
+                        return [{ label: fps ? String(fps) + " fps" : "—" }]
+                    }
                 }
             }
         }
@@ -70,7 +78,7 @@ Column {
         HoverHandler {
             id: formatReadonlyHover
             objectName: "formatReadonlyHover"
-            enabled: drawer.formatReadOnly
+            enabled: section.drawer.formatReadOnly
         }
     }
 }

@@ -19,24 +19,24 @@ SettingsTabPage {
     objectName: "recordingSettingsTab"
 
     readonly property alias resolutionCombo: inputModeSection.resolutionCombo
-    readonly property alias fpsCombo: inputModeSection.fpsCombo
 
     contentHeight: recCol.implicitHeight
 
     Column {
         id: recCol
         objectName: "recCol"
-        width: drawer.contentColumnWidth
+        width: recordingTab.drawer.contentColumnWidth
         spacing: Theme.spacingMd
 
-        OutputProfileSection { }
+        OutputProfileSection { drawer: recordingTab.drawer }
 
-        EncodingQualitySection { }
+        EncodingQualitySection { drawer: recordingTab.drawer }
 
-        ReadOnlyFormatSection { }
+        ReadOnlyFormatSection { drawer: recordingTab.drawer }
 
         WiredInputModeSection {
             id: inputModeSection
+            drawer: recordingTab.drawer
         }
 
         // ---------------------------------------------------------------- output status (never shown)
@@ -45,18 +45,19 @@ SettingsTabPage {
             id: qualityLine
             objectName: "recordingQualityLine"
 
-            readonly property string requested: (typeof drawer.recInfo.requestedPreset === "string"
-                                                 && drawer.recInfo.requestedPreset !== "")
-                ? drawer.recInfo.requestedPreset : drawer.drawerRecordingQualityPreset
-            readonly property string applied: (typeof drawer.recInfo.preset === "string" && drawer.recInfo.preset !== "")
-                ? drawer.recInfo.preset : "—"
+            readonly property var recInfo: recordingTab.drawer.recInfo
+            readonly property string requested: (typeof recInfo.requestedPreset === "string"
+                                                 && recInfo.requestedPreset !== "")
+                ? recInfo.requestedPreset : recordingTab.drawer.drawerRecordingQualityPreset
+            readonly property string applied: (typeof recInfo.preset === "string" && recInfo.preset !== "")
+                ? recInfo.preset : "—"
             readonly property bool autoResolved: requested === "auto" && applied !== "auto"
 
             // The quality rows' own labels; "auto" is the legacy id of the
             // standard quality.
             function presetLabel(value) {
                 const key = value === "auto" ? "standard" : value
-                const row = drawer.encodingQualityModel.find(entry => entry.key === key)
+                const row = recordingTab.drawer.encodingQualityModel.find(entry => entry.key === key)
                 return row ? row.label : value
             }
 
@@ -72,7 +73,7 @@ SettingsTabPage {
         Label {
             objectName: "recordingFallbackNotice"
             width: parent.width
-            visible: false && !!drawer.recInfo.fallback
+            visible: false && !!recordingTab.drawer.recInfo.fallback
             text: qsTr("대체 인코더가 사용되었습니다.")
             color: Theme.warningText
             font.pixelSize: Theme.settingsSectionDescSize
@@ -86,10 +87,11 @@ SettingsTabPage {
 
         Label {
             objectName: "recordingFileLine"
+            readonly property var filePath: recordingTab.drawer.recInfo.filePath
             width: parent.width
             visible: false
-            text: (typeof drawer.recInfo.filePath === "string" && drawer.recInfo.filePath !== "")
-                ? drawer.fileNameOnly(drawer.recInfo.filePath) : qsTr("(녹화 중이 아님)")
+            text: (typeof filePath === "string" && filePath !== "")
+                ? recordingTab.drawer.fileNameOnly(filePath) : qsTr("(녹화 중이 아님)")
             textFormat: Text.PlainText
             color: Theme.textSecondary
             font.pixelSize: Theme.settingsSectionDescSize

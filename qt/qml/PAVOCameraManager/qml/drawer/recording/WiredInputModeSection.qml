@@ -9,13 +9,16 @@ import PAVOCameraManager
 // mode; the combos keep following the camera's format all the same. Its
 // texts keep the tab's translation context.
 Column {
-    readonly property alias resolutionCombo: resolutionCombo
-    readonly property alias fpsCombo: fpsCombo
-
+    id: section
     objectName: "wiredInputModeSection"
+
+    // The drawer whose recording state and choices the section shows.
+    required property var drawer
+    readonly property alias resolutionCombo: resolutionCombo
+
     width: parent.width
     spacing: Theme.spacingSm
-    visible: false && drawer.formatSelectable
+    visible: false && section.drawer.formatSelectable
 
     DrawerSectionTitle {
         text: qsTranslate("RecordingSettingsTab", "카메라 해상도 / FPS")
@@ -25,7 +28,7 @@ Column {
 
     Label {
         objectName: "inputModeApplyLine"
-        readonly property string applyState: String(drawer.outputStatus.applyState || "")
+        readonly property string applyState: String(section.drawer.outputStatus.applyState || "")
         width: parent.width
         visible: applyState === "applying" || applyState === "failed"
         text: applyState === "applying" ? qsTranslate("RecordingSettingsTab", "선택한 모드를 카메라에 적용하고 검증하는 중입니다…")
@@ -38,7 +41,7 @@ Column {
     Label {
         objectName: "inputModePerformanceLine"
         width: parent.width
-        visible: drawer.outputStatus.health === "degraded" || drawer.outputStatus.health === "error"
+        visible: section.drawer.outputStatus.health === "degraded" || section.drawer.outputStatus.health === "error"
         text: qsTranslate("RecordingSettingsTab", "성능 저하가 지속되고 있습니다. 영상 품질을 표준/절약으로 선택하세요.")
         color: Theme.warningText
         font.pixelSize: Theme.fontSizeCaption
@@ -47,7 +50,7 @@ Column {
 
     Label {
         objectName: "inputModeErrorLine"
-        readonly property string code: String(drawer.outputStatus.errorCode || "")
+        readonly property string code: String(section.drawer.outputStatus.errorCode || "")
         width: parent.width
         visible: code !== ""
         text: qsTranslate("RecordingSettingsTab", "오류: %1").arg(code)
@@ -59,9 +62,9 @@ Column {
 
     Label {
         objectName: "inputModeLoadingLine"
-        readonly property string negotiated: String(drawer.outputStatus.negotiatedLabel || "")
+        readonly property string negotiated: String(section.drawer.outputStatus.negotiatedLabel || "")
         width: parent.width
-        visible: drawer.isWired && drawer.resolutionOptions.length === 0
+        visible: section.drawer.isWired && section.drawer.resolutionOptions.length === 0
         text: negotiated !== "" ? qsTranslate("RecordingSettingsTab", "지원 모드를 불러오는 중이거나 장치가 오프라인입니다. 협상: %1").arg(negotiated)
                                 : qsTranslate("RecordingSettingsTab", "지원 모드를 불러오는 중이거나 장치가 오프라인입니다.")
         textFormat: Text.PlainText
@@ -76,16 +79,16 @@ Column {
 
         property bool syncing: false
         readonly property var currentResolution: {
-            const rows = drawer.resolutionOptions
+            const rows = section.drawer.resolutionOptions
             return currentIndex >= 0 && currentIndex < rows.length ? rows[currentIndex] : null
         }
 
         function syncIndex() {
             syncing = true
-            const format = camera.currentFormat(drawer.selectedCameraId)
+            const format = camera.currentFormat(section.drawer.selectedCameraId)
             let index = 0
             if (format && format.width) {
-                const found = drawer.resolutionOptions.findIndex(
+                const found = section.drawer.resolutionOptions.findIndex(
                     row => row.width === format.width && row.height === format.height)
                 if (found >= 0)
                     index = found
@@ -97,8 +100,9 @@ Column {
 
         width: parent.width
         textRole: "label"
-        model: drawer.resolutionOptions
-        enabled: drawer.panelControlsEnabled && !drawer.cameraRecording && drawer.resolutionOptions.length > 0
+        model: section.drawer.resolutionOptions
+        enabled: section.drawer.panelControlsEnabled && !section.drawer.cameraRecording
+            && section.drawer.resolutionOptions.length > 0
         hoverEnabled: enabled
 
         onActivated: {
@@ -127,10 +131,10 @@ Column {
 
         function syncIndex() {
             syncing = true
-            const format = camera.currentFormat(drawer.selectedCameraId)
+            const format = camera.currentFormat(section.drawer.selectedCameraId)
             let index = 0
             if (format && format.fps) {
-                const found = drawer.fpsOptions.findIndex(row => row.fps === format.fps)
+                const found = section.drawer.fpsOptions.findIndex(row => row.fps === format.fps)
                 if (found >= 0)
                     index = found
             }
@@ -145,14 +149,15 @@ Column {
             const row = modelItemAt(currentIndex)
             if (!row)
                 return
-            camera.applyFormat(drawer.selectedCameraId, resolution.width, resolution.height, row.fps,
+            camera.applyFormat(section.drawer.selectedCameraId, resolution.width, resolution.height, row.fps,
                                row.pixelFormat ? String(row.pixelFormat) : "")
         }
 
         width: parent.width
         textRole: "label"
-        model: drawer.fpsOptions
-        enabled: drawer.panelControlsEnabled && !drawer.cameraRecording && drawer.fpsOptions.length > 0
+        model: section.drawer.fpsOptions
+        enabled: section.drawer.panelControlsEnabled && !section.drawer.cameraRecording
+            && section.drawer.fpsOptions.length > 0
         hoverEnabled: enabled
 
         onActivated: {
@@ -174,7 +179,7 @@ Column {
     Label {
         objectName: "inputModeRecordingNote"
         width: parent.width
-        visible: drawer.cameraRecording
+        visible: section.drawer.cameraRecording
         text: qsTranslate("RecordingSettingsTab", "녹화 중에는 카메라 입력 모드를 변경할 수 없습니다.")
         color: Theme.warningText
         font.pixelSize: Theme.fontSizeCaption
