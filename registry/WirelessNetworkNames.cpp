@@ -31,10 +31,15 @@ QString decodedIfPercent(const QString &trimmed)
 
 // C0, DEL and C1. A camera network name goes into the stable key, log lines
 // and the network manager's argument list; one that holds such a character
-// is no camera's name. Every other character is accepted.
+// is no camera's name. Every other character is accepted. Asked of the text
+// as it came and of its decoded form, before any trimming: "TARK_abcd\n" or
+// "TARK_abcd%0A" trimmed would be "TARK_abcd", another camera's network.
 bool holdsControlCharacter(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    const auto control = [](const QString &t) {
+        return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    return control(text) || (text.contains(QLatin1Char('%')) && control(percentDecoded(text)));
 }
 
 bool isConfigurableSuffixCharacter(QChar c)
@@ -63,11 +68,11 @@ QString prefixedSsid(const QString &ssid)
 
 QString canonicalSsid(const QString &ssid)
 {
+    if (holdsControlCharacter(ssid))
+        return {};
     const QString prefixed = prefixedSsid(ssid);
     if (!prefixed.isEmpty())
-        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength && !holdsControlCharacter(prefixed)
-                   ? prefixed
-                   : QString();
+        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength ? prefixed : QString();
     QString t = ssid.trimmed();
     if (t.isEmpty())
         return {};
@@ -114,9 +119,13 @@ QString ssidFromCameraJson(const QByteArray &body)
         const QString name = QString::fromLatin1(key);
         if (!object.contains(name))
             continue;
-        const QString value = decodedIfPercent(object.value(name).toVariant().toString().trimmed());
-        if (!value.isEmpty())
-            return value;
+        const QString raw = object.value(name).toVariant().toString();
+        const QString value = decodedIfPercent(raw.trimmed());
+        if (value.isEmpty())
+            continue;
+        // Trimmed or decoded, a name with a control character could pass as
+        // another one; as it came, the canonical form refuses it.
+        return holdsControlCharacter(raw) ? raw : value;
     }
     return {};
 }
