@@ -29,19 +29,6 @@ QString decodedIfPercent(const QString &trimmed)
     return trimmed.contains(QLatin1Char('%')) ? percentDecoded(trimmed).trimmed() : trimmed;
 }
 
-// C0, DEL and C1. A camera network name goes into the stable key, log lines
-// and the network manager's argument list; one that holds such a character
-// is no camera's name. Every other character is accepted. Asked of the text
-// as it came and of its decoded form, before any trimming: "TARK_abcd\n" or
-// "TARK_abcd%0A" trimmed would be "TARK_abcd", another camera's network.
-bool holdsControlCharacter(const QString &text)
-{
-    const auto control = [](const QString &t) {
-        return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-    };
-    return control(text) || (text.contains(QLatin1Char('%')) && control(percentDecoded(text)));
-}
-
 bool isConfigurableSuffixCharacter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -49,6 +36,17 @@ bool isConfigurableSuffixCharacter(QChar c)
 }
 
 } // namespace
+
+// A camera network name goes into the stable key, log lines and the network
+// manager's argument list; one that holds such a character is no camera's
+// name. Every other character is accepted.
+bool holdsControlCharacter(const QString &text)
+{
+    const auto control = [](const QString &t) {
+        return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    return control(text) || (text.contains(QLatin1Char('%')) && control(percentDecoded(text)));
+}
 
 bool isSsidDisplayName(const QString &name)
 {

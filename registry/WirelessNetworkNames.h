@@ -13,6 +13,10 @@ namespace pavo::app::wireless {
 inline constexpr int kMinSsidSuffixLength = 8;
 inline constexpr int kMaxSsidSuffixLength = 20;
 
+// A C0, DEL or C1 character in the text as it came or in its percent-decoded
+// form. Asked before anything is trimmed: "TARK_abcd\n" or "TARK_abcd%0A"
+// trimmed would be "TARK_abcd", another camera's network.
+bool holdsControlCharacter(const QString &text);
 // A display name that is the camera's network name ("TARK_...").
 bool isSsidDisplayName(const QString &name);
 // The rename field starts with the current name unless that name is still
