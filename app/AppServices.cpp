@@ -90,11 +90,12 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                          settings->reportWifiSsidChangeOutcome(id, ssid, outcome.unregistered, outcome.refusal);
                      });
     // A network change of a camera that records, or starts or stops a
-    // recording, is refused: its restart would cut the recording.
+    // recording, is refused: its restart would cut the recording. A start
+    // counts from the settings fetch before it, which can take seconds.
     QPointer<CameraManager> manager = m_cameraManager.get();
     settings->setRecordingPredicate([manager](const QString &cameraId, const QString &registeredCameraId) {
         return manager
-            && (manager->isRecording(cameraId) || manager->isRegisteredCameraRecording(registeredCameraId));
+            && (manager->isRecordingInProgress(cameraId) || manager->isRegisteredCameraRecording(registeredCameraId));
     });
 
     m_settingsStore->setQmlEngine(&engine);

@@ -2,6 +2,7 @@
 
 #include "CameraSettingsLog.h"
 #include "ImageSettingsValues.h"
+#include "WirelessNetworkNames.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -179,9 +180,12 @@ std::optional<QString> ssidFromJsonObject(const QJsonObject &json)
     for (const QString &key : ssidKeys()) {
         if (!json.contains(key))
             continue;
-        const QString name = decodeFieldText(json.value(key).toString());
+        const QString raw = json.value(key).toString();
+        const QString name = decodeFieldText(raw);
+        // Trimmed, a name with a control character could pass as another
+        // camera's network; as it came, the canonical form refuses it.
         if (!name.isEmpty())
-            return name;
+            return wireless::holdsControlCharacter(raw) ? raw : name;
     }
     return std::nullopt;
 }

@@ -655,6 +655,10 @@ void CameraManager::setDesktopTools(const DesktopToolPaths &tools, const QProces
 }
 
 bool CameraManager::isRecording(const QString &cameraId) const { return m_recording->isRecording(cameraId); }
+bool CameraManager::isRecordingInProgress(const QString &cameraId) const
+{
+    return m_recording->isRecordingInProgress(cameraId);
+}
 bool CameraManager::isRegisteredCameraRecording(const QString &registeredCameraId) const
 {
     return m_recording->isRegisteredCameraRecording(registeredCameraId);

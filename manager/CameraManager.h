@@ -213,6 +213,9 @@ public:
     // Recording.
     Q_INVOKABLE bool isRecording(const QString &cameraId) const;
     Q_INVOKABLE bool isRegisteredCameraRecording(const QString &registeredCameraId) const;
+    // Starting, recording or stopping, also while the settings of a start
+    // are still being fetched.
+    bool isRecordingInProgress(const QString &cameraId) const;
     Q_INVOKABLE void toggleRecording(const QString &cameraId);
     Q_INVOKABLE void startRecording(const QString &cameraId);
     Q_INVOKABLE void stopRecording(const QString &cameraId);

@@ -29,14 +29,6 @@ QString decodedIfPercent(const QString &trimmed)
     return trimmed.contains(QLatin1Char('%')) ? percentDecoded(trimmed).trimmed() : trimmed;
 }
 
-// C0, DEL and C1. A camera network name goes into the stable key, log lines
-// and the network manager's argument list; one that holds such a character
-// is no camera's name. Every other character is accepted.
-bool holdsControlCharacter(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
 bool isConfigurableSuffixCharacter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -44,6 +36,17 @@ bool isConfigurableSuffixCharacter(QChar c)
 }
 
 } // namespace
+
+// A camera network name goes into the stable key, log lines and the network
+// manager's argument list; one that holds such a character is no camera's
+// name. Every other character is accepted.
+bool holdsControlCharacter(const QString &text)
+{
+    const auto control = [](const QString &t) {
+        return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    return control(text) || (text.contains(QLatin1Char('%')) && control(percentDecoded(text)));
+}
 
 bool isSsidDisplayName(const QString &name)
 {
@@ -63,11 +66,11 @@ QString prefixedSsid(const QString &ssid)
 
 QString canonicalSsid(const QString &ssid)
 {
+    if (holdsControlCharacter(ssid))
+        return {};
     const QString prefixed = prefixedSsid(ssid);
     if (!prefixed.isEmpty())
-        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength && !holdsControlCharacter(prefixed)
-                   ? prefixed
-                   : QString();
+        return prefixed.size() - kSsidPrefix.size() <= kMaxSsidSuffixLength ? prefixed : QString();
     QString t = ssid.trimmed();
     if (t.isEmpty())
         return {};
@@ -114,9 +117,13 @@ QString ssidFromCameraJson(const QByteArray &body)
         const QString name = QString::fromLatin1(key);
         if (!object.contains(name))
             continue;
-        const QString value = decodedIfPercent(object.value(name).toVariant().toString().trimmed());
-        if (!value.isEmpty())
-            return value;
+        const QString raw = object.value(name).toVariant().toString();
+        const QString value = decodedIfPercent(raw.trimmed());
+        if (value.isEmpty())
+            continue;
+        // Trimmed or decoded, a name with a control character could pass as
+        // another one; as it came, the canonical form refuses it.
+        return holdsControlCharacter(raw) ? raw : value;
     }
     return {};
 }

@@ -269,6 +269,12 @@ static bool isActiveRecording(const ActiveCameraRecord &record, const video::Cam
            || status == QLatin1String("warning");
 }
 
+bool RecordingControl::isRecordingInProgress(const QString &cameraId) const
+{
+    const std::optional<ActiveCameraRecord> record = m_links.activeRecord(cameraId);
+    return (record && record->recording) || isRecording(cameraId) || isRecordingBusy(cameraId);
+}
+
 bool RecordingControl::isRegisteredCameraRecording(const QString &registeredCameraId) const
 {
     const QString id = registeredCameraId.trimmed();
@@ -277,7 +283,7 @@ bool RecordingControl::isRegisteredCameraRecording(const QString &registeredCame
     for (const ActiveCameraRecord &record : m_links.activeRecords()) {
         if (record.registeredCameraId.trimmed() != id)
             continue;
-        return record.recording || isRecording(record.id) || isRecordingBusy(record.id);
+        return record.recording || isRecordingInProgress(record.id);
     }
     return false;
 }

@@ -89,6 +89,9 @@ public:
     QString preferredRecordingOutputProfileForCamera(const QString &cameraId) const;
 
     bool isRecording(const QString &cameraId) const;
+    // Starting (the settings fetch before the start included), recording or
+    // stopping: what must not be cut by a restart of the camera.
+    bool isRecordingInProgress(const QString &cameraId) const;
     bool isRegisteredCameraRecording(const QString &registeredCameraId) const;
     void toggleRecording(const QString &cameraId);
     void startRecording(const QString &cameraId);

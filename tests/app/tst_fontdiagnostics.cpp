@@ -123,6 +123,17 @@ private slots:
         QTest::newRow("line breaks") << "a\nb\r\nc" << "a b  c";
         QTest::newRow("outer blanks") << "  x \n" << "x";
         QTest::newRow("forged pair") << "Ubuntu\nsupported platform=ubuntu" << "Ubuntu supported platform=ubuntu";
+        // Every other control character and the line and paragraph
+        // separators become blanks too: a terminal acts on them.
+        QTest::newRow("tab") << "a\tb=c" << "a b=c";
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "a b";
+        QTest::newRow("escape sequence") << "a\x1b[2J\x1b]0;title\x07" "b" << "a [2J ]0;title b";
+        QTest::newRow("backspace and vertical tab") << "ab\b\bx\vy" << "ab  x y";
+        QTest::newRow("DEL") << "a\x7f" "b" << "a b";
+        QTest::newRow("C1 next line and CSI") << "a\u0085b\u009b2Jc" << "a b 2Jc";
+        QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c" << "a b c";
+        QTest::newRow("controls around") << QStringLiteral("\x1b\t\u0085x\u2029") + QChar(0) << "x";
+        QTest::newRow("other text kept") << "카메라\u00a0~\u00a1\u200b" << "카메라\u00a0~\u00a1\u200b";
     }
 
     void logValuesCannotBreakTheLine()

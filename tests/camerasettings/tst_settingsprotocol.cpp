@@ -165,6 +165,11 @@ private slots:
         QTest::newRow("html value first") << QByteArray("<input value='TARK_Page1234' name='ssid'>") << "TARK_Page1234";
         QTest::newRow("html name first") << QByteArray("<input name=\"ssid\" type=text value=\"TARK_N\">") << "TARK_N";
         QTest::newRow("broken json") << QByteArray("{\"ssid\":") << QString();
+        // Handed on as it came, for the canonical form to refuse.
+        QTest::newRow("json line feed after") << QByteArray(R"({"ssid":"TARK_Cam12345\n"})") << "TARK_Cam12345\n";
+        QTest::newRow("json tab before") << QByteArray(R"({"ssid":"\tTARK_Cam12345"})") << "\tTARK_Cam12345";
+        QTest::newRow("json percent-encoded line feed") << QByteArray(R"({"ssid":"TARK_Cam12345%0A"})")
+                                                        << "TARK_Cam12345%0A";
     }
     void ssid()
     {

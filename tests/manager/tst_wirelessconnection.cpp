@@ -208,12 +208,8 @@ class WirelessConnectionTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (qgetenv("PAVO_TEST_PRIVATE_NETNS") != "1")
-            QSKIP("needs the network namespace of run-with-fake-nmcli.sh --private-net");
-        gst_init(nullptr, nullptr);
-        const QString missing = test::RtspTestServer::missingFactory();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("GStreamer element missing: ") + missing));
+        if (const QString why = test::RtspTestServer::privateNetworkSkipReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QLoggingCategory::setFilterRules(QStringLiteral("pavo.*=true"));
     }
 

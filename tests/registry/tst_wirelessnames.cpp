@@ -32,8 +32,9 @@ private slots:
         QTest::newRow("percent in suffix") << "TARK_%41bc12345" << "TARK_Abc12345";
         QTest::newRow("percent in prefix") << "%54ARK_Abc12345" << "TARK_Abc12345";
         QTest::newRow("percent to nothing") << "%20" << "";
-        // A control character anywhere in the name refuses it; every other
-        // character stays, and white space around it is trimmed as ever.
+        // A control character anywhere in the name refuses it, around it
+        // too: trimmed away it would leave another camera's name. Every other
+        // character stays, and other white space around it is trimmed as ever.
         QTest::newRow("C0 inside") << "TARK_ab\ncd" << "";
         QTest::newRow("escape sequence") << "TARK_ab\x1b[2Jcd" << "";
         QTest::newRow("NUL") << QStringLiteral("TARK_ab") + QChar(0) + QStringLiteral("cd") << "";
@@ -43,7 +44,15 @@ private slots:
         QTest::newRow("C1 last") << "TARK_ab\u009f" << "";
         QTest::newRow("percent-encoded C0") << "TARK_ab%0Dcd" << "";
         QTest::newRow("percent-encoded C1") << "TARK_ab%C2%9Bcd" << "";
-        QTest::newRow("tab around is trimmed") << "\tTARK_abcd\t" << "TARK_abcd";
+        QTest::newRow("tab around is refused") << "\tTARK_abcd\t" << "";
+        QTest::newRow("line feed after") << "TARK_abcd\n" << "";
+        QTest::newRow("percent-encoded line feed after") << "TARK_abcd%0A" << "";
+        QTest::newRow("percent-encoded line feed before") << "%0ATARK_abcd" << "";
+        QTest::newRow("next line before") << "\u0085TARK_abcd" << "";
+        QTest::newRow("unprefixed, carriage return after") << "abcd1234\r" << "";
+        QTest::newRow("unprefixed, percent-encoded tab after") << "abcd1234%09" << "";
+        QTest::newRow("blanks around are trimmed") << "  TARK_abcd\u00a0\u3000" << "TARK_abcd";
+        QTest::newRow("unprefixed, blanks around are trimmed") << " abcd1234 " << "TARK_abcd1234";
         QTest::newRow("no-break space kept") << "TARK_ab\u00a0cd" << "TARK_ab\u00a0cd";
         QTest::newRow("first after C1 kept") << "TARK_\u00a1" << "TARK_\u00a1";
         QTest::newRow("format character kept") << "TARK_a\u202eb" << "TARK_a\u202eb";
@@ -82,16 +91,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blank first key") << QByteArray(R"({"ssid":"  ","SSID":"TARK_Cam12345"})") << "TARK_Cam12345";
-        QTest::newRow("decoded") << QByteArray(R"({"wifiSsid":"TARK_%41bc"})") << "TARK_Abc";
-        QTest::newRow("array") << QByteArray(R"(["TARK_Cam12345"])") << "";
-        QTest::newRow("not json") << QByteArray("ssid=TARK_x") << "";
+        QTest::addColumn<QString>("canonical");
+        QTest::newRow("blank first key") << QByteArray(R"({"ssid":"  ","SSID":"TARK_Cam12345"})") << "TARK_Cam12345"
+                                         << "TARK_Cam12345";
+        QTest::newRow("decoded") << QByteArray(R"({"wifiSsid":"TARK_%41bc"})") << "TARK_Abc" << "TARK_Abc";
+        QTest::newRow("array") << QByteArray(R"(["TARK_Cam12345"])") << "" << "";
+        QTest::newRow("not json") << QByteArray("ssid=TARK_x") << "" << "";
+        // The camera's report is the name most likely to carry one.
+        QTest::newRow("line feed after") << QByteArray(R"({"ssid":"TARK_abcd\n"})") << "TARK_abcd\n" << "";
+        QTest::newRow("percent-encoded line feed after") << QByteArray(R"({"ssid":"TARK_abcd%0A"})") << "TARK_abcd%0A"
+                                                         << "";
+        QTest::newRow("decodes to nothing") << QByteArray(R"({"ssid":"%0A","SSID":"TARK_Cam12345"})")
+                                            << "TARK_Cam12345" << "TARK_Cam12345";
     }
     void networkNameFromCameraJson()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        QCOMPARE(wireless::ssidFromCameraJson(body), expected);
+        QFETCH(QString, canonical);
+        const QString reported = wireless::ssidFromCameraJson(body);
+        QCOMPARE(reported, expected);
+        QCOMPARE(wireless::canonicalSsid(reported), canonical);
     }
 
     void rtspAndHttpAddresses_data()

@@ -88,6 +88,15 @@ QString RtspTestServer::missingFactory()
     return QString();
 }
 
+QString RtspTestServer::privateNetworkSkipReason()
+{
+    if (qgetenv("PAVO_TEST_PRIVATE_NETNS") != "1")
+        return QStringLiteral("needs the network namespace of run-with-fake-nmcli.sh --private-net");
+    gst_init(nullptr, nullptr);
+    const QString missing = missingFactory();
+    return missing.isEmpty() ? QString() : QStringLiteral("GStreamer element missing: ") + missing;
+}
+
 bool RtspTestServer::start(const Stream &stream)
 {
     if (const QString missing = missingFactory(); !missing.isEmpty()) {

@@ -43,6 +43,10 @@ public:
     QString errorString() const;
     // The element factories the stream needs, the first missing one, if any.
     static QString missingFactory();
+    // Empty inside run-with-fake-nmcli.sh --private-net, where a test may
+    // serve a camera on the camera's own address, with every element of the
+    // stream at hand; otherwise why not. Initialises GStreamer.
+    static QString privateNetworkSkipReason();
 
 private:
     struct Impl;
