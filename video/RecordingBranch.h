@@ -73,10 +73,12 @@ public:
     void finalizeRecording(bool keep, const QString &reason, const QString &message);
 
     // An error of the preview while this records: the branch is closed as a
-    // stop closes it. True when a disk-full stop is already under way: it
-    // goes on, so the recording reports the full disk, and the error is to
-    // be reported once the recording has ended.
-    bool onPreviewError(const QString &message);
+    // stop closes it. A lost RTSP connection ends the recording as the end
+    // of its stream does, a disconnection; any other error is the
+    // pipeline's. True when a disk-full stop is already under way: it goes
+    // on, so the recording reports the full disk, and the error is to be
+    // reported once the recording has ended.
+    bool onPreviewError(const QString &message, const PreviewErrorCode &code);
     // The preview stops, its bus handler detached. A running recording is
     // stopped and waited for up to waitMs, drainBus handing over the bus's
     // pending messages every 10 ms; one still not closed then is finalised
