@@ -4,11 +4,39 @@
 #include "TestRegistry.h"
 
 #include <QJsonArray>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <memory>
 
 using pavo::test::RecordedFile;
 using pavo::test::RecordingFixture;
 using pavo::test::RtspTestServer;
 using pavo::test::ScriptedRtspPeer;
+
+namespace {
+
+// Keeps every thread of the global pool busy until it goes.
+class PoolHold
+{
+public:
+    PoolHold()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        m_count = pool->maxThreadCount();
+        for (int i = 0; i < m_count; ++i)
+            pool->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~PoolHold() { m_gate->release(m_count); }
+    PoolHold(const PoolHold &) = delete;
+    PoolHold &operator=(const PoolHold &) = delete;
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_count = 0;
+};
+
+} // namespace
 
 // Recordings of the loopback RTSP camera: the received H.264 stored as it is,
 // or decoded and re-encoded to a profile.
@@ -172,6 +200,44 @@ private slots:
         const RecordedFile file = RecordedFile::read(output);
         QVERIFY2(file.playedToEnd, qPrintable(file.error));
         QVERIFY2(file.decodedFrames >= 40, qPrintable(QString::number(file.decodedFrames)));
+        f.player->stop();
+    }
+
+    // The stream has ended and its file is closing when the frame watchdog
+    // reports the silence that follows: the recording still ends as the
+    // disconnection it is, not with the watchdog's text.
+    void errorWhileTheEndedFileClosesChangesNothing()
+    {
+        RtspTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ScriptedRtspPeer camera(quint16(server.port()));
+        QVERIFY(camera.start());
+        RecordingFixture f(QStringLiteral("cam_wireless_0123456789ae"));
+        pavo::video::RecordingTimings timings;
+        timings.readinessMs = 20000;
+        timings.branchCloseCapMs = 60000;
+        f.player->setRecordingTimings(timings);
+        QVERIFY(f.player->startRtspPreview(camera.url(), 1500));
+        QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 1, 20000);
+        const QString output = f.videoPath(QStringLiteral("ended.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(55));
+        {
+            // Every thread of the pool busy: the branch's close, which runs
+            // there, waits until the watchdog has spoken.
+            PoolHold hold;
+            camera.cutConnections(ScriptedRtspPeer::Cut::Close);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.errors.isEmpty(), 20000);
+            QVERIFY(f.finished.isEmpty());
+            QVERIFY(f.player->recordingState().eosProcessed);
+            QVERIFY(f.errors.first().at(2).value<pavo::video::PreviewErrorCode>().isPlayer(
+                pavo::video::PreviewErrorCode::ConnectTimeout));
+        }
+        QVERIFY(f.waitFinished(1, 40000));
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+        QCOMPARE(f.finishedMessage(), QStringLiteral("연결 해제 — 녹화 종료"));
+        QCOMPARE(f.player->recordingState().lastFinalizeReason, QStringLiteral("pipeline_stop"));
+        QVERIFY(RecordedFile::read(output).playedToEnd);
         f.player->stop();
     }
 
