@@ -53,6 +53,20 @@ GstPtr<T> ref(T *object)
     return GstPtr<T>(object);
 }
 
+// The first of object and its parents, nearest first, for which test is
+// true, held by a reference of its own; empty when none is. Elements inside
+// a bin post under their own names, so who posted a message is asked this
+// way.
+template <typename Test>
+GstPtr<GstObject> selfOrAncestor(GstObject *object, Test test)
+{
+    for (GstPtr<GstObject> current = ref(object); current; current = adopt(gst_object_get_parent(current.get()))) {
+        if (test(current.get()))
+            return current;
+    }
+    return GstPtr<GstObject>();
+}
+
 struct GFreeDeleter
 {
     void operator()(gpointer p) const { g_free(p); }

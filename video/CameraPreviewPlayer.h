@@ -107,6 +107,9 @@ public:
     // Where the metadata folder "recording-meta" goes; the application data
     // folder unless set.
     void setRecordingMetadataDir(const QString &folder) { m_recording->setMetadataDir(folder); }
+    // Where the recording's staging files are published; the global thread
+    // pool unless set. Borrowed: it must outlive every publish started on it.
+    void setRecordingPublishPool(QThreadPool *pool) { m_recording->setPublishPool(pool); }
 
     // Borrowed; the recording branch and tests look into the running pipeline.
     GstElement *pipeline() const { return m_pipeline.get(); }

@@ -21,6 +21,16 @@ QString sourceName(GstMessage *message)
     return gstTextToQString(GST_OBJECT_NAME(GST_MESSAGE_SRC(message)));
 }
 
+// rtspsrc is a bin: its session manager and transports post under their
+// own names.
+bool isInsideCameraSource(GstObject *object)
+{
+    return bool(selfOrAncestor(object, [](GstObject *o) {
+        const char *name = GST_OBJECT_NAME(o);
+        return qstrcmp(name, "rtspsrc") == 0 || qstrcmp(name, "camsrc") == 0;
+    }));
+}
+
 struct ParsedMessage
 {
     GErrorPtr error;
@@ -112,8 +122,9 @@ void PreviewBus::handleShared(PreviewSharedState &shared, GstMessage *message)
                            ? QCoreApplication::translate("pavo::video::CameraPreviewPlayer", "파이프라인 오류")
                            : parsed.text;
         text = previewErrorMessage(text, parsed.debug, isFlowError(parsed.error.get(), message));
-        const PreviewErrorCode errorCode =
+        PreviewErrorCode errorCode =
             PreviewErrorCode::fromGError(parsed.error.get(), rtspStatusOfError(message), parsed.debug);
+        errorCode.fromSource = isInsideCameraSource(GST_MESSAGE_SRC(message));
         const QString domain = errorCode.domain;
         const int code = parsed.error ? parsed.error->code : -1;
 
@@ -269,7 +280,7 @@ void CameraPreviewPlayer::reportPipelineError(const QString &message, const Prev
     // recording's to report, and the stop it asked for goes on; the error
     // still reaches the manager once that recording has ended, or a camera
     // whose stream is gone would stay "streaming" on its last frame.
-    if (m_recording->onPreviewError(message)) {
+    if (m_recording->onPreviewError(message, code)) {
         m_heldError = HeldError{message, code, m_shared->previewSession.load()};
         return;
     }

@@ -39,6 +39,11 @@ bool isDiskFullError(const PreviewErrorCode &code, bool volumeLow)
     return false;
 }
 
+bool isRtspConnectionLoss(const PreviewErrorCode &code)
+{
+    return code.fromSource && code.rtspStatus == 0 && code.is(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ);
+}
+
 int rtspStatusOfError(GstMessage *message)
 {
     const GstStructure *details = nullptr;

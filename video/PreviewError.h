@@ -34,6 +34,9 @@ struct PreviewErrorCode
     // developers and never translated, so it tells apart causes that share
     // a code. Empty for the player's own errors.
     QString debug;
+    // Posted by the camera's source element ("rtspsrc", "camsrc") or by an
+    // element inside it, rather than further down the pipeline.
+    bool fromSource = false;
 
     static PreviewErrorCode fromPlayer(PlayerCode playerCode);
     static PreviewErrorCode fromGError(const GError *error, int rtspStatus = 0, const QString &debug = QString());
@@ -46,6 +49,13 @@ struct PreviewErrorCode
 // recording writes to is low (a sink may report a full disk as a plain write
 // error).
 bool isDiskFullError(const PreviewErrorCode &code, bool volumeLow);
+
+// The RTSP camera's connection broke off mid-stream: a read on it failed
+// with no response status (a refused request carries one). How a camera that
+// goes away shows depends on how its connection ends: closed, its stream
+// ends; reset, rtspsrc reports this error. Only meaningful for an RTSP
+// preview.
+bool isRtspConnectionLoss(const PreviewErrorCode &code);
 
 // The RTSP status that rtspsrc attaches to the details of an error about a
 // response; 0 when the message has none.

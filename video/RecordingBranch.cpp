@@ -35,18 +35,9 @@ quint64 branchGenerationOf(GstObject *object)
 {
     // Elements inside a branch element (an encoder bin's children) belong
     // to the branch as well.
-    GstObject *current = object ? GST_OBJECT(gst_object_ref(object)) : nullptr;
-    while (current) {
-        const quint64 tag = quint64(quintptr(g_object_get_qdata(G_OBJECT(current), branchQuark())));
-        if (tag) {
-            gst_object_unref(current);
-            return tag;
-        }
-        GstObject *parent = gst_object_get_parent(current);
-        gst_object_unref(current);
-        current = parent;
-    }
-    return 0;
+    const auto tagOf = [](GstObject *o) { return quint64(quintptr(g_object_get_qdata(G_OBJECT(o), branchQuark()))); };
+    const GstPtr<GstObject> tagged = selfOrAncestor(object, [&](GstObject *o) { return tagOf(o) != 0; });
+    return tagged ? tagOf(tagged.get()) : 0;
 }
 
 void tagBranchElement(GstElement *element, quint64 generation)
@@ -410,12 +401,25 @@ void RecordingBranch::logRecordingDropStats(const QString &phase)
                              .arg(m_shared->skippedFrames.load());
 }
 
-bool RecordingBranch::onPreviewError(const QString &message)
+bool RecordingBranch::onPreviewError(const QString &message, const PreviewErrorCode &code)
 {
     if (!recordingActive() && !recordingStopping())
         return false;
     if (m_rec.stopReason == QLatin1String("disk_full"))
         return true;
+    // The stream ended at its source and the file is already whole and
+    // closing, as a disconnection: an error that follows (rtspsrc's own
+    // report of the loss, the frame watchdog's) changes nothing about it.
+    if (m_rec.eosProcessed)
+        return false;
+    // A camera that goes away closes its connection or resets it, and which
+    // of the two the client sees is down to timing: rtspsrc ends the stream
+    // on the one and reports a read error on the other. The recording ends
+    // the same way for either.
+    if (PreviewSourceKind(m_shared->sourceKind.load()) == PreviewSourceKind::Rtsp && isRtspConnectionLoss(code)) {
+        requestRecordingStop(QStringLiteral("pipeline_stop"));
+        return false;
+    }
     // The branch still holds what was recorded: it is closed as a stop
     // closes it (end-of-stream through the muxer) and then finalised, so
     // the file keeps its index, instead of being cut off where it stands.

@@ -3,6 +3,7 @@
 #include "GstOwnership.h"
 #include "PreviewError.h"
 #include "PreviewSharedState.h"
+#include "RecordingMetadata.h"
 #include "RecordingProbes.h"
 #include "RecordingState.h"
 
@@ -17,11 +18,10 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
 class QTimer;
 
 namespace pavo::video {
-
-struct RecordingMetadataInput;
 
 // What a recording branch borrows from the preview it hangs on. GUI thread.
 // The elements are the pipeline's; null while no preview runs.
@@ -73,10 +73,12 @@ public:
     void finalizeRecording(bool keep, const QString &reason, const QString &message);
 
     // An error of the preview while this records: the branch is closed as a
-    // stop closes it. True when a disk-full stop is already under way: it
-    // goes on, so the recording reports the full disk, and the error is to
-    // be reported once the recording has ended.
-    bool onPreviewError(const QString &message);
+    // stop closes it. A lost RTSP connection ends the recording as the end
+    // of its stream does, a disconnection; any other error is the
+    // pipeline's. True when a disk-full stop is already under way: it goes
+    // on, so the recording reports the full disk, and the error is to be
+    // reported once the recording has ended.
+    bool onPreviewError(const QString &message, const PreviewErrorCode &code);
     // The preview stops, its bus handler detached. A running recording is
     // stopped and waited for up to waitMs, drainBus handing over the bus's
     // pending messages every 10 ms; one still not closed then is finalised
@@ -96,6 +98,8 @@ public:
     QStringList recordingBranchElementNames() const;
     void setTimings(const RecordingTimings &timings) { m_timings = timings; }
     void setMetadataDir(const QString &folder) { m_metadataDir = folder; }
+    // Borrowed; must outlive every publish started on it.
+    void setPublishPool(QThreadPool *pool) { m_publishPool = pool; }
 
     // Reports of streaming threads and of the close worker, posted to the
     // GUI thread.
@@ -152,6 +156,10 @@ private:
         bool hasContent = false;
         bool published = false;
         bool ok = false;
+        // The metadata of the file as the recording stopped: the player may
+        // have stopped, or started another preview, before its publishing
+        // is done.
+        RecordingMetadataInput described;
     };
 
     QString cameraId() const { return m_shared->cameraId; }
@@ -249,7 +257,7 @@ private:
     RecordingMetadataInput describeRecordingFile() const;
     void writeMetadataFile(const QString &path, RecordingMetadataInput in, const QString &reason, bool ok,
                            const QString &message, const QString &output, const QString &kept);
-    void writeRecordingMetadata(const QString &reason, bool ok, const QString &message, const QString &keptStaging);
+    void writeRecordingMetadata(const FinalizeOutcome &end);
     void emitRecordingBusy();
 
     // Watchdogs, fallback and free space.
@@ -280,6 +288,8 @@ private:
     QTimer *m_segmentCloseTimer = nullptr;
     std::deque<PendingPublish> m_publishJobs;
     QFuture<void> m_lastPublish;
+    // Where staging files are published; the global pool when null.
+    QThreadPool *m_publishPool = nullptr;
 };
 
 // The caps of a pad as log lines show them: current caps, else the result of

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -364,10 +365,13 @@ void RecordingBranch::publishOnPool(const QString &staging, const QString &outpu
     auto job = std::make_shared<PublishJob>();
     m_publishJobs.push_back({job, std::move(then)});
     const QFuture<void> previous = m_lastPublish;
-    m_lastPublish = QtConcurrent::run([job, previous, staging, output, shared = m_shared] {
-        // One file's rename or copy at a time, so two recordings never
-        // compete for the disk. The order in which outcomes are told comes
-        // from m_publishJobs, not from this wait.
+    QThreadPool *pool = m_publishPool ? m_publishPool : QThreadPool::globalInstance();
+    m_lastPublish = QtConcurrent::run(pool, [job, previous, staging, output, shared = m_shared] {
+        // This branch's files are renamed or copied one at a time (the file
+        // an encoder fallback closed before the one that followed it), so a
+        // camera's files never compete with each other for the disk; other
+        // cameras' files are published alongside. The order in which
+        // outcomes are told comes from m_publishJobs, not from this wait.
         QFuture<void>(previous).waitForFinished();
         QElapsedTimer elapsed;
         elapsed.start();
@@ -444,6 +448,8 @@ void RecordingBranch::finalizeRecording(bool keep, const QString &reason, const 
     end.message = givenMessage.isEmpty() ? m_rec.stopMessage : givenMessage;
     end.eosProcessed = m_rec.eosProcessed;
     end.branchClosed = m_rec.branchClosed;
+    if (keep)
+        end.described = describeRecordingFile();
 
     const QString &staging = end.staging;
     const qint64 stagingBytes = staging.isEmpty() ? 0 : QFileInfo(staging).size();
@@ -556,7 +562,7 @@ void RecordingBranch::endFinalize(FinalizeOutcome end)
     }
     m_rec.outputPath = end.output;
     if (end.keep && !end.output.isEmpty())
-        writeRecordingMetadata(end.reason, end.ok, end.message, end.kept);
+        writeRecordingMetadata(end);
 
     const bool wasActive = m_shared->recordingRunning.exchange(false);
     const bool wasStopping = m_shared->recordingBusy.exchange(false);

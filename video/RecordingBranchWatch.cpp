@@ -356,13 +356,12 @@ void RecordingBranch::writeMetadataFile(const QString &path, RecordingMetadataIn
     writeRecordingMetadataFile(path, buildRecordingMetadata(in));
 }
 
-void RecordingBranch::writeRecordingMetadata(const QString &reason, bool ok, const QString &message,
-                                             const QString &keptStaging)
+void RecordingBranch::writeRecordingMetadata(const FinalizeOutcome &end)
 {
     if (m_rec.outputPath.isEmpty())
         return;
     const QString path = claimMetadataPath();
-    writeMetadataFile(path, describeRecordingFile(), reason, ok, message, m_rec.outputPath, keptStaging);
+    writeMetadataFile(path, end.described, end.reason, end.ok, end.message, m_rec.outputPath, end.kept);
 }
 
 } // namespace pavo::video

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include <utility>
 
 namespace pavo::test {
@@ -171,6 +173,8 @@ void ScriptedRtspPeer::relay(QTcpSocket *socket)
     Connection &connection = *it;
     QByteArray &buffer = connection.pending;
     buffer += socket->readAll();
+    if (connection.cut)
+        buffer.clear();
     while (!buffer.isEmpty()) {
         if (buffer.startsWith('$')) {
             if (buffer.size() < 4)
@@ -193,12 +197,41 @@ void ScriptedRtspPeer::relay(QTcpSocket *socket)
         buffer.remove(0, whole);
         m_received << head;
         const QByteArray method = head.left(head.indexOf(' '));
-        if (m_refused == 0 && method == m_refusedMethod) {
+        if (m_refused == 0 && !m_refusedMethod.isEmpty() && method == m_refusedMethod) {
             ++m_refused;
             socket->write(statusAnswer(m_refusedStatus, head));
             continue;
         }
         sendUpstream(connection, request);
+    }
+}
+
+void ScriptedRtspPeer::cutConnections(Cut cut)
+{
+    m_server.close();
+    const QList<QTcpSocket *> sockets = m_connections.keys();
+    for (QTcpSocket *socket : sockets) {
+        Connection &connection = m_connections[socket];
+        if (QTcpSocket *upstream = connection.upstream) {
+            // Its end must not close the client's connection a second way.
+            upstream->disconnect(socket);
+            upstream->abort();
+        }
+        const int fd = int(socket->socketDescriptor());
+        if (cut == Cut::Reset) {
+            // No lingering: closing sends a reset, whatever is in flight.
+            const linger none{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            socket->abort();
+        } else {
+            // A close would reset the connection too while the client's
+            // last bytes are still unread here; shutting the sending side
+            // puts the end of the stream behind what was sent, and the
+            // socket reads on until the client closes.
+            socket->flush();
+            connection.cut = true;
+            ::shutdown(fd, SHUT_WR);
+        }
     }
 }
 

@@ -17,22 +17,28 @@ namespace pavo::test {
 // answers with canned bytes (any first line, RTSP or not), one that closes
 // the connection once a request has come, and a relay in front of a real
 // server that refuses the first request of one method (a server busy for a
-// moment) and passes everything else both ways. Records every request.
-// Listens on 127.0.0.1 only; lives on the thread that creates it.
+// moment) and passes everything else both ways, until the test cuts its
+// connections. Records every request. Listens on 127.0.0.1 only; lives on
+// the thread that creates it.
 class ScriptedRtspPeer : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Behaviour { Refuse, Silent, Forbidden, Canned, CloseAfterRequest, Relay };
+    // How a camera that goes away ends its connections: closed in order
+    // (the client reads the end of the stream) or reset (its next read
+    // fails).
+    enum class Cut { Close, Reset };
 
     explicit ScriptedRtspPeer(Behaviour behaviour, QObject *parent = nullptr);
     // Canned: every request is answered with these bytes as they stand.
     ScriptedRtspPeer(const QByteArray &cannedAnswer, QObject *parent = nullptr);
     // Relay to the server on 127.0.0.1:upstreamPort; the first request whose
-    // method is refusedMethod ("SETUP", "OPTIONS", ...) is answered with
-    // refusedStatus by the relay itself and never reaches the server.
-    ScriptedRtspPeer(quint16 upstreamPort, const QByteArray &refusedMethod, int refusedStatus,
+    // method is refusedMethod ("SETUP", "OPTIONS", ...; empty: none) is
+    // answered with refusedStatus by the relay itself and never reaches the
+    // server.
+    ScriptedRtspPeer(quint16 upstreamPort, const QByteArray &refusedMethod = QByteArray(), int refusedStatus = 0,
                      QObject *parent = nullptr);
     ~ScriptedRtspPeer() override;
 
@@ -50,6 +56,9 @@ public:
     // test can act while a request is on its way.
     void holdAnswers(bool hold) { m_holding = hold; }
     void releaseHeldAnswers();
+    // Ends every client connection the way cut says, and the connections
+    // to the server behind them, and takes no new ones.
+    void cutConnections(Cut cut);
 
 private:
     // One client connection: what came from it that is not handled yet,
@@ -58,6 +67,8 @@ private:
     {
         QByteArray pending;
         QPointer<QTcpSocket> upstream;
+        // Closed towards the client: what it still sends goes nowhere.
+        bool cut = false;
     };
 
     void onConnection();

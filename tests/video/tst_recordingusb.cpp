@@ -1,10 +1,14 @@
 #include "LogCapture.h"
 #include "RecordingFiles.h"
 #include "RecordingFixture.h"
+#include "RtspTestServer.h"
 #include "TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -520,6 +524,60 @@ private slots:
         QVERIFY(publishedOn);
         QVERIFY(publishedOn != QThread::currentThread());
         QVERIFY(!f.player->isRecordingBusy());
+        QVERIFY(RecordedFile::read(output).playedToEnd);
+        f.player->stop();
+    }
+
+    // A publish can outlive the player's stop, and the player can start
+    // another preview, of another kind, before it is done: the metadata
+    // still describes the session that was recorded.
+    void lateMetadataDescribesTheRecordedSession()
+    {
+        if (const QString missing = pavo::test::RtspTestServer::missingFactory(); !missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("GStreamer element '%1' is not installed").arg(missing)));
+        pavo::test::RtspTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QSemaphore held;
+        QThreadPool publishing;
+        publishing.setMaxThreadCount(1);
+        publishing.start([&held] { held.acquire(); });
+        const auto release = qScopeGuard([&held] { held.release(); });
+
+        RecordingFixture f;
+        pavo::video::PreviewPlayerTimings timings;
+        timings.playWaitMs = 10000;
+        // Each stop waits this long for the held publish, in vain.
+        timings.recordingStopWaitMs = 300;
+        f.player->setTimings(timings);
+        f.player->setRecordingPublishPool(&publishing);
+        QVERIFY(f.startUsb(*m_cameras, nextDevice(), pavo::test::kUsb320));
+        f.player->setPreviewOutputLimits(160, 120, 15, false, false);
+        const QString output = f.videoPath(QStringLiteral("before-restart.mp4"));
+        QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QVERIFY(f.recordBuffers(30));
+        f.player->requestRecordingStop(QStringLiteral("user_stop"));
+        QVERIFY(QTest::qWaitFor([&] { return f.player->recordingState().finalizing; }, 30000));
+
+        f.player->stop();
+        QVERIFY(f.finished.isEmpty());
+        QVERIFY(f.player->startRtspPreview(server.url(), 8000));
+        f.player->setPreviewOutputLimits(640, 360, 30, true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(f.streaming.count(), 2, 20000);
+        QVERIFY(f.finished.isEmpty());
+        held.release();
+        QVERIFY(f.waitFinished());
+        QVERIFY2(f.finishedOk(), qPrintable(f.finishedMessage()));
+
+        const QJsonObject meta = pavo::test::readJson(f.metaPath(output));
+        QCOMPARE(meta.value(QStringLiteral("cameraType")).toString(), QStringLiteral("wired"));
+        QVERIFY(!meta.contains(QStringLiteral("rtsp")));
+        const QJsonObject preview = meta.value(QStringLiteral("preview")).toObject();
+        QCOMPARE(preview.value(QStringLiteral("maxWidth")).toInt(), 160);
+        QCOMPARE(preview.value(QStringLiteral("maxHeight")).toInt(), 120);
+        QCOMPARE(preview.value(QStringLiteral("targetFps")).toInt(), 15);
+        QCOMPARE(preview.value(QStringLiteral("preserveSourceSize")).toBool(), false);
+        const QJsonObject rec = meta.value(QStringLiteral("recording")).toObject();
+        QCOMPARE(rec.value(QStringLiteral("planned_input_format")).toString(), QStringLiteral("NV12"));
         QVERIFY(RecordedFile::read(output).playedToEnd);
         f.player->stop();
     }
