@@ -51,13 +51,13 @@ public:
         m_previous = qInstallMessageHandler(&ProductQmlWarnings::handle);
     }
 
-    // "<count> × <message>" for each distinct message, in the order they came.
+    // "<count> x <message>" for each distinct message, in the order they came.
     QStringList report() const
     {
         QMutexLocker lock(&m_mutex);
         QStringList lines;
         for (const QString &message : m_order)
-            lines.append(QStringLiteral("%1 × %2").arg(m_counts.value(message)).arg(message));
+            lines.append(QStringLiteral("%1 x %2").arg(m_counts.value(message)).arg(message));
         return lines;
     }
 
