@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtQuickTest>
-#include <QByteArray>
 #include <QHash>
 #include <QMessageLogContext>
 #include <QMutex>
@@ -12,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QtQuickTest>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -127,8 +127,8 @@ private:
                                                       : QStringLiteral("%1:%2: %3").arg(where).arg(context.line).arg(message));
             }
         }
-        if (self.m_previous)
-            self.m_previous(type, context, message);
+        if (const QtMessageHandler previous = self.m_previous.load())
+            previous(type, context, message);
     }
 
     void record(const QString &message)
@@ -141,7 +141,8 @@ private:
 
     mutable QMutex m_mutex;
     bool m_installed = false;
-    QtMessageHandler m_previous = nullptr;
+    // Read on any thread that logs.
+    std::atomic<QtMessageHandler> m_previous{nullptr};
     QStringList m_order;
     QHash<QString, int> m_counts;
 };
