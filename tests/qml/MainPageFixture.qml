@@ -51,6 +51,19 @@ Item {
         pageWindow = null
     }
 
+    // The application's one window, over the same stand-ins: its loader
+    // creates the page in this file's context.
+    function createShell() {
+        destroyPage()
+        return shellComponent.createObject(fixture)
+    }
+
+    Component {
+        id: shellComponent
+
+        AppShell {}
+    }
+
     Component {
         id: pageWindowComponent
 

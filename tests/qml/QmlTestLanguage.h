@@ -46,10 +46,3 @@ private:
     QTranslator m_translator;
     QQmlEngine *m_engine = nullptr;
 };
-
-// The style and import paths start-up gives the shell engine.
-inline void prepareQmlTestEngine(QQmlEngine *engine)
-{
-    engine->addImportPath(QStringLiteral(":/styles"));
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-}

@@ -1,3 +1,4 @@
+#include "QmlTestEngine.h"
 #include "QmlTestFonts.h"
 #include "QmlTestLanguage.h"
 #include "TestHome.h"
@@ -29,8 +30,7 @@ public:
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral(":/styles"));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        prepareQmlTestEngine(engine);
         registerTestAppFonts();
         m_language.setEngine(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("qmlTest"), this);
@@ -41,6 +41,6 @@ private:
     QmlTestLanguage m_language;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml, QmlTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml, QmlTestSetup)
 
 #include "main.moc"

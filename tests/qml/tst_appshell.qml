@@ -8,10 +8,13 @@ TestCase {
 
     property var shell: null
 
+    MainPageFixture {
+        id: fixture
+    }
+
     function init() {
-        const component = Qt.createComponent("qrc:/qt/qml/PAVOCameraManager/qml/shell/AppShell.qml")
-        compare(component.status, Component.Ready, component.errorString())
-        shell = component.createObject(null)
+        fixture.reset()
+        shell = fixture.createShell()
         verify(shell)
     }
 

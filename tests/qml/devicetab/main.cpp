@@ -3,6 +3,7 @@
 #include "CameraSettingsService.h"
 #include "LocalSettingsStore.h"
 #include "QmlTestBundledFonts.h"
+#include "QmlTestEngine.h"
 #include "QmlTestLanguage.h"
 #include "QmlTestScreenshots.h"
 #include "RegisterPtyPeer.h"
@@ -233,6 +234,6 @@ private:
     std::unique_ptr<pavo::app::CameraSettingsService> m_service;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_drawer, DrawerTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_drawer, DrawerTestSetup)
 
 #include "main.moc"

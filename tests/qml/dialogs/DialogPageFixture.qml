@@ -24,6 +24,9 @@ Item {
     StandInCamera { id: camera }
     StandInCameraSettings { id: cameraSettings }
     StandInWifiConnect { id: wifiConnect }
+    // What the page's settings drawer reads.
+    StandInWifiChannelSurvey { id: wifiChannelSurvey }
+    StandInDigitOnlyIme { id: digitOnlyIme }
 
     // Fresh services and the registry's records; the registry refuses
     // while the camera stand-in reports a recording, as it does under the
@@ -35,6 +38,8 @@ Item {
         camera.reset()
         cameraSettings.reset()
         wifiConnect.reset()
+        wifiChannelSurvey.reset()
+        digitOnlyIme.reset()
         dialogTest.recordingCheck = (registeredCameraId) => camera.isRegisteredCameraRecording(registeredCameraId)
         dialogTest.resetRegistry(records ? records : [])
     }

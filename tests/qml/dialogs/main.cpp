@@ -2,6 +2,7 @@
 #include "CameraRegistry.h"
 #include "LocalSettingsStore.h"
 #include "QmlTestBundledFonts.h"
+#include "QmlTestEngine.h"
 #include "QmlTestLanguage.h"
 #include "QmlTestScreenshots.h"
 #include "TestHome.h"
@@ -85,6 +86,6 @@ private:
     std::unique_ptr<pavo::app::CameraRegistry> m_registry;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_dialogs, DialogTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_dialogs, DialogTestSetup)
 
 #include "main.moc"

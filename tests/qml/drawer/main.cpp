@@ -1,5 +1,6 @@
 #include "AppFolders.h"
 #include "LocalSettingsStore.h"
+#include "QmlTestEngine.h"
 #include "QmlTestFonts.h"
 #include "QmlTestLanguage.h"
 #include "TestHome.h"
@@ -62,8 +63,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         m_engine = engine;
-        engine->addImportPath(QStringLiteral(":/styles"));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        prepareQmlTestEngine(engine);
         registerTestAppFonts();
         pavo::app::applyTestSettingsFolder();
         engine->rootContext()->setContextProperty(QStringLiteral("drawerTest"), this);
@@ -77,6 +77,6 @@ private:
     std::unique_ptr<pavo::app::LocalSettingsStore> m_store;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_drawer, DrawerTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_drawer, DrawerTestSetup)
 
 #include "main.moc"

@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "QmlTestBundledFonts.h"
+#include "QmlTestEngine.h"
 #include "QmlTestScreenshots.h"
 #include "TestHome.h"
 
@@ -183,4 +184,4 @@ bool NetworkTestSetup::setLanguage(const QString &code)
 
 } // namespace pavo::test
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_network, pavo::test::NetworkTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_network, pavo::test::NetworkTestSetup)

@@ -3,6 +3,7 @@
 #include "DigitOnlyImeGuard.h"
 #include "LocalSettingsStore.h"
 #include "QmlTestFonts.h"
+#include "QmlTestWarnings.h"
 #include "TestHome.h"
 #include "WifiChannelSurveyService.h"
 
@@ -31,6 +32,8 @@ class SsidFieldImeTest : public QObject
 private slots:
     void initTestCase()
     {
+        // Qt Test's handler is in place by now: the watch goes above it.
+        ProductQmlWarnings::instance().install();
         qputenv("PAVO_TEST_SETTINGS_DIR", (m_home.path() + QStringLiteral("/ini")).toUtf8());
         applyTestSettingsFolder();
         m_store = std::make_unique<LocalSettingsStore>();
@@ -73,6 +76,8 @@ private slots:
     void cleanupTestCase()
     {
         m_view.reset();
+        const QStringList warnings = ProductQmlWarnings::instance().report();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 
     void inputMethod_data()

@@ -20,12 +20,17 @@ Item {
     StandInSettingsStore { id: settingsStore }
     StandInLayout { id: layout }
     StandInCamera { id: camera }
+    // What the page's settings drawer reads.
+    StandInCameraSettings { id: cameraSettings }
+    StandInWifiChannelSurvey { id: wifiChannelSurvey }
 
     function reset(records, devices) {
         destroyPage()
         settingsStore.reset()
         layout.reset()
         camera.reset()
+        cameraSettings.reset()
+        wifiChannelSurvey.reset()
         camera.devices = devices ? devices : []
         wizardTest.resetRegistry(records ? records : [])
         wizardTest.scriptWifi([])

@@ -4,6 +4,7 @@
 #include "CameraRegistry.h"
 #include "DigitOnlyImeGuard.h"
 #include "LocalSettingsStore.h"
+#include "QmlTestEngine.h"
 #include "QmlTestFonts.h"
 #include "QmlTestLanguage.h"
 #include "ScriptedPlatformAdapter.h"
@@ -172,6 +173,6 @@ private:
     bool m_cameraListening = false;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_wizard, WizardTestSetup)
+PAVO_QUICK_TEST_MAIN_WITH_SETUP(pavo_qml_wizard, WizardTestSetup)
 
 #include "main.moc"

@@ -307,10 +307,11 @@ Page {
     }
 
     // Every control without a family of its own inherits this, so the whole
-    // interface follows the language.
+    // interface follows the language. A plain Quick window has no font to
+    // hand down, so the binding waits for a Controls window.
     Binding {
         target: window.Window.window
-        when: window.Window.window !== null
+        when: window.Window.window !== null && window.Window.window.font !== undefined
         property: "font"
         value: AppFonts.fontForLanguage(settingsStore.language, Theme.fontSizeBody)
     }
