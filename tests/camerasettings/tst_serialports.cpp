@@ -159,6 +159,49 @@ private slots:
         QVERIFY(!service.settingsReady());
     }
 
+    // An adapter without a serial number (CH340-type) is known by its model
+    // only: picked, it stays the camera's port while it keeps its name in
+    // this binding, but no other adapter of that model ever takes its place,
+    // neither after a re-plug nor at the next bind, nor from a pick an
+    // earlier version kept by those ids.
+    void aPortWithoutSerialIsPickedForThisBindingOnly()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"ch-a", "ch-b"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        auto ch340 = [&dir](const char *name) {
+            SerialPortFacts facts = usbPort(dir.filePath(name));
+            facts.serialNumber.clear();
+            facts.vendorId = 0x1a86;
+            facts.productId = 0x7523;
+            return facts;
+        };
+        SettingsFixture fixture({ch340("ch-a")});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        service.setSelectedSerialPort(dir.filePath("ch-a"));
+        QVERIFY(service.settingsReady());
+        service.refreshSerialPorts();
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("ch-a"));
+        QVERIFY(!fixture.store.wiredImageSettingsForCamera("reg_1").contains("portUsbVendorId"));
+
+        // Unplugged, and another adapter of the model plugged in alone.
+        *fixture.portList = {ch340("ch-b")};
+        service.refreshSerialPorts();
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.settingsReady());
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+
+        fixture.store.setWiredImageSettingsForCamera(
+            "reg_2", {{"portUsbVendorId", 0x1a86}, {"portUsbProductId", 0x7523}, {"portUsbSerial", ""}});
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_2"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.wiredWriteArmed());
+    }
+
     void userRefreshIndicator()
     {
         SettingsFixture fixture({usbPort("/tmp/none-a")});

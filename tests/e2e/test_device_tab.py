@@ -46,7 +46,7 @@ NOBODY = 65534
 
 # The settings port the operator picked for the camera, as the camera's
 # record remembers it: the USB identity the namespace's /sys gives ttyACM0.
-PORT_PICK = {"portUsbVendorId": 0x1209, "portUsbProductId": 0x0001, "portUsbSerial": ""}
+PORT_PICK = {"portUsbVendorId": 0x1209, "portUsbProductId": 0x0001, "portUsbSerial": "KRT310A0001"}
 
 STX, ETX, READ, WRITE = 0x02, 0x03, 0x20, 0x10
 TOGGLES, SAVE = 0x8018, 0x801F
