@@ -27,6 +27,14 @@ void loadCamera(RegisterPtyPeer &peer)
     peer.setRegister(kFlipMirrorFocusRegister, encodeFlipMirrorFocusRegister(0, 1, 1));
 }
 
+// Brightness and sensitivity 5, and no answer to a read.
+void holdLevelsOfFiveSilently(RegisterPtyPeer &peer)
+{
+    peer.setRegister(kShadingRegister, encodeLevelRegister(kShadingTag, 5));
+    peer.setRegister(kSenseRegister, encodeLevelRegister(kSenseTag, 5));
+    peer.setAnswersReads(false);
+}
+
 QList<quint16> writtenAddresses(const RegisterPtyPeer &peer)
 {
     QList<quint16> addresses;
@@ -287,9 +295,7 @@ private slots:
     {
         RegisterPtyPeer peer;
         QVERIFY(peer.start());
-        peer.setRegister(kShadingRegister, encodeLevelRegister(kShadingTag, 5));
-        peer.setRegister(kSenseRegister, encodeLevelRegister(kSenseTag, 5));
-        peer.setAnswersReads(false);
+        holdLevelsOfFiveSilently(peer);
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
@@ -317,6 +323,61 @@ private slots:
         record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
         QCOMPARE(record.value("shading").toInt(), 0);
         QVERIFY(!record.contains("sense"));
+    }
+
+    // A record as the earlier version wrote it holds levels of 0 that were
+    // never read or sent (it stored the tab's defaults with the toggles).
+    // They are not shown and are no baseline: a level the operator sets is
+    // written, whatever its value, and no level nobody set ever goes out;
+    // the record keeps its other keys.
+    void levelsOfAnEarlierRecordAreUnknown()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        holdLevelsOfFiveSilently(peer);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        fixture.store.setWiredImageSettingsForCamera(
+            "reg_1a2b3c4d", {{"flip", 0}, {"mirror", 0}, {"focus", 0}, {"shading", 0}, {"sense", 0},
+                             {"portId", "/dev/ttyUSB0"}, {"sentAt", "2026-12-20T09:15:00Z"}});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        const QVariantMap toggles{{"flip", 0}, {"mirror", 0}, {"focus", 0}};
+        QCOMPARE(service.imageSettings(), toggles);
+        QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
+        QCOMPARE(service.lastSentAt(), QStringLiteral("2026-12-20T09:15:00Z"));
+        service.setSelectedSerialPort(peer.slavePath());
+
+        const QVariantMap mirrored{{"flip", 0}, {"mirror", 1}, {"focus", 0}};
+        service.applyWiredImageSettings(mirrored);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
+        QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QVERIFY(!record.contains("shading") && !record.contains("sense"));
+        QCOMPARE(record.value("mirror").toInt(), 1);
+
+        // The same again goes out whole: toggles and save, no level.
+        peer.clearFrames();
+        service.applyWiredImageSettings(mirrored);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 5));
+        QCOMPARE(peer.registerValue(kSenseRegister), encodeLevelRegister(kSenseTag, 5));
+
+        // Brightness 0 on purpose, with a toggle in the same batch.
+        peer.clearFrames();
+        service.applyWiredImageSettings({{"flip", 1}, {"mirror", 1}, {"focus", 0}, {"shading", 0}});
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kFlipMirrorFocusRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 0));
+        QCOMPARE(peer.registerValue(kSenseRegister), encodeLevelRegister(kSenseTag, 5));
+        record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QCOMPARE(record.value("shading").toInt(), 0);
+        QVERIFY(!record.contains("sense"));
+        QCOMPARE(record.value("portId").toString(), peer.slavePath());
+
+        // Known now, the brightness comes back; the sensitivity does not.
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        QCOMPARE(service.imageSettings(), (QVariantMap{{"flip", 1}, {"mirror", 1}, {"focus", 0}, {"shading", 0}}));
     }
 
     // The single-value setters on a wired camera that does not answer

@@ -222,7 +222,7 @@ class DeviceTabTestCase(sim.CameraTestCase):
 class WiredApplyTest(DeviceTabTestCase):
     def test_last_sent_values_are_restored_edited_and_applied_once(self):
         app, window = self.start({"flip": 1, "mirror": 0, "focus": 1, "shading": 4, "sense": 7,
-                                  "portId": "ttyACM0", "sentAt": "2025-01-01T00:00:00Z"})
+                                  "portId": "ttyACM0", "sentAt": "2025-01-01T00:00:00Z", "recordVersion": 2})
         self.open_drawer(app)
         rows = self.rows(app)
         # Bound, the camera shows what it was last sent; nothing is read.
