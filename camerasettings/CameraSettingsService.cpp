@@ -40,6 +40,7 @@ CameraSettingsService::CameraSettingsService(Options options, QObject *parent)
     , m_options(std::move(options))
     , m_text(new SettingsStatusText(this))
     , m_ports(new SettingsPortList(m_options.serialPorts, this))
+    , m_udevInstaller(new SerialUdevInstaller(m_options.udevSetup, this))
 {
     connect(m_text, &SettingsStatusText::statusMessageChanged, this, &CameraSettingsService::statusMessageChanged);
     connect(m_text, &SettingsStatusText::lastErrorChanged, this, &CameraSettingsService::lastErrorChanged);
@@ -708,7 +709,6 @@ void CameraSettingsService::installSerialUdevRules()
 {
     if (m_busy)
         return;
-    const SerialUdevInstaller installer(m_options.udevSetup);
     if (findSerialUdevFiles().isEmpty()) {
         m_text->setLastErrorTr("시리얼 권한 설치 파일을 찾을 수 없습니다");
         return;
@@ -716,8 +716,24 @@ void CameraSettingsService::installSerialUdevRules()
     setBusy(true);
     m_text->clearLastError();
     m_text->setStatusTr("시리얼 포트 권한 설정 중…");
-    const SerialUdevInstallResult result = installer.install();
+    const quint64 generation = m_bindGeneration;
+    m_udevInstaller->start([this, generation](const SerialUdevInstallResult &result) {
+        finishSerialUdevInstall(generation, result);
+    });
+}
+
+void CameraSettingsService::finishSerialUdevInstall(quint64 generation, const SerialUdevInstallResult &result)
+{
     setBusy(false);
+    // The rule is the machine's, whoever is bound now; a camera bound while
+    // the prompt was open had its load turned away, and gets it now.
+    reportSerialUdevInstall(result);
+    if (generation != m_bindGeneration)
+        endStaleOperation();
+}
+
+void CameraSettingsService::reportSerialUdevInstall(const SerialUdevInstallResult &result)
+{
     if (!result.ok) {
         m_text->setLastErrorTr(result.errorSource);
         return;
@@ -741,9 +757,8 @@ void CameraSettingsService::maybeOfferSerialUdevAtStartup()
 {
     if (m_busy)
         return;
-    const SerialUdevInstaller installer(m_options.udevSetup);
     QString reason;
-    if (!installer.startupOfferWanted(&reason)) {
+    if (!m_udevInstaller->startupOfferWanted(&reason)) {
         qCInfo(lcCameraSettings()).noquote() << "maybeOfferSerialUdevAtStartup: no offer reason=" << reason;
         return;
     }
@@ -757,7 +772,7 @@ void CameraSettingsService::maybeOfferSerialUdevAtStartup()
     settings->sync();
     qCInfo(lcCameraSettings()).noquote()
         << "maybeOfferSerialUdevAtStartup: offering pkexec install udevDir=" << findSerialUdevFiles()
-        << "rulesInstalled=" << (QFileInfo::exists(installer.setup().installedRulePath) ? "true" : "false");
+        << "rulesInstalled=" << (QFileInfo::exists(m_udevInstaller->setup().installedRulePath) ? "true" : "false");
     installSerialUdevRules();
 }
 

@@ -38,7 +38,8 @@ class WifiConnectService;
 // settings), the values the drawer shows (busy, ready, whether the camera
 // answers reads, the image and network settings and their source), the
 // checks every invokable makes before it hands a request on, the port
-// pick's glue and the access rule's install. The parts reach the binding
+// pick's glue and the access rule's install (SerialUdevInstaller runs its
+// pkexec child asynchronously, busy set until it ends). The parts reach the binding
 // and each other only through the calls the façade wires into their
 // `Links`; WirelessSettingsChain and WiredSettingsOperations write the
 // values the drawer shows through those calls too, while
@@ -230,6 +231,8 @@ private:
     // Ports.
     void onPortListRefreshed(SettingsPortList::RefreshOutcome outcome);
     void portReadinessStep();
+    void finishSerialUdevInstall(quint64 generation, const SerialUdevInstallResult &result);
+    void reportSerialUdevInstall(const SerialUdevInstallResult &result);
     // No port is picked for a wired camera that could use one.
     void awaitPortPick();
 
@@ -266,6 +269,8 @@ private:
     // The network name and channel changes (a child object).
     NetworkChangeControl *m_networkChange = nullptr;
     SettingsPortList *m_ports = nullptr;
+    // The access-rule installation and its child process (a child object).
+    SerialUdevInstaller *m_udevInstaller = nullptr;
     RecordingImageSettings m_recordingSettings;
     QPointer<LocalSettingsStore> m_store;
 };

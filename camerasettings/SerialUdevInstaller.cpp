@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+
+#include <utility>
 
 namespace pavo::app {
 
@@ -38,67 +41,147 @@ QString findSerialUdevFiles()
     return {};
 }
 
-SerialUdevInstaller::SerialUdevInstaller(SerialUdevSetup setup)
-    : m_setup(std::move(setup))
+SerialUdevInstaller::SerialUdevInstaller(SerialUdevSetup setup, QObject *parent)
+    : QObject(parent)
+    , m_setup(std::move(setup))
 {
 }
 
-SerialUdevInstallResult SerialUdevInstaller::install() const
+SerialUdevInstaller::~SerialUdevInstaller()
 {
+    if (!m_process)
+        return;
+    // The application ends with the prompt still open: so does the prompt.
+    m_process->disconnect(this);
+    m_process->kill();
+    m_process->waitForFinished(m_setup.killWaitMs);
+}
+
+bool SerialUdevInstaller::start(Done done)
+{
+    if (m_process)
+        return false;
+    m_done = std::move(done);
     SerialUdevInstallResult result;
     const QString folder = findSerialUdevFiles();
     if (folder.isEmpty()) {
         result.errorSource = QStringLiteral("시리얼 권한 설치 파일을 찾을 수 없습니다");
-        return result;
+        end(result);
+        return true;
     }
     // The script comes out of the executable's resources and goes to the
     // root shell through a pipe: nothing in a file another process of the
     // user could swap between the check and the use.
-    const QString scriptPath = folder + QLatin1Char('/') + QLatin1String(kSerialUdevScriptName);
-    QFile scriptFile(scriptPath);
+    m_scriptPath = folder + QLatin1Char('/') + QLatin1String(kSerialUdevScriptName);
+    QFile scriptFile(m_scriptPath);
     if (!scriptFile.open(QIODevice::ReadOnly)) {
         result.errorSource = QStringLiteral("시리얼 권한 설치 파일을 준비할 수 없습니다");
-        return result;
+        end(result);
+        return true;
     }
-    const QByteArray script = scriptFile.readAll();
+    m_script = scriptFile.readAll();
     if (!QFileInfo::exists(m_setup.pkexecPath)) {
         qCWarning(lcCameraSettings()).noquote() << "installSerialUdevRules: no pkexec at"
                                                 << sanitizeLogValue(m_setup.pkexecPath);
         result.errorSource = QStringLiteral("관리자 권한 요청을 시작할 수 없습니다.");
-        return result;
+        end(result);
+        return true;
     }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(m_setup.pkexecPath, {QLatin1String(kRootShell)});
-    if (!process.waitForStarted(m_setup.startTimeoutMs)) {
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    if (!m_deadline) {
+        m_deadline = new QTimer(this);
+        m_deadline->setSingleShot(true);
+        connect(m_deadline, &QTimer::timeout, this, &SerialUdevInstaller::onDeadline);
+    }
+    connect(m_process, &QProcess::started, this, &SerialUdevInstaller::onStarted);
+    connect(m_process, &QProcess::finished, this, &SerialUdevInstaller::onFinished);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && m_phase == Phase::Starting)
+            onDeadline();
+    });
+    m_phase = Phase::Starting;
+    m_deadline->start(m_setup.startTimeoutMs);
+    m_process->start(m_setup.pkexecPath, {QLatin1String(kRootShell)});
+    return true;
+}
+
+void SerialUdevInstaller::onStarted()
+{
+    m_phase = Phase::Running;
+    m_deadline->start(m_setup.finishTimeoutMs);
+    m_process->write(m_script);
+    m_process->closeWriteChannel();
+}
+
+void SerialUdevInstaller::onDeadline()
+{
+    SerialUdevInstallResult result;
+    switch (m_phase) {
+    case Phase::Starting:
         result.errorSource = QStringLiteral("관리자 권한 요청을 시작할 수 없습니다.");
-        return result;
-    }
-    process.write(script);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(m_setup.finishTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(m_setup.killWaitMs);
+        end(result);
+        return;
+    case Phase::Running:
+        // Killed, the child is given a last moment to end before the
+        // time-out is reported.
+        m_phase = Phase::Killing;
+        m_process->kill();
+        m_deadline->start(m_setup.killWaitMs);
+        return;
+    case Phase::Killing:
         result.errorSource = QStringLiteral("시리얼 포트 권한 설정 시간이 초과되었습니다");
-        return result;
+        end(result);
+        return;
     }
-    result.output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    result.exitCode = process.exitCode();
-    if (process.exitStatus() != QProcess::NormalExit || result.exitCode != 0) {
+}
+
+void SerialUdevInstaller::onFinished()
+{
+    SerialUdevInstallResult result;
+    if (m_phase == Phase::Killing) {
+        result.errorSource = QStringLiteral("시리얼 포트 권한 설정 시간이 초과되었습니다");
+        end(result);
+        return;
+    }
+    result.output = QString::fromLocal8Bit(m_process->readAll()).trimmed();
+    result.exitCode = m_process->exitCode();
+    const bool normalExit = m_process->exitStatus() == QProcess::NormalExit;
+    if (!normalExit || result.exitCode != 0) {
         qCWarning(lcCameraSettings()).noquote()
-            << "installSerialUdevRules failed exit=" << result.exitCode << "helper=" << sanitizeLogValue(scriptPath)
+            << "installSerialUdevRules failed exit=" << result.exitCode << "helper=" << sanitizeLogValue(m_scriptPath)
             << "output=" << sanitizeLogValue(result.output);
-        if (process.exitStatus() == QProcess::NormalExit && result.exitCode == 126)
+        if (normalExit && result.exitCode == 126)
             result.errorSource = QStringLiteral("권한 설정이 취소되었습니다");
-        else if (process.exitStatus() == QProcess::NormalExit && result.exitCode == 127)
+        else if (normalExit && result.exitCode == 127)
             result.errorSource = QStringLiteral("권한 설정이 취소되었거나 관리자 권한을 사용할 수 없습니다.");
         else
             result.errorSource = QStringLiteral("시리얼 포트 권한 설정에 실패했습니다");
-        return result;
+        end(result);
+        return;
     }
     qCInfo(lcCameraSettings()).noquote() << "installSerialUdevRules ok output=" << sanitizeLogValue(result.output);
     result.ok = true;
-    return result;
+    end(result);
+}
+
+void SerialUdevInstaller::end(SerialUdevInstallResult result)
+{
+    if (m_deadline)
+        m_deadline->stop();
+    if (QProcess *process = std::exchange(m_process, nullptr)) {
+        process->disconnect(this);
+        // A child that outlives its kill (pkexec runs as root) is let go
+        // when it ends: deleting a running one would wait for it here.
+        if (process->state() == QProcess::NotRunning)
+            process->deleteLater();
+        else
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    m_script.clear();
+    const Done done = std::exchange(m_done, nullptr);
+    if (done)
+        done(result);
 }
 
 QStringList SerialUdevInstaller::devicePaths() const

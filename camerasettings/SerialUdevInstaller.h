@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QProcess;
+class QTimer;
 
 // Installing the serial-port access rule with administrator rights: the
 // install script, which carries the rule's text, comes from the
 // executable's own resources and reaches the shell that /usr/bin/pkexec
 // runs as root on its standard input; nothing of it is read from a file as
 // root. Also decides whether start-up offers the installation. GUI thread;
-// each call waits synchronously for the child process; owns nothing between
-// calls.
+// the child process runs asynchronously (the administrator's password may
+// be asked for minutes, and previews and recordings' timers must go on), so
+// an installation reports its result through the callback it was started
+// with; owns the running child process and its time-out.
 namespace pavo::app {
 
 inline constexpr char kSerialUdevScriptName[] = "pavo-install-serial-udev.sh";
@@ -43,20 +49,42 @@ struct SerialUdevSetup
     std::function<QStringList()> devicePaths;
 };
 
-class SerialUdevInstaller
+class SerialUdevInstaller : public QObject
 {
-public:
-    explicit SerialUdevInstaller(SerialUdevSetup setup = {});
+    Q_OBJECT
 
-    SerialUdevInstallResult install() const;
+public:
+    using Done = std::function<void(const SerialUdevInstallResult &result)>;
+
+    explicit SerialUdevInstaller(SerialUdevSetup setup = {}, QObject *parent = nullptr);
+    ~SerialUdevInstaller() override;
+
+    // Starts an installation; done runs once with its result, at once when
+    // it cannot start. False, and done never runs, while one is running.
+    bool start(Done done);
+    bool isRunning() const { return m_process != nullptr; }
     // All conditions of the start-up offer except the once-only marker.
     bool startupOfferWanted(QString *reason = nullptr) const;
     const SerialUdevSetup &setup() const { return m_setup; }
 
 private:
+    enum class Phase { Starting, Running, Killing };
+
+    void onStarted();
+    void onFinished();
+    void onDeadline();
+    void end(SerialUdevInstallResult result);
     QStringList devicePaths() const;
 
     SerialUdevSetup m_setup;
+    // While an installation runs: the child, the script it is fed, the
+    // phase its one time-out belongs to, and whom to tell.
+    QProcess *m_process = nullptr;
+    QByteArray m_script;
+    QString m_scriptPath;
+    Phase m_phase = Phase::Starting;
+    QTimer *m_deadline = nullptr;
+    Done m_done;
 };
 
 } // namespace pavo::app

@@ -33,12 +33,15 @@ QString usbId(const std::optional<quint16> &id)
     return id ? QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')).toUpper() : QStringLiteral("-");
 }
 
-// A port without both USB ids has no identity to remember.
+// A port without both USB ids has no identity to remember, nor one without
+// a serial number (CH340-type adapters): its ids name a model, and after a
+// re-plug another adapter of that model would pass for the camera's.
 std::optional<SerialPortIdentity> serialPortIdentity(const SerialPortFacts &port)
 {
-    if (!port.vendorId || !port.productId)
+    const QString serial = port.serialNumber.trimmed();
+    if (!port.vendorId || !port.productId || serial.isEmpty())
         return std::nullopt;
-    return SerialPortIdentity{*port.vendorId, *port.productId, port.serialNumber.trimmed()};
+    return SerialPortIdentity{*port.vendorId, *port.productId, serial};
 }
 
 } // namespace
@@ -177,7 +180,7 @@ void SettingsPortList::setPick(const std::optional<SerialPortIdentity> &pick)
 
 QString SettingsPortList::portOfPick() const
 {
-    // Two listed devices of one identity (adapters without a serial): the
+    // Two listed devices of one identity (adapters that share a serial): the
     // pick stays on the one already selected, and names none otherwise.
     QStringList matches;
     for (const SerialPortFacts &port : m_candidates) {

@@ -12,6 +12,8 @@ namespace pavo::app {
 namespace {
 
 constexpr int kBetweenReadsMs = 80;
+// The camera takes a moment to hold what it was written.
+constexpr int kReadBackPauseMs = 100;
 
 const QString flipKey() { return QLatin1String(kFlipKey); }
 const QString mirrorKey() { return QLatin1String(kMirrorKey); }
@@ -146,6 +148,48 @@ WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const Wired
     port.close();
     outcome.ok = true;
     outcome.error.clear();
+    return outcome;
+}
+
+std::optional<bool> accessVerdictOfRead(bool ok, const QString &errorText, bool accessDenied)
+{
+    if (ok)
+        return false;
+    if (isSettingsPortOpenError(errorText))
+        return accessDenied;
+    return std::nullopt;
+}
+
+VerifiedApplyOutcome runVerifiedWiredApply(const QString &portName, const WiredBatchPlanner &planner)
+{
+    VerifiedApplyOutcome outcome;
+    auto read = [&](QVariantMap *values) {
+        bool denied = false;
+        const bool ok = readWiredImageSettings(portName, values, &outcome.error, &denied);
+        if (const std::optional<bool> verdict = accessVerdictOfRead(ok, outcome.error, denied))
+            outcome.accessDenied = verdict;
+        return ok;
+    };
+    outcome.stoppedAt = VerifiedApplyStep::PreRead;
+    if (!read(&outcome.before))
+        return outcome;
+    outcome.plan = planner(outcome.before);
+    outcome.stoppedAt = VerifiedApplyStep::Write;
+    if (outcome.plan.writesRegisters()) {
+        const WiredBatchWriteOutcome written = writeWiredImageBatch(portName, outcome.plan);
+        outcome.accessDenied = written.ok ? false : written.accessDenied;
+        if (!written.ok) {
+            outcome.error = written.error;
+            return outcome;
+        }
+    }
+    outcome.error.clear();
+    outcome.stoppedAt = VerifiedApplyStep::ReadBack;
+    QThread::msleep(kReadBackPauseMs);
+    if (!read(&outcome.after))
+        return outcome;
+    outcome.error.clear();
+    outcome.stoppedAt = VerifiedApplyStep::Done;
     return outcome;
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <optional>
+
 // Reading all image settings of a wired camera, planning a batch of register
 // writes and writing it. Plain functions on plain values, any thread; each
 // read or write creates, opens, uses and destroys its own port on the
@@ -44,9 +47,35 @@ WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantM
 // Writes only the changed keys; toggles not changed come from the current map.
 WiredBatchPlan planPartialWiredImageBatch(const QVariantMap &changes, const QVariantMap &current);
 WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const WiredBatchPlan &plan);
+// What a read says of access to the port: whether the open was refused
+// when the read got that far or failed to open; nothing when the port
+// opened and the camera stayed silent.
+std::optional<bool> accessVerdictOfRead(bool ok, const QString &errorText, bool accessDenied);
+
+// A verified apply: the camera is read, the batch planned against what was
+// read, written, and after a pause the camera is read again. It runs whole
+// on one thread, with its own port for each step.
+enum class VerifiedApplyStep { PreRead, Write, ReadBack, Done };
+
+struct VerifiedApplyOutcome
+{
+    // The step that failed, or Done.
+    VerifiedApplyStep stoppedAt = VerifiedApplyStep::PreRead;
+    QVariantMap before;
+    WiredBatchPlan plan;
+    QVariantMap after;
+    QString error;
+    // What the last open that decided about access found.
+    std::optional<bool> accessDenied;
+};
+
+using WiredBatchPlanner = std::function<WiredBatchPlan(const QVariantMap &before)>;
+VerifiedApplyOutcome runVerifiedWiredApply(const QString &portName, const WiredBatchPlanner &planner);
+
 // " tx8018={flip=1 mirror=0 focus=1}" when the plan writes the toggle register.
 QString formatToggleRegisterForTrace(const WiredBatchPlan &plan);
 
 } // namespace pavo::app
 
 Q_DECLARE_METATYPE(pavo::app::WiredBatchWriteOutcome)
+Q_DECLARE_METATYPE(pavo::app::VerifiedApplyOutcome)

@@ -13,6 +13,21 @@ namespace {
 const QString kPickVendorKey = QStringLiteral("portUsbVendorId");
 const QString kPickProductKey = QStringLiteral("portUsbProductId");
 const QString kPickSerialKey = QStringLiteral("portUsbSerial");
+// Records written before this mark held "shading": 0 and "sense": 0 that
+// were never read from the camera or sent to it; only a marked record's
+// levels are what the camera was sent.
+const QString kRecordVersionKey = QStringLiteral("recordVersion");
+constexpr int kLevelsKnownVersion = 2;
+
+// The record with the levels it may be trusted for.
+QVariantMap withKnownLevels(QVariantMap record)
+{
+    if (record.value(kRecordVersionKey).toInt() < kLevelsKnownVersion) {
+        record.remove(settingKey(kShadingKey));
+        record.remove(settingKey(kSenseKey));
+    }
+    return record;
+}
 
 std::optional<quint16> usbIdOf(const QVariantMap &record, const QString &key)
 {
@@ -56,10 +71,11 @@ QVariantMap WiredSettingsMemory::rememberLastSent(const WiredCameraRef &camera, 
     if (!m_store || camera.recordKey().isEmpty())
         return {};
     const QString sentAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    QVariantMap record = storedRecord(camera);
+    QVariantMap record = withKnownLevels(storedRecord(camera));
     for (const char *toggle : kToggleKeys)
         copyKnownToggle(sent, record, QLatin1String(toggle));
     copyClampedLevels(sent, record);
+    record.insert(kRecordVersionKey, kLevelsKnownVersion);
     record.insert(QStringLiteral("portId"), camera.portId);
     record.insert(QStringLiteral("sentAt"), sentAt);
     writeRecord(camera, record);
@@ -71,7 +87,7 @@ RestoredWiredSettings WiredSettingsMemory::restore(const WiredCameraRef &camera)
     RestoredWiredSettings restored;
     QVariantMap record;
     if (m_store && !camera.recordKey().isEmpty()) {
-        record = storedRecord(camera);
+        record = withKnownLevels(storedRecord(camera));
         for (const char *toggle : kToggleKeys)
             copyKnownToggleIfMissing(restored.settings, record, QLatin1String(toggle));
         copyClampedLevels(record, restored.settings);

@@ -11,7 +11,9 @@
 // (the toggles and levels last written, the port and the time of sending,
 // and the settings port the operator picked for it, by its USB identity)
 // and, for the current binding, the toggles last transmitted in the toggle
-// register. GUI thread; holds a non-owning pointer to the store and owns the
+// register. A record this version wrote says so ("recordVersion"); the
+// levels of an earlier one were never read or sent and count as unknown,
+// its other keys as they stand. GUI thread; holds a non-owning pointer to the store and owns the
 // transmitted toggles.
 namespace pavo::app {
 

@@ -5,16 +5,12 @@
 #include "SettingsStatusText.h"
 #include "WiredImageBatch.h"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QThread>
 #include <QtConcurrent>
 
 namespace pavo::app {
 
 namespace {
-
-constexpr int kReadBackPauseMs = 100;
 
 const QString kUart = QStringLiteral("uart");
 
@@ -43,9 +39,8 @@ bool WiredSettingsOperations::readTrackingAccess(QVariantMap *values, QString *e
 {
     bool denied = false;
     const bool ok = readWiredImageSettings(m_links.camera().portId, values, error, &denied);
-    // Only an open decides about access; a camera that stays silent does not.
-    if (ok || isSettingsPortOpenError(*error))
-        m_links.setAccessDenied(!ok && denied);
+    if (const std::optional<bool> verdict = accessVerdictOfRead(ok, *error, denied))
+        m_links.setAccessDenied(*verdict);
     return ok;
 }
 
@@ -113,33 +108,62 @@ bool WiredSettingsOperations::readAll(const QString &okResult, const QString &fa
     return false;
 }
 
-bool WiredSettingsOperations::readBeforeApply(const QString &port, const QVariantMap &requested, QVariantMap *before)
-{
-    QString error;
-    if (readTrackingAccess(before, &error))
-        return true;
-    m_links.setBusy(false);
-    m_links.setRxCapable(false);
-    m_links.trace(kUart, port, {}, requested, {}, QStringLiteral("pre-read-fail: %1").arg(error));
-    m_text.setLastErrorTr("적용 전 확인에 실패했습니다. %1", {error});
-    return false;
-}
-
 // --- writes -------------------------------------------------------------
 
-bool WiredSettingsOperations::writeTrackingAccess(const WiredBatchPlan &plan, QString *error)
+namespace {
+
+// What an apply reports: the batch of the drawer's values or the change of
+// single settings.
+struct ApplyTexts
 {
-    if (!plan.writesRegisters())
-        return true;
-    const WiredBatchWriteOutcome outcome = writeWiredImageBatch(m_links.camera().portId, plan);
-    if (outcome.ok) {
-        m_links.setAccessDenied(false);
-        error->clear();
-        return true;
+    QString ok;
+    QString verifyFail;
+    QString writeFail;
+    QString writeOnlyOk;
+};
+
+const ApplyTexts kBatchTexts{QStringLiteral("batch-ok"), QStringLiteral("batch-verify-fail: %1"),
+                             QStringLiteral("batch-write-fail: %1"), QStringLiteral("batch-ok-write-only")};
+const ApplyTexts kChangeTexts{QStringLiteral("ok"), QStringLiteral("verify-fail: %1"), QStringLiteral("write-fail: %1"),
+                              QStringLiteral("ok-write-only")};
+
+const ApplyTexts &textsOf(WiredApplyKind kind)
+{
+    return kind == WiredApplyKind::Batch ? kBatchTexts : kChangeTexts;
+}
+
+// The batch plan for the drawer's values; a request equal to the baseline
+// is sent in full.
+WiredBatchPlan planBatch(const QVariantMap &requested, const QVariantMap &baseline)
+{
+    const WiredBatchPlan plan = planWiredImageBatch(requested, baseline);
+    return plan.writesRegisters() ? plan : planWiredImageBatch(requested, {});
+}
+
+// What the camera read back for the keys the request carried: only those
+// count as sent.
+QVariantMap readBackOfRequested(const QVariantMap &requested, const QVariantMap &after)
+{
+    QVariantMap written;
+    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
+        if (after.contains(it.key()))
+            written.insert(it.key(), after.value(it.key()));
     }
-    m_links.setAccessDenied(outcome.accessDenied);
-    *error = outcome.error;
-    return false;
+    return written;
+}
+
+} // namespace
+
+template<typename Result, typename Job, typename Done>
+void WiredSettingsOperations::runOnPool(Job job, Done done)
+{
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, done] {
+        const Result result = watcher->result();
+        watcher->deleteLater();
+        done(result);
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(job)));
 }
 
 void WiredSettingsOperations::failWrite(const QString &port, const QVariantMap &before, const QVariantMap &requested,
@@ -150,33 +174,65 @@ void WiredSettingsOperations::failWrite(const QString &port, const QVariantMap &
     m_text.setLastErrorTr("설정을 저장하지 못했습니다. %1", {error});
 }
 
-void WiredSettingsOperations::finishVerifiedApply(const WiredCameraRef &camera, const QVariantMap &before,
-                                                  const QVariantMap &requested, const QString &okResult,
-                                                  const QString &failResult)
+// Verified: the camera answers reads, so the batch is planned against what
+// it holds and read back; the port's reads, writes and pauses run on a pool
+// thread, in their order, with copies of the port name and the request.
+void WiredSettingsOperations::startVerifiedApply(WiredApplyKind kind, const WiredCameraRef &camera,
+                                                 const QVariantMap &requested, WiredBatchPlanner planner)
 {
-    QThread::msleep(kReadBackPauseMs);
-    QVariantMap after;
-    QString error;
-    if (!readTrackingAccess(&after, &error)) {
-        m_links.setBusy(false);
-        m_links.trace(kUart, camera.portId, before, requested, {}, failResult.arg(error));
-        m_text.setLastErrorTr("적용 후 확인에 실패했습니다. %1", {error});
-        return;
+    const quint64 generation = m_links.generation();
+    const QString port = camera.portId;
+    runOnPool<VerifiedApplyOutcome>(
+        [port, planner] { return runVerifiedWiredApply(port, planner); },
+        [this, kind, generation, camera, requested](const VerifiedApplyOutcome &outcome) {
+            finishVerifiedApply(kind, generation, camera, requested, outcome);
+        });
+}
+
+void WiredSettingsOperations::finishVerifiedApply(WiredApplyKind kind, quint64 generation, const WiredCameraRef &camera,
+                                                  const QVariantMap &requested, const VerifiedApplyOutcome &outcome)
+{
+    const ApplyTexts &texts = textsOf(kind);
+    const bool written = outcome.stoppedAt == VerifiedApplyStep::ReadBack || outcome.stoppedAt == VerifiedApplyStep::Done;
+    if (generation != m_links.generation()) {
+        // The camera holds what it read back, whoever is bound now: its
+        // record and cache follow it; the new binding is left alone.
+        if (written && camera.cameraId == m_links.camera().cameraId)
+            m_memory.rememberTransmittedToggles(requested, outcome.plan);
+        if (outcome.stoppedAt == VerifiedApplyStep::Done)
+            rememberLastSent(camera, readBackOfRequested(requested, outcome.after));
+        return m_links.endStaleOperation();
     }
+    if (outcome.accessDenied)
+        m_links.setAccessDenied(*outcome.accessDenied);
+    switch (outcome.stoppedAt) {
+    case VerifiedApplyStep::PreRead:
+        m_links.setBusy(false);
+        m_links.setRxCapable(false);
+        m_links.trace(kUart, camera.portId, {}, requested, {}, QStringLiteral("pre-read-fail: %1").arg(outcome.error));
+        m_text.setLastErrorTr("적용 전 확인에 실패했습니다. %1", {outcome.error});
+        return;
+    case VerifiedApplyStep::Write:
+        return failWrite(camera.portId, outcome.before, requested, texts.writeFail, outcome.error);
+    case VerifiedApplyStep::ReadBack:
+        m_memory.rememberTransmittedToggles(requested, outcome.plan);
+        m_links.setBusy(false);
+        m_links.trace(kUart, camera.portId, outcome.before, requested, {}, texts.verifyFail.arg(outcome.error));
+        m_text.setLastErrorTr("적용 후 확인에 실패했습니다. %1", {outcome.error});
+        return;
+    case VerifiedApplyStep::Done:
+        break;
+    }
+    m_memory.rememberTransmittedToggles(requested, outcome.plan);
     // What the camera reads back is what it holds, whatever was asked; what
     // is remembered as sent is that, for what the request carried.
-    m_links.setImageSettings(after);
+    m_links.setImageSettings(outcome.after);
     m_links.setImageSettingsSource(QStringLiteral("device"), {}, {});
-    QVariantMap written;
-    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
-        if (after.contains(it.key()))
-            written.insert(it.key(), after.value(it.key()));
-    }
-    rememberLastSent(camera, written);
+    rememberLastSent(camera, readBackOfRequested(requested, outcome.after));
     m_links.setBusy(false);
     m_links.setRxCapable(true);
     m_links.setSettingsReady(true);
-    m_links.trace(kUart, camera.portId, before, requested, after, okResult);
+    m_links.trace(kUart, camera.portId, outcome.before, requested, outcome.after, texts.ok);
     m_text.setStatusTr("유선 설정 적용 완료");
 }
 
@@ -196,55 +252,34 @@ void WiredSettingsOperations::applyBatch(const QVariantMap &values)
     m_links.setBusy(true);
     m_text.setStatusTr("유선 설정 적용 중…");
     const WiredCameraRef camera = m_links.camera();
-    const QString port = camera.portId;
-
-    QVariantMap before;
-    const bool verified = m_links.rxCapable();
-    if (verified) {
-        const quint64 generation = m_links.generation();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // The drawer may have bound another camera meanwhile.
-        if (generation != m_links.generation())
-            return m_links.endStaleOperation();
-        if (!readBeforeApply(port, requested, &before))
-            return;
-    } else {
-        before = m_links.imageSettings();
+    if (m_links.rxCapable()) {
+        return startVerifiedApply(WiredApplyKind::Batch, camera, requested,
+                                  [requested](const QVariantMap &before) { return planBatch(requested, before); });
     }
-    WiredBatchPlan plan = planWiredImageBatch(requested, before);
-    if (!plan.writesRegisters())
-        plan = planWiredImageBatch(requested, {});
-
-    if (!verified)
-        return startWriteOnlyBatch(camera, before, requested, plan);
-    QString error;
-    if (!writeTrackingAccess(plan, &error))
-        return failWrite(port, before, requested, QStringLiteral("batch-write-fail: %1"), error);
-    m_memory.rememberTransmittedToggles(requested, plan);
-    finishVerifiedApply(camera, before, requested, QStringLiteral("batch-ok"), QStringLiteral("batch-verify-fail: %1"));
+    const QVariantMap before = m_links.imageSettings();
+    startWriteOnlyApply(WiredApplyKind::Batch, camera, before, requested, planBatch(requested, before));
 }
 
 // Write-only: the camera does not answer reads, so the batch goes to a pool
 // thread with copies of the port name and the plan.
-void WiredSettingsOperations::startWriteOnlyBatch(const WiredCameraRef &camera, const QVariantMap &before,
-                                                  const QVariantMap &requested, const WiredBatchPlan &plan)
+void WiredSettingsOperations::startWriteOnlyApply(WiredApplyKind kind, const WiredCameraRef &camera,
+                                                  const QVariantMap &before, const QVariantMap &requested,
+                                                  const WiredBatchPlan &plan)
 {
     const quint64 generation = m_links.generation();
     const QString port = camera.portId;
-    auto *watcher = new QFutureWatcher<WiredBatchWriteOutcome>(this);
-    connect(watcher, &QFutureWatcher<WiredBatchWriteOutcome>::finished, this,
-            [this, watcher, generation, camera, before, requested, plan] {
-                const WiredBatchWriteOutcome outcome = watcher->result();
-                watcher->deleteLater();
-                finishWriteOnlyBatch(generation, camera, before, requested, plan, outcome);
-            });
-    watcher->setFuture(QtConcurrent::run([port, plan] { return writeWiredImageBatch(port, plan); }));
+    runOnPool<WiredBatchWriteOutcome>(
+        [port, plan] { return writeWiredImageBatch(port, plan); },
+        [this, kind, generation, camera, before, requested, plan](const WiredBatchWriteOutcome &outcome) {
+            finishWriteOnlyApply(kind, generation, camera, before, requested, plan, outcome);
+        });
 }
 
-void WiredSettingsOperations::finishWriteOnlyBatch(quint64 generation, const WiredCameraRef &camera,
+void WiredSettingsOperations::finishWriteOnlyApply(WiredApplyKind kind, quint64 generation, const WiredCameraRef &camera,
                                                    const QVariantMap &before, const QVariantMap &requested,
                                                    const WiredBatchPlan &plan, const WiredBatchWriteOutcome &outcome)
 {
+    const ApplyTexts &texts = textsOf(kind);
     if (generation != m_links.generation()) {
         // The camera holds what was sent, whoever is bound now: its record
         // and cache follow it, under the key and port of the batch's start.
@@ -255,11 +290,15 @@ void WiredSettingsOperations::finishWriteOnlyBatch(quint64 generation, const Wir
         }
         return m_links.endStaleOperation();
     }
+    const bool batch = kind == WiredApplyKind::Batch;
     if (!outcome.ok) {
         m_links.setAccessDenied(outcome.accessDenied);
-        return failWrite(m_links.camera().portId, {}, {}, QStringLiteral("batch-write-fail: %1"), outcome.error);
+        if (batch)
+            return failWrite(m_links.camera().portId, {}, {}, texts.writeFail, outcome.error);
+        return failWrite(camera.portId, before, requested, texts.writeFail, outcome.error);
     }
-    m_links.setAccessDenied(false);
+    if (plan.writesRegisters())
+        m_links.setAccessDenied(false);
     m_memory.rememberTransmittedToggles(requested, plan);
     // What was shown before the batch, with what it wrote laid over.
     QVariantMap shown = before;
@@ -268,9 +307,11 @@ void WiredSettingsOperations::finishWriteOnlyBatch(quint64 generation, const Wir
     rememberLastSent(camera, requested);
     m_links.setBusy(false);
     m_links.setSettingsReady(true);
-    const QString result = QStringLiteral("batch-ok-write-only") + formatToggleRegisterForTrace(plan)
-        + QStringLiteral(" save=%1").arg(plan.save ? 1 : 0);
-    m_links.trace(kUart, m_links.camera().portId, before, requested, requested, result);
+    QString result = texts.writeOnlyOk + formatToggleRegisterForTrace(plan);
+    if (batch)
+        result += QStringLiteral(" save=%1").arg(plan.save ? 1 : 0);
+    m_links.trace(kUart, batch ? m_links.camera().portId : camera.portId, before, requested,
+                  batch ? requested : shown, result);
     m_text.setStatusTr("설정 저장 완료");
 }
 
@@ -279,37 +320,16 @@ void WiredSettingsOperations::applyChanges(const QVariantMap &cleaned)
     m_links.setBusy(true);
     m_text.setStatusTr("유선 설정 적용 중…");
     const WiredCameraRef camera = m_links.camera();
-    const bool verified = m_links.rxCapable();
-    QVariantMap base;
-    if (verified) {
-        if (!readBeforeApply(camera.portId, cleaned, &base))
-            return;
-    } else {
-        base = m_links.imageSettings();
+    if (m_links.rxCapable()) {
+        return startVerifiedApply(WiredApplyKind::Changes, camera, cleaned, [cleaned](const QVariantMap &before) {
+            return planPartialWiredImageBatch(cleaned, before);
+        });
     }
-    const QVariantMap before = base;
-    if (!verified) {
-        m_memory.fillFromTransmittedToggles(base);
-        m_memory.fillFromStoredToggles(camera, base);
-    }
-    const WiredBatchPlan plan = planPartialWiredImageBatch(cleaned, base);
-    QString error;
-    if (!writeTrackingAccess(plan, &error))
-        return failWrite(camera.portId, before, cleaned, QStringLiteral("write-fail: %1"), error);
-    m_memory.rememberTransmittedToggles(cleaned, plan);
-    if (verified) {
-        finishVerifiedApply(camera, before, cleaned, QStringLiteral("ok"), QStringLiteral("verify-fail: %1"));
-        return;
-    }
-    QVariantMap merged = before;
-    merged.insert(cleaned);
-    m_links.setImageSettings(merged);
-    rememberLastSent(camera, cleaned);
-    m_links.setBusy(false);
-    m_links.setSettingsReady(true);
-    m_links.trace(kUart, camera.portId, before, cleaned, merged,
-                  QStringLiteral("ok-write-only") + formatToggleRegisterForTrace(plan));
-    m_text.setStatusTr("설정 저장 완료");
+    const QVariantMap before = m_links.imageSettings();
+    QVariantMap base = before;
+    m_memory.fillFromTransmittedToggles(base);
+    m_memory.fillFromStoredToggles(camera, base);
+    startWriteOnlyApply(WiredApplyKind::Changes, camera, before, cleaned, planPartialWiredImageBatch(cleaned, base));
 }
 
 // --- memory -------------------------------------------------------------

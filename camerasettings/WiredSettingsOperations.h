@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSettingsLog.h"
+#include "WiredImageBatch.h"
 #include "WiredSettingsMemory.h"
 
 #include <QObject>
@@ -14,21 +15,23 @@
 // settings (a load or a test read), the batch of the image settings and the
 // change of single settings (each verified by reading before and after when
 // the camera answers reads, else written only), and the restore of what was
-// last sent to it at bind. Reads and verified writes block the GUI thread,
-// bounded by the serial time-outs; a write-only batch runs on a pool thread
-// with copies of the port name and the plan, and its outcome is applied to
-// the camera it was meant for, whoever is bound when it comes back. GUI
-// thread; owns the remembered wired settings (`WiredSettingsMemory`) and
-// the watchers of the write-only batches in flight. The binding and its
-// generation, the selected port and its access, and what the drawer shows
-// are the service's, reached through `Links`; the texts go to the
-// `SettingsStatusText` it is handed.
+// last sent to it at bind. Loads and test reads block the GUI thread,
+// bounded by the serial time-outs; an apply, verified or write-only, runs
+// its reads, writes and pauses on a pool thread with copies of the port
+// name and the request, and its outcome is applied to the camera it was
+// meant for, whoever is bound when it comes back. GUI thread; owns the
+// remembered wired settings (`WiredSettingsMemory`) and the watchers of
+// the applies in flight. The binding and its generation, the selected port
+// and its access, and what the drawer shows are the service's, reached
+// through `Links`; the texts go to the `SettingsStatusText` it is handed.
 namespace pavo::app {
 
 class LocalSettingsStore;
 class SettingsStatusText;
-struct WiredBatchPlan;
-struct WiredBatchWriteOutcome;
+
+// Which apply runs: the drawer's batch or single settings; they differ in
+// what their traces say.
+enum class WiredApplyKind { Batch, Changes };
 
 class WiredSettingsOperations : public QObject
 {
@@ -85,20 +88,23 @@ public:
 
 private:
     bool readTrackingAccess(QVariantMap *values, QString *error);
-    bool writeTrackingAccess(const WiredBatchPlan &plan, QString *error);
     // The read of a load or a test read, up to its shared failure handling;
     // false with the error when the camera was not read.
     bool readAll(const QString &okResult, const QString &failResult, QString *error);
-    bool readBeforeApply(const QString &port, const QVariantMap &requested, QVariantMap *before);
+    // Runs job on the global pool; done gets its result on this thread.
+    template<typename Result, typename Job, typename Done>
+    void runOnPool(Job job, Done done);
     // A write the camera did not take: the operation ends with the error.
     void failWrite(const QString &port, const QVariantMap &before, const QVariantMap &requested,
                    const QString &failResult, const QString &error);
-    void finishVerifiedApply(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
-                             const QString &okResult, const QString &failResult);
-    void startWriteOnlyBatch(const WiredCameraRef &camera, const QVariantMap &before, const QVariantMap &requested,
-                             const WiredBatchPlan &plan);
-    void finishWriteOnlyBatch(quint64 generation, const WiredCameraRef &camera, const QVariantMap &before,
-                              const QVariantMap &requested, const WiredBatchPlan &plan,
+    void startVerifiedApply(WiredApplyKind kind, const WiredCameraRef &camera, const QVariantMap &requested,
+                            WiredBatchPlanner planner);
+    void finishVerifiedApply(WiredApplyKind kind, quint64 generation, const WiredCameraRef &camera,
+                             const QVariantMap &requested, const VerifiedApplyOutcome &outcome);
+    void startWriteOnlyApply(WiredApplyKind kind, const WiredCameraRef &camera, const QVariantMap &before,
+                             const QVariantMap &requested, const WiredBatchPlan &plan);
+    void finishWriteOnlyApply(WiredApplyKind kind, quint64 generation, const WiredCameraRef &camera,
+                              const QVariantMap &before, const QVariantMap &requested, const WiredBatchPlan &plan,
                               const WiredBatchWriteOutcome &outcome);
     void rememberLastSent(const WiredCameraRef &camera, const QVariantMap &sent);
 

@@ -132,6 +132,9 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         service.applyWiredImageSettings(values);
+        // The batch runs on the pool; its time is until the service is idle.
+        while (service.busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         project.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (service.statusTrSource() != QStringLiteral("유선 설정 적용 완료")) {
             std::printf("camerasettings-wired-batch: project batch failed: %s\n", qPrintable(service.lastError()));

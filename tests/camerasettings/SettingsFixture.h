@@ -12,6 +12,7 @@
 // is the given ports; with a settings store of the test's own.
 namespace pavo::test {
 
+// A USB serial device of its own: its serial number defaults to the path.
 inline pavo::app::SerialPortFacts usbPort(const QString &path, const QString &description = QStringLiteral("USB Serial"),
                                           const QString &serialNumber = {})
 {
@@ -19,7 +20,7 @@ inline pavo::app::SerialPortFacts usbPort(const QString &path, const QString &de
     facts.portName = path;
     facts.systemLocation = path;
     facts.description = description;
-    facts.serialNumber = serialNumber;
+    facts.serialNumber = serialNumber.isEmpty() ? path : serialNumber;
     facts.vendorId = 0x1209;
     facts.productId = 0x0001;
     return facts;

@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(service.imageSettings(),
                  (QVariantMap{{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 8}, {"sense", 1}}));
         service.setShading(3);
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
         QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 3));
         QCOMPARE(service.imageSettings().value("shading").toInt(), 3);
         QProcess::execute("umount", {"/dev/ttyACM0"});
@@ -99,6 +100,7 @@ private slots:
         writeFile(pkexecLog("mode"), "run");
         CameraSettingsService service;
         service.installSerialUdevRules();
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
         QCOMPARE(service.statusTrSource(), QStringLiteral("포트 사용 권한이 설정되었습니다. 이제 설정을 변경할 수 있습니다"));
         // The root shell got the built-in script on its standard input and
         // nothing to read; the rule it wrote is the package's rule file.
@@ -140,8 +142,9 @@ private slots:
         options.udevSetup.finishTimeoutMs = 1500; // the hang, in short
         CameraSettingsService service(options);
         service.installSerialUdevRules();
+        QVERIFY(service.busy());
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
         QCOMPARE(service.lastError(), error);
-        QVERIFY(!service.busy());
     }
 };
 

@@ -10,6 +10,9 @@
 #include <QSerialPort>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
 
 using namespace pavo::app;
 using pavo::test::SettingsFixture;
@@ -34,6 +37,25 @@ SerialPortFacts port(const QString &name, const QString &description = {}, const
 QString fakePkexec()
 {
     return QStringLiteral(PAVO_SOURCE_DIR "/tests/sim/serial/fake-pkexec.sh");
+}
+
+// The installation's result, its event loop running meanwhile; with the
+// ticks of a timer that ran while it waited.
+SerialUdevInstallResult installAndWait(const SerialUdevSetup &setup, int *ticks = nullptr)
+{
+    SerialUdevInstaller installer(setup);
+    std::optional<SerialUdevInstallResult> result;
+    int counted = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&counted] { ++counted; });
+    ticker.start(10);
+    if (!installer.start([&result](const SerialUdevInstallResult &done) { result = done; }))
+        return {};
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 30000))
+        return {};
+    if (ticks)
+        *ticks = counted;
+    return result.value_or(SerialUdevInstallResult{});
 }
 
 QByteArray readAll(const QString &path)
@@ -159,6 +181,49 @@ private slots:
         QVERIFY(!service.settingsReady());
     }
 
+    // An adapter without a serial number (CH340-type) is known by its model
+    // only: picked, it stays the camera's port while it keeps its name in
+    // this binding, but no other adapter of that model ever takes its place,
+    // neither after a re-plug nor at the next bind, nor from a pick an
+    // earlier version kept by those ids.
+    void aPortWithoutSerialIsPickedForThisBindingOnly()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"ch-a", "ch-b"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        auto ch340 = [&dir](const char *name) {
+            SerialPortFacts facts = usbPort(dir.filePath(name));
+            facts.serialNumber.clear();
+            facts.vendorId = 0x1a86;
+            facts.productId = 0x7523;
+            return facts;
+        };
+        SettingsFixture fixture({ch340("ch-a")});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        service.setSelectedSerialPort(dir.filePath("ch-a"));
+        QVERIFY(service.settingsReady());
+        service.refreshSerialPorts();
+        QCOMPARE(service.selectedSerialPort(), dir.filePath("ch-a"));
+        QVERIFY(!fixture.store.wiredImageSettingsForCamera("reg_1").contains("portUsbVendorId"));
+
+        // Unplugged, and another adapter of the model plugged in alone.
+        *fixture.portList = {ch340("ch-b")};
+        service.refreshSerialPorts();
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.settingsReady());
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+
+        fixture.store.setWiredImageSettingsForCamera(
+            "reg_2", {{"portUsbVendorId", 0x1a86}, {"portUsbProductId", 0x7523}, {"portUsbSerial", ""}});
+        service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_2"));
+        QVERIFY(service.selectedSerialPort().isEmpty());
+        QVERIFY(!service.wiredWriteArmed());
+    }
+
     void userRefreshIndicator()
     {
         SettingsFixture fixture({usbPort("/tmp/none-a")});
@@ -199,7 +264,10 @@ private slots:
         SerialUdevSetup setup;
         setup.pkexecPath = fakePkexec();
         setup.finishTimeoutMs = 1500;
-        const SerialUdevInstallResult result = SerialUdevInstaller(setup).install();
+        int ticks = 0;
+        const SerialUdevInstallResult result = installAndWait(setup, &ticks);
+        if (exit == QLatin1String("hang"))
+            QVERIFY(ticks > 0); // the prompt's wait leaves the event loop running
         QCOMPARE(result.errorSource, error);
         QCOMPARE(result.ok, error.isEmpty());
         QCOMPARE(readAll(log.filePath("args")), QByteArray("/bin/sh\n"));
@@ -213,11 +281,43 @@ private slots:
         qunsetenv("FAKE_PKEXEC_LOG");
     }
 
+    // While the administrator is asked, the service is busy and its event
+    // loop runs: the previews and the recordings' timers go on.
+    void serviceStaysResponsiveDuringTheInstall()
+    {
+        QTemporaryDir log;
+        qputenv("FAKE_PKEXEC_LOG", log.path().toLocal8Bit());
+        QFile exitFile(log.filePath("exit"));
+        QVERIFY(exitFile.open(QIODevice::WriteOnly));
+        exitFile.write("hang");
+        exitFile.close();
+        CameraSettingsService::Options options;
+        options.udevSetup.pkexecPath = fakePkexec();
+        options.udevSetup.finishTimeoutMs = 1500;
+        options.serialPorts = [] { return QList<SerialPortFacts>(); };
+        CameraSettingsService service(options);
+        int ticksWhileBusy = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileBusy += service.busy() ? 1 : 0; });
+        ticker.start(10);
+        service.installSerialUdevRules();
+        QVERIFY(service.busy());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("시리얼 포트 권한 설정 중…"));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(log.filePath("args")); }, 5000));
+        QFile::remove(log.filePath("args"));
+        service.installSerialUdevRules(); // one at a time
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
+        QVERIFY(ticksWhileBusy > 0);
+        QCOMPARE(service.lastError(), QStringLiteral("시리얼 포트 권한 설정 시간이 초과되었습니다"));
+        QVERIFY(!QFile::exists(log.filePath("args")));
+        qunsetenv("FAKE_PKEXEC_LOG");
+    }
+
     void noPkexec()
     {
         SerialUdevSetup setup;
         setup.pkexecPath = QStringLiteral("/nonexistent/pkexec");
-        QCOMPARE(SerialUdevInstaller(setup).install().errorSource, QStringLiteral("관리자 권한 요청을 시작할 수 없습니다."));
+        QCOMPARE(installAndWait(setup).errorSource, QStringLiteral("관리자 권한 요청을 시작할 수 없습니다."));
     }
 
     void startupOffer()
@@ -253,6 +353,7 @@ private slots:
         options.serialPorts = [] { return QList<SerialPortFacts>(); };
         CameraSettingsService service(options);
         service.maybeOfferSerialUdevAtStartup();
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
         QVERIFY(QFile::exists(log.filePath("args")));
         QCOMPARE(QSettings(options.offerSettingsFile, QSettings::IniFormat).value("serialUdevStartupOfferDone").toBool(), true);
         QFile::remove(log.filePath("args"));
@@ -305,6 +406,7 @@ private slots:
         installing.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
         installing.setSelectedSerialPort(path);
         installing.installSerialUdevRules();
+        QVERIFY(QTest::qWaitFor([&] { return !installing.busy(); }, 15000));
         QVERIFY(installing.serialAccessDenied());
         QVERIFY(installing.lastError().startsWith(QStringLiteral("포트 사용 권한을 설정했지만")));
         qunsetenv("FAKE_PKEXEC_LOG");

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QTimer>
 
 using namespace pavo::app;
 using pavo::sim::CameraHttpApi;
@@ -27,12 +28,36 @@ void loadCamera(RegisterPtyPeer &peer)
     peer.setRegister(kFlipMirrorFocusRegister, encodeFlipMirrorFocusRegister(0, 1, 1));
 }
 
+// Brightness and sensitivity 5, and no answer to a read.
+void holdLevelsOfFiveSilently(RegisterPtyPeer &peer)
+{
+    peer.setRegister(kShadingRegister, encodeLevelRegister(kShadingTag, 5));
+    peer.setRegister(kSenseRegister, encodeLevelRegister(kSenseTag, 5));
+    peer.setAnswersReads(false);
+}
+
+// A started peer holding loadCamera's values.
+bool startCamera(RegisterPtyPeer &peer)
+{
+    if (!peer.start())
+        return false;
+    loadCamera(peer);
+    return true;
+}
+
 QList<quint16> writtenAddresses(const RegisterPtyPeer &peer)
 {
     QList<quint16> addresses;
     for (const RegisterPtyPeer::Frame &frame : peer.writes())
         addresses.append(frame.address);
     return addresses;
+}
+
+// The camera bound, with the peer's port as the operator's pick.
+void bindPicked(CameraSettingsService &service, const RegisterPtyPeer &peer, const QString &registeredId)
+{
+    service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity(registeredId));
+    service.setSelectedSerialPort(peer.slavePath());
 }
 
 const QVariantMap kCameraValues{{"flip", 1}, {"mirror", 0}, {"focus", 1}, {"shading", 4}, {"sense", 7}};
@@ -56,8 +81,7 @@ private slots:
     {
         QFETCH(bool, split);
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         peer.setSplitReplies(split);
         QVariantMap values;
         QString error;
@@ -70,8 +94,7 @@ private slots:
     void readFaults()
     {
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         QSerialPort port;
         QString error;
         QVERIFY(openSettingsPort(&port, peer.slavePath(), &error));
@@ -113,8 +136,7 @@ private slots:
     void nothingGoesToAPortNobodyPicked()
     {
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         QVERIFY(service.selectedSerialPort().isEmpty());
@@ -147,12 +169,10 @@ private slots:
     void verifiedBatch()
     {
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_1a2b3c4d");
         QVERIFY(service.settingsReady());
         service.loadSettings();
         QCOMPARE(service.imageSettings(), kCameraValues);
@@ -164,6 +184,7 @@ private slots:
         peer.clearFrames();
         LogCapture log;
         service.applyWiredImageSettings(kCameraValues);
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kSenseRegister, kFlipMirrorFocusRegister, kSaveRegister}));
         QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
         const QStringList batch = log.messages().filter(QStringLiteral("\"batch-ok\""));
@@ -174,6 +195,7 @@ private slots:
         // Only the mirror changed: the toggle register and the save command.
         peer.clearFrames();
         service.applyWiredImageSettings({{"flip", 1}, {"mirror", 1}, {"focus", 1}, {"shading", 4}, {"sense", 7}});
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
         QCOMPARE(service.imageSettings().value("mirror").toInt(), 1);
         QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
@@ -188,6 +210,7 @@ private slots:
         service.setSelectedSerialPort(peer.slavePath());
         service.loadSettings();
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 1}});
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
         QCOMPARE(service.imageSettings().value("shading").toInt(), 4);
         const QVariantMap toggles = fixture.store.wiredImageSettingsForCamera("reg_toggles1");
@@ -200,17 +223,16 @@ private slots:
     void readBackFails()
     {
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
         QVERIFY(service.wiredRxCapable());
         // 3 reads so far, 3 before the batch, 4 writes; nothing after that.
         peer.setStopAfterFrames(10);
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(peer.writes().size(), 4);
         QCOMPARE(service.statusTrSource(), QStringLiteral("적용 후 확인에 실패했습니다. %1"));
         QCOMPARE(service.lastError(), QStringLiteral("적용 후 확인에 실패했습니다. 카메라 설정 읽기에 실패했습니다"));
@@ -226,8 +248,7 @@ private slots:
         peer.setAnswersReads(false);
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
         QVERIFY(!service.wiredRxCapable());
         QVERIFY(service.lastError().isEmpty());
@@ -258,8 +279,7 @@ private slots:
         peer.setAnswersReads(false);
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_first001"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_first001");
         const QVariantMap sent{{"flip", 0}, {"mirror", 1}, {"focus", 1}, {"shading", 6}, {"sense", 9}};
         service.applyWiredImageSettings(sent);
         QVERIFY(service.busy());
@@ -287,9 +307,7 @@ private slots:
     {
         RegisterPtyPeer peer;
         QVERIFY(peer.start());
-        peer.setRegister(kShadingRegister, encodeLevelRegister(kShadingTag, 5));
-        peer.setRegister(kSenseRegister, encodeLevelRegister(kSenseTag, 5));
-        peer.setAnswersReads(false);
+        holdLevelsOfFiveSilently(peer);
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
         CameraSettingsService &service = *fixture.service;
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
@@ -319,6 +337,61 @@ private slots:
         QVERIFY(!record.contains("sense"));
     }
 
+    // A record as the earlier version wrote it holds levels of 0 that were
+    // never read or sent (it stored the tab's defaults with the toggles).
+    // They are not shown and are no baseline: a level the operator sets is
+    // written, whatever its value, and no level nobody set ever goes out;
+    // the record keeps its other keys.
+    void levelsOfAnEarlierRecordAreUnknown()
+    {
+        RegisterPtyPeer peer;
+        QVERIFY(peer.start());
+        holdLevelsOfFiveSilently(peer);
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        fixture.store.setWiredImageSettingsForCamera(
+            "reg_1a2b3c4d", {{"flip", 0}, {"mirror", 0}, {"focus", 0}, {"shading", 0}, {"sense", 0},
+                             {"portId", "/dev/ttyUSB0"}, {"sentAt", "2026-12-20T09:15:00Z"}});
+        CameraSettingsService &service = *fixture.service;
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        const QVariantMap toggles{{"flip", 0}, {"mirror", 0}, {"focus", 0}};
+        QCOMPARE(service.imageSettings(), toggles);
+        QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
+        QCOMPARE(service.lastSentAt(), QStringLiteral("2026-12-20T09:15:00Z"));
+        service.setSelectedSerialPort(peer.slavePath());
+
+        const QVariantMap mirrored{{"flip", 0}, {"mirror", 1}, {"focus", 0}};
+        service.applyWiredImageSettings(mirrored);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
+        QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QVERIFY(!record.contains("shading") && !record.contains("sense"));
+        QCOMPARE(record.value("mirror").toInt(), 1);
+
+        // The same again goes out whole: toggles and save, no level.
+        peer.clearFrames();
+        service.applyWiredImageSettings(mirrored);
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 5));
+        QCOMPARE(peer.registerValue(kSenseRegister), encodeLevelRegister(kSenseTag, 5));
+
+        // Brightness 0 on purpose, with a toggle in the same batch.
+        peer.clearFrames();
+        service.applyWiredImageSettings({{"flip", 1}, {"mirror", 1}, {"focus", 0}, {"shading", 0}});
+        QVERIFY(fixture.waitIdle());
+        QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kFlipMirrorFocusRegister, kSaveRegister}));
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 0));
+        QCOMPARE(peer.registerValue(kSenseRegister), encodeLevelRegister(kSenseTag, 5));
+        record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QCOMPARE(record.value("shading").toInt(), 0);
+        QVERIFY(!record.contains("sense"));
+        QCOMPARE(record.value("portId").toString(), peer.slavePath());
+
+        // Known now, the brightness comes back; the sensitivity does not.
+        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
+        QCOMPARE(service.imageSettings(), (QVariantMap{{"flip", 1}, {"mirror", 1}, {"focus", 0}, {"shading", 0}}));
+    }
+
     // The single-value setters on a wired camera that does not answer
     // reads: each writes its own register, with the save unless it is
     // focus assist alone. Flip and mirror travel in the toggle register
@@ -334,10 +407,10 @@ private slots:
         // Nothing in a store: what a bind restores comes from the toggles
         // transmitted while this camera id is bound.
         service.setLocalSettingsStore(nullptr);
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_1");
         LogCapture log;
         service.setShading(12);
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(writtenAddresses(peer), (QList<quint16>{kShadingRegister, kSaveRegister}));
         QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 9));
         QCOMPARE(service.imageSettings(), (QVariantMap{{"shading", 9}}));
@@ -346,6 +419,7 @@ private slots:
 
         peer.clearFrames();
         service.setFocus(true);
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(writtenAddresses(peer), (QList<quint16>{kFlipMirrorFocusRegister}));
         QCOMPARE(peer.registerValue(kFlipMirrorFocusRegister), encodeFlipMirrorFocusRegister(0, 0, 1));
         QCOMPARE(service.imageSettings(), (QVariantMap{{"shading", 9}, {"focus", 1}}));
@@ -389,12 +463,11 @@ private slots:
         QCOMPARE(service.selectedSerialPort(), peer.slavePath()); // the pick moved with it
     }
 
-    // The drawer binds a wireless camera while a wired batch holds the
-    // service busy: while a verified batch lets the pending events run, or
-    // while a write-only batch is on the pool. The batch ends for its own
-    // camera (a verified one sends nothing more), and the wireless camera's
-    // load, turned away while the batch held the service busy, runs then;
-    // nothing of the batch lands on it.
+    // The drawer binds a wireless camera while a wired batch, verified or
+    // write-only, is on the pool. The batch ends for its own camera, which
+    // keeps what it was sent remembered; the wireless camera's load,
+    // turned away while the batch held the service busy, runs then; nothing
+    // of the batch lands on it.
     void batchYieldsToARebind_data()
     {
         QTest::addColumn<bool>("verified");
@@ -405,8 +478,7 @@ private slots:
     {
         QFETCH(bool, verified);
         RegisterPtyPeer peer;
-        QVERIFY(peer.start());
-        loadCamera(peer);
+        QVERIFY(startCamera(peer));
         peer.setAnswersReads(verified);
         CameraHttpApi api;
         QVERIFY(api.listen());
@@ -415,30 +487,73 @@ private slots:
         api.setReply(QStringLiteral("/httpapi/wifi"), CameraHttpApi::Reply::json(R"({"ssid":"TARK_Camera001","channel":6})"));
         SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())}, api.baseUrl());
         CameraSettingsService &service = *fixture.service;
-        service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1a2b3c4d"));
-        service.setSelectedSerialPort(peer.slavePath());
+        bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
         QCOMPARE(service.wiredRxCapable(), verified);
         peer.clearFrames();
-        const auto bindWireless = [&service] {
-            service.bindCamera("rtsp-1", "wireless", {{"registeredCameraId", "reg_w1"}});
-        };
-        if (verified)
-            QMetaObject::invokeMethod(&service, bindWireless, Qt::QueuedConnection);
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
-        if (!verified) {
-            QVERIFY(service.busy());
-            bindWireless();
-        }
+        QVERIFY(service.busy());
+        service.bindCamera("rtsp-1", "wireless", {{"registeredCameraId", "reg_w1"}});
         QCOMPARE(service.cameraId(), QStringLiteral("rtsp-1"));
-        if (verified)
-            QVERIFY(peer.frames().isEmpty());
         QVERIFY(fixture.waitIdle());
         QCOMPARE(api.requestCount(QStringLiteral("/httpapi/disp")), 1);
         QVERIFY(service.settingsReady());
         QCOMPARE(service.imageSettings().value("shading").toInt(), 2);
         QCOMPARE(service.statusTrSource(), QStringLiteral("조회 완료"));
-        QCOMPARE(fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d").contains("mirror"), !verified);
+        QCOMPARE(peer.registerValue(kShadingRegister), encodeLevelRegister(kShadingTag, 9));
+        const QVariantMap record = fixture.store.wiredImageSettingsForCamera("reg_1a2b3c4d");
+        QCOMPARE(record.value("mirror").toInt(), 1);
+        QCOMPARE(record.value("shading").toInt(), 9);
+        QVERIFY(fixture.store.wiredImageSettingsForCamera("reg_w1").isEmpty());
+    }
+
+    // A camera that answers reads slowly: the apply's reads, writes and
+    // pauses keep the settings port, not the GUI thread; the event loop runs
+    // throughout, and the port sees the steps in their order.
+    void verifiedApplyLeavesTheEventLoopRunning_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("batch") << true;
+        QTest::newRow("single setting") << false;
+    }
+    void verifiedApplyLeavesTheEventLoopRunning()
+    {
+        QFETCH(bool, batch);
+        RegisterPtyPeer peer;
+        QVERIFY(startCamera(peer));
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        bindPicked(service, peer, "reg_1a2b3c4d");
+        service.loadSettings();
+        QVERIFY(service.wiredRxCapable());
+        peer.clearFrames();
+        peer.setReplyDelayMs(200);
+        int ticksWhileBusy = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileBusy += service.busy() ? 1 : 0; });
+        ticker.start(10);
+        LogCapture log;
+        if (batch)
+            service.applyWiredImageSettings({{"flip", 1}, {"mirror", 0}, {"focus", 1}, {"shading", 6}, {"sense", 7}});
+        else
+            service.setShading(6);
+        QVERIFY2(service.busy(), qPrintable(service.statusTrSource() + " / " + service.lastError()));
+        QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 중…"));
+        QVERIFY(fixture.waitIdle());
+        QVERIFY(ticksWhileBusy > 0);
+        QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
+        QCOMPARE(service.imageSettings().value("shading").toInt(), 6);
+        QCOMPARE(service.imageSettingsSource(), QStringLiteral("lastSent"));
+        QList<QPair<int, quint16>> steps;
+        for (const RegisterPtyPeer::Frame &frame : peer.frames())
+            steps.append({frame.command, frame.address});
+        const QList<QPair<int, quint16>> expected{{0x20, kShadingRegister}, {0x20, kSenseRegister},
+                                                  {0x20, kFlipMirrorFocusRegister}, {0x10, kShadingRegister},
+                                                  {0x10, kSaveRegister}, {0x20, kShadingRegister},
+                                                  {0x20, kSenseRegister}, {0x20, kFlipMirrorFocusRegister}};
+        QCOMPARE(steps, expected);
+        const QString result = batch ? QStringLiteral("\"batch-ok\"") : QStringLiteral("\"ok\"");
+        QCOMPARE(log.messages().filter(result).size(), 1);
     }
 
     void refusals_data()

@@ -46,7 +46,7 @@ NOBODY = 65534
 
 # The settings port the operator picked for the camera, as the camera's
 # record remembers it: the USB identity the namespace's /sys gives ttyACM0.
-PORT_PICK = {"portUsbVendorId": 0x1209, "portUsbProductId": 0x0001, "portUsbSerial": ""}
+PORT_PICK = {"portUsbVendorId": 0x1209, "portUsbProductId": 0x0001, "portUsbSerial": "KRT310A0001"}
 
 STX, ETX, READ, WRITE = 0x02, 0x03, 0x20, 0x10
 TOGGLES, SAVE = 0x8018, 0x801F
@@ -222,7 +222,7 @@ class DeviceTabTestCase(sim.CameraTestCase):
 class WiredApplyTest(DeviceTabTestCase):
     def test_last_sent_values_are_restored_edited_and_applied_once(self):
         app, window = self.start({"flip": 1, "mirror": 0, "focus": 1, "shading": 4, "sense": 7,
-                                  "portId": "ttyACM0", "sentAt": "2025-01-01T00:00:00Z"})
+                                  "portId": "ttyACM0", "sentAt": "2025-01-01T00:00:00Z", "recordVersion": 2})
         self.open_drawer(app)
         rows = self.rows(app)
         # Bound, the camera shows what it was last sent; nothing is read.

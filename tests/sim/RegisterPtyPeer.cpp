@@ -137,6 +137,8 @@ void RegisterPtyPeer::handle(const Frame &frame)
     const int stopAfter = m_stopAfter;
     if (stopAfter >= 0 && count > stopAfter)
         return;
+    if (const int delay = m_replyDelayMs; delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     QByteArray reply;
     reply.append(m_garble ? char(0x06) : char(0x02)).append(char(0)).append(char(0)).append(char(0));
     for (int shift = 24; shift >= 0; shift -= 8)

@@ -16,7 +16,8 @@ namespace pavo::sim {
 // reads from its register table and records every write. Faults: stay silent
 // on reads, send each reply in two pieces, garble the reply's first byte, or
 // stop answering after N frames. The peer's own thread serves the master
-// side; the table and the records are under a mutex.
+// side; the table and the records are under a mutex. A reply may also be
+// held back a while, as a slow camera's is.
 class RegisterPtyPeer
 {
 public:
@@ -39,6 +40,7 @@ public:
     void setAnswersReads(bool answers) { m_answers = answers; }
     void setSplitReplies(bool split) { m_split = split; }
     void setGarbleReplies(bool garble) { m_garble = garble; }
+    void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
     // Frames after the first n get no answer (-1: no limit).
     void setStopAfterFrames(int n) { m_stopAfter = n; }
 
@@ -59,6 +61,7 @@ private:
     std::atomic_bool m_split{false};
     std::atomic_bool m_garble{false};
     std::atomic_int m_stopAfter{-1};
+    std::atomic_int m_replyDelayMs{0};
     mutable std::mutex m_mutex;
     QHash<quint16, quint32> m_registers;
     QList<Frame> m_frames;

@@ -299,7 +299,7 @@ TestCase {
         apply.clicked()
         verify(d.wiredApplyLatch)
         compare(apply.text, "적용 중…")
-        compare(cameraSettings.busy, !data.verified)
+        verify(cameraSettings.busy)
         apply.clicked()
         d.applyWiredDraft()
         waitIdle()

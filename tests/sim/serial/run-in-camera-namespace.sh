@@ -40,6 +40,7 @@ PAVO_FAKE_PKEXEC_LOG="$work/pkexec-log" unshare -m -n --propagation private sh -
     printf "DEVTYPE=usb_device\nDRIVER=usb\nPRODUCT=1209/1/100\n" > "$usb/uevent"
     printf "1209\n" > "$usb/idVendor"
     printf "0001\n" > "$usb/idProduct"
+    printf "KRT310A0001\n" > "$usb/serial"
     printf "PAVO\n" > "$usb/manufacturer"
     printf "KRT310 settings\n" > "$usb/product"
     mkdir -p /sys/bus/usb/devices
