@@ -19,16 +19,6 @@ const QString kPickSerialKey = QStringLiteral("portUsbSerial");
 const QString kRecordVersionKey = QStringLiteral("recordVersion");
 constexpr int kLevelsKnownVersion = 2;
 
-// The record with the levels it may be trusted for.
-QVariantMap withKnownLevels(QVariantMap record)
-{
-    if (record.value(kRecordVersionKey).toInt() < kLevelsKnownVersion) {
-        record.remove(settingKey(kShadingKey));
-        record.remove(settingKey(kSenseKey));
-    }
-    return record;
-}
-
 std::optional<quint16> usbIdOf(const QVariantMap &record, const QString &key)
 {
     bool ok = false;
@@ -39,6 +29,15 @@ std::optional<quint16> usbIdOf(const QVariantMap &record, const QString &key)
 }
 
 } // namespace
+
+QVariantMap wiredRecordWithKnownLevels(QVariantMap record)
+{
+    if (record.value(kRecordVersionKey).toInt() < kLevelsKnownVersion) {
+        record.remove(settingKey(kShadingKey));
+        record.remove(settingKey(kSenseKey));
+    }
+    return record;
+}
 
 QVariantMap WiredSettingsMemory::storedRecord(const WiredCameraRef &camera) const
 {
@@ -71,7 +70,7 @@ QVariantMap WiredSettingsMemory::rememberLastSent(const WiredCameraRef &camera, 
     if (!m_store || camera.recordKey().isEmpty())
         return {};
     const QString sentAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    QVariantMap record = withKnownLevels(storedRecord(camera));
+    QVariantMap record = wiredRecordWithKnownLevels(storedRecord(camera));
     for (const char *toggle : kToggleKeys)
         copyKnownToggle(sent, record, QLatin1String(toggle));
     copyClampedLevels(sent, record);
@@ -87,7 +86,7 @@ RestoredWiredSettings WiredSettingsMemory::restore(const WiredCameraRef &camera)
     RestoredWiredSettings restored;
     QVariantMap record;
     if (m_store && !camera.recordKey().isEmpty()) {
-        record = withKnownLevels(storedRecord(camera));
+        record = wiredRecordWithKnownLevels(storedRecord(camera));
         for (const char *toggle : kToggleKeys)
             copyKnownToggleIfMissing(restored.settings, record, QLatin1String(toggle));
         copyClampedLevels(record, restored.settings);

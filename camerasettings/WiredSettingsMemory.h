@@ -39,6 +39,10 @@ struct RestoredWiredSettings
     QString sentAt;
 };
 
+// A stored wired record with only the levels it may be trusted for: an
+// unmarked record's levels were never read from the camera or sent to it.
+QVariantMap wiredRecordWithKnownLevels(QVariantMap record);
+
 class WiredSettingsMemory
 {
 public:

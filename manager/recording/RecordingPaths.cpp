@@ -3,6 +3,7 @@
 #include "CameraManagerLog.h"
 #include "LocalSettingsStore.h"
 #include "RecordingFiles.h"
+#include "WiredSettingsMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,9 +167,9 @@ QString buildRecordingOutputPath(const QString &cameraId, const QVariantMap &act
     QVariantMap settings;
     if (type == QLatin1String("wired")) {
         if (store && !registeredId.isEmpty())
-            settings = store->wiredImageSettingsForCamera(registeredId);
+            settings = wiredRecordWithKnownLevels(store->wiredImageSettingsForCamera(registeredId));
         if (!hasImageSettingsKeys(settings) && store && !cameraId.isEmpty() && cameraId != registeredId)
-            settings = store->wiredImageSettingsForCamera(cameraId);
+            settings = wiredRecordWithKnownLevels(store->wiredImageSettingsForCamera(cameraId));
         if (!hasImageSettingsKeys(settings) && cachedImageSettings)
             settings = cachedImageSettings(cameraId, registeredId);
     } else if (cachedImageSettings) {

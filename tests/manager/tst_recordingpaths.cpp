@@ -94,7 +94,8 @@ private slots:
         QTemporaryDir dir;
         LocalSettingsStore store;
         store.setWiredImageSettingsForCamera(QStringLiteral("reg_00000001"),
-                                             {{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 2}, {"sense", 7}});
+                                             {{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 2}, {"sense", 7},
+                                              {"recordVersion", 2}});
         const QDateTime now(QDate(2025, 3, 14), QTime(9, 30, 5));
         const QVariantMap first{{"id", "cam_a"}, {"type", "wired"}, {"name", "Cam: 1/2?"},
                                 {"registeredCameraId", " reg_00000001 "}};
@@ -107,6 +108,41 @@ private slots:
         touch(pavo::app::stagingPathFor(a));
         const QString b = pavo::app::buildRecordingOutputPath(QStringLiteral("cam_b"), second, dir.path(), &store, {}, now);
         QCOMPARE(b, folder + QStringLiteral("/wired_20250314-093005_Flip-Off_Mirror-On_FocusAssist-Off_Shading-2_Sense-7-2.mp4"));
+    }
+
+    // A record an earlier version wrote holds levels nobody read ("shading"
+    // and "sense" 0 while the camera kept its own): the name takes its image
+    // settings from what is known now, not from those levels.
+    void earlierRecordsNameNoUnreadLevels_data()
+    {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QVariantMap>("known");
+        QTest::addColumn<QString>("tag");
+        const QVariantMap earlier{{"flip", 1}, {"mirror", 0}, {"focus", 0}, {"shading", 0}, {"sense", 0},
+                                  {"portId", "/dev/ttyUSB0"}, {"sentAt", "2025-03-01T08:00:00Z"}};
+        QVariantMap marked = earlier;
+        marked.insert(QStringLiteral("recordVersion"), 2);
+        const QVariantMap read{{"flip", 1}, {"mirror", 0}, {"focus", 0}, {"shading", 5}, {"sense", 5}};
+        QTest::newRow("earlier record, nothing read") << earlier << QVariantMap() << QString();
+        QTest::newRow("earlier record, levels read")
+            << earlier << read << "_Flip-On_Mirror-Off_FocusAssist-Off_Shading-5_Sense-5";
+        QTest::newRow("record of this version")
+            << marked << read << "_Flip-On_Mirror-Off_FocusAssist-Off_Shading-0_Sense-0";
+    }
+    void earlierRecordsNameNoUnreadLevels()
+    {
+        QFETCH(QVariantMap, record);
+        QFETCH(QVariantMap, known);
+        QFETCH(QString, tag);
+        QTemporaryDir dir;
+        LocalSettingsStore store;
+        store.setWiredImageSettingsForCamera(QStringLiteral("reg_00000001"), record);
+        const QVariantMap active{{"id", "cam_a"}, {"type", "wired"}, {"name", "Cam"},
+                                 {"registeredCameraId", "reg_00000001"}};
+        const auto cached = [&](const QString &, const QString &) { return known; };
+        const QString path = pavo::app::buildRecordingOutputPath(QStringLiteral("cam_a"), active, dir.path(), &store,
+                                                                 cached, QDateTime(QDate(2025, 3, 14), QTime(9, 30, 5)));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("wired_20250314-093005") + tag + QStringLiteral(".mp4"));
     }
 
     void camerasOutsideTheActiveList_data()
