@@ -251,6 +251,7 @@ Item {
             tryVerify(() => cameraSettings.settingsReady && !cameraSettings.busy, 15000, "camera read")
             verify(hint.visible)
             compare(hint.text, "채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.")
+            networkTest.clearRequests()
         }
 
         function test_bindResetsDrafts() {
