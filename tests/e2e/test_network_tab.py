@@ -158,6 +158,21 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
             return first if first and dialogs.colour_box(self.screen.grab(), CONFIRM_AREA, PRIMARY) == first else None
         return self.wait_screen(still, "the confirmation's primary button", app)
 
+    def confirm_next_channel(self, app, controls, shots):
+        """Picks the channel after the camera's (the list opens on the
+        camera's own; one down is the next one), applies and confirms it;
+        gives the camera's log mark from before the apply."""
+        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[0]) // 2)
+        time.sleep(0.6)
+        self.shot(shots + "list", self.window)
+        self.key("Down")
+        self.key("Return")
+        controls = self.network_controls(app, enabled=(1, True))
+        mark = self.camera.mark()
+        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
+        self.confirm(app, shots + "confirm")
+        return mark
+
     def posts(self, after):
         return [line.split(" body=", 1) for line in self.camera.lines()[after:] if line.startswith("post path=")]
 
@@ -226,16 +241,7 @@ class ChannelChangeTest(NetworkTabTestCase):
         controls = self.network_controls(app)
         self.assertFalse(self.enabled(controls[1]), "the camera's own channel is no change")
         self.shot("network-sections", window)
-        # The list opens on the camera's channel; one down is the next one.
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[0]) // 2)
-        time.sleep(0.6)
-        self.shot("channel-list", window)
-        self.key("Down")
-        self.key("Return")
-        controls = self.network_controls(app, enabled=(1, True))
-        mark = self.camera.mark()
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
-        self.confirm(app, "channel-confirm")
+        mark = self.confirm_next_channel(app, controls, "channel-")
         self.wait_form_and_restart(mark, "id=wifi-settings&input-channel=%d" % (CHANNEL + 1))
         # The new channel is the current one now: nothing left to apply, and
         # the camera keeps its registration.
@@ -250,15 +256,7 @@ class ChangeEndsUnseenTest(NetworkTabTestCase):
         # The camera answers the network form with 500 after 1.5 s; the
         # operator closes the drawer by its header while "Applying…" shows.
         app, window = self.start_with_drawer(formStatus=500, formDelay=1500)
-        controls = self.network_controls(app)
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[0]) // 2)
-        time.sleep(0.6)
-        self.key("Down")
-        self.key("Return")
-        controls = self.network_controls(app, enabled=(1, True))
-        mark = self.camera.mark()
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
-        self.confirm(app, "unseen-channel-confirm")
+        mark = self.confirm_next_channel(app, self.network_controls(app), "unseen-channel-")
         self.camera.wait_for("post path=/wifi.esp", after=mark)
         self.close_drawer(app)
         self.shot("unseen-drawer-closed", window)
