@@ -87,7 +87,8 @@ void AppServices::create(QQmlApplicationEngine &engine, const FontPolicyResult &
                              unregisterCameraAfterSsidChange(registry, registeredCameraId, ssid);
                          const QString id = outcome.registeredCameraId.isEmpty() ? registeredCameraId
                                                                                   : outcome.registeredCameraId;
-                         settings->reportWifiSsidChangeOutcome(id, ssid, outcome.unregistered, outcome.refusal);
+                         settings->reportWifiSsidChangeOutcome(id, ssid, outcome.registered, outcome.unregistered,
+                                                               outcome.refusal);
                      });
     // A network change of a camera that records, or starts or stops a
     // recording, is refused: its restart would cut the recording. A start

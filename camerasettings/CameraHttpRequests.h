@@ -38,6 +38,8 @@ struct CameraReplyResult
     // camera's restart answers).
     bool badStatus() const { return httpStatus != 0 && httpStatus != 200; }
     bool succeeded() const { return !failed() && !badStatus(); }
+    // No HTTP answer at all: out of reach, refused or timed out.
+    bool unanswered() const { return failed() && httpStatus == 0; }
 };
 
 // Sends a GET (empty method) or POST; the reply follows redirects only to

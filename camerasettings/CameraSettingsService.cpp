@@ -138,6 +138,8 @@ void CameraSettingsService::setUpNetworkChange()
     connect(m_networkChange, &NetworkChangeControl::ssidApplied, this, &CameraSettingsService::wifiSsidApplied);
     connect(m_networkChange, &NetworkChangeControl::ssidChangeOutcome, this,
             &CameraSettingsService::wifiSsidChangeOutcome);
+    connect(m_networkChange, &NetworkChangeControl::changeFinished, this,
+            &CameraSettingsService::wifiChangeFinished);
 }
 
 OperationTrace CameraSettingsService::operationTrace() const
@@ -619,9 +621,9 @@ bool CameraSettingsService::networkChangeInFlight(const QString &cameraId, const
 }
 
 void CameraSettingsService::reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid,
-                                                        bool unregistered, const QString &refusal)
+                                                        bool registered, bool unregistered, const QString &refusal)
 {
-    m_networkChange->reportUnregistration(registeredCameraId, ssid, unregistered, refusal);
+    m_networkChange->reportUnregistration(registeredCameraId, ssid, registered, unregistered, refusal);
 }
 
 // --- ports --------------------------------------------------------------

@@ -70,6 +70,8 @@ class CameraSettingsService : public QObject
     Q_PROPERTY(bool wifiSsidKnown READ wifiSsidKnown NOTIFY networkSettingsChanged)
     Q_PROPERTY(int wifiChannel READ wifiChannel NOTIFY networkSettingsChanged)
     Q_PROPERTY(bool wifiChannelKnown READ wifiChannelKnown NOTIFY networkSettingsChanged)
+    // The camera answered neither read of its Wi-Fi settings.
+    Q_PROPERTY(bool wifiSettingsUnanswered READ wifiSettingsUnanswered NOTIFY networkSettingsChanged)
     Q_PROPERTY(bool wifiSsidApplying READ wifiSsidApplying NOTIFY wifiSsidApplyStateChanged)
     Q_PROPERTY(QString wifiSsidApplyState READ wifiSsidApplyState NOTIFY wifiSsidApplyStateChanged)
     Q_PROPERTY(QString wifiSsidApplyMessage READ wifiSsidApplyMessage NOTIFY wifiSsidApplyStateChanged)
@@ -121,6 +123,7 @@ public:
     bool wifiSsidKnown() const { return m_network.ssidKnown; }
     int wifiChannel() const { return m_network.channel; }
     bool wifiChannelKnown() const { return m_network.channelKnown; }
+    bool wifiSettingsUnanswered() const { return m_network.unanswered; }
     bool wifiSsidApplying() const { return m_networkChange->ssidState().applying(); }
     QString wifiSsidApplyState() const { return m_networkChange->ssidState().state(); }
     QString wifiSsidApplyMessage() const { return m_networkChange->ssidState().message(); }
@@ -166,9 +169,10 @@ public:
     // name or channel change or the restart after it is in flight.
     bool networkChangeInFlight(const QString &cameraId, const QString &registeredCameraId) const;
     // Start-up's handler of wifiSsidApplied reports the unregistration it
-    // attempted; announced as wifiSsidChangeOutcome.
-    void reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
-                                     const QString &refusal);
+    // attempted (none for a camera that was not registered); announced as
+    // wifiSsidChangeOutcome.
+    void reportWifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool registered,
+                                     bool unregistered, const QString &refusal);
 
     // For the recording code: complete settings or an empty map.
     QVariantMap cachedImageSettings(const QString &previewCameraId, const QString &registeredCameraId) const;
@@ -195,9 +199,16 @@ signals:
     void wifiChannelApplyStateChanged();
     void wifiSsidApplied(const QString &registeredCameraId, const QString &ssid);
     // After wifiSsidApplied, once the camera's unregistration was attempted:
-    // refusal is the registry's reason when it refused, empty otherwise.
+    // refusal is the registry's reason when it refused, empty otherwise;
+    // registered false when the camera had no registration to remove.
     void wifiSsidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
-                               const QString &refusal);
+                               const QString &refusal, bool registered);
+    // Every network name or channel change that was sent, once it ended,
+    // whichever camera is bound by then: change "ssid" or "channel", reason
+    // the failure's message (empty on success); stillBound when the binding
+    // it was sent under is still the service's and shows the outcome.
+    void wifiChangeFinished(const QString &cameraId, const QString &registeredCameraId, const QString &change,
+                            bool succeeded, const QString &reason, bool stillBound);
     void serialPortsChanged();
     void selectedSerialPortChanged();
     void serialAccessDeniedChanged();

@@ -139,16 +139,23 @@ void NetworkChangeControl::applyChannel(int channel)
 }
 
 void NetworkChangeControl::reportUnregistration(const QString &registeredCameraId, const QString &ssid,
-                                                bool unregistered, const QString &refusal)
+                                                bool registered, bool unregistered, const QString &refusal)
 {
-    if (unregistered)
+    if (unregistered) {
+        m_unregistration = Unregistration::Done;
         qCInfo(lcCameraSettings()).noquote() << "wifi ssid change unregistered regId="
                                              << sanitizeLogValue(registeredCameraId);
-    else
+    } else if (!registered) {
+        m_unregistration = Unregistration::NotRegistered;
+        qCInfo(lcCameraSettings()).noquote() << "wifi ssid change of a camera not registered regId="
+                                             << sanitizeLogValue(registeredCameraId);
+    } else {
+        m_unregistration = Unregistration::Refused;
         qCWarning(lcCameraSettings()).noquote() << "wifi ssid change not unregistered regId="
                                                 << sanitizeLogValue(registeredCameraId)
                                                 << "refusal=" << quoteLogValue(refusal);
-    emit ssidChangeOutcome(registeredCameraId, ssid, unregistered, refusal);
+    }
+    emit ssidChangeOutcome(registeredCameraId, ssid, unregistered, refusal, registered);
 }
 
 // --- outcomes -----------------------------------------------------------
@@ -163,9 +170,10 @@ void NetworkChangeControl::fail(WifiApplyState &state, const QString &message)
 
 void NetworkChangeControl::onChangeFinished(const WirelessNetworkChange::Outcome &outcome)
 {
-    using Result = WirelessNetworkChange::Result;
     const bool ssid = outcome.kind == WirelessNetworkChange::Kind::Ssid;
-    if (outcome.result == Result::Accepted) {
+    const bool accepted = outcome.result == WirelessNetworkChange::Result::Accepted;
+    m_unregistration = Unregistration::NotReported;
+    if (accepted) {
         if (ssid) {
             qCInfo(lcCameraSettings()).noquote() << "wifi ssid post ok via /wifi.esp; auto-reboot+unregister";
             // Announced for the camera the change was sent to, whatever is
@@ -184,42 +192,67 @@ void NetworkChangeControl::onChangeFinished(const WirelessNetworkChange::Outcome
     // may bind the drawer to another one. The change then ends for its own
     // camera, which a rebind has already released, and writes nothing to
     // the new binding.
-    if (outcome.generation != m_links.generation())
-        return;
+    const bool stillBound = outcome.generation == m_links.generation();
+    const QString reason = finishChange(outcome, stillBound);
+    m_unregistration = Unregistration::NotReported;
+    emit changeFinished(outcome.cameraId, outcome.registeredCameraId,
+                        ssid ? QStringLiteral("ssid") : QStringLiteral("channel"), accepted, reason, stillBound);
+}
+
+QString NetworkChangeControl::finishChange(const WirelessNetworkChange::Outcome &outcome, bool stillBound)
+{
+    using Result = WirelessNetworkChange::Result;
+    const bool ssid = outcome.kind == WirelessNetworkChange::Kind::Ssid;
     WifiApplyState &state = ssid ? *m_ssidApply : *m_channelApply;
+    auto failWith = [&](const QString &message) {
+        if (stillBound)
+            fail(state, message);
+        return message;
+    };
     switch (outcome.result) {
     case Result::ReplyFailed:
-        return fail(state, translateSettingsText("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요."));
+        return failWith(translateSettingsText("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요."));
     case Result::BadStatus: {
         const char *source = ssid ? "SSID 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다."
                                   : "채널 변경에 실패했습니다 (HTTP %1). 카메라가 응답하지 않았을 수 있습니다.";
-        return fail(state, translateSettingsText(source).arg(outcome.httpStatus));
+        return failWith(translateSettingsText(source).arg(outcome.httpStatus));
     }
-    case Result::Refused:
+    case Result::Refused: {
         if (ssid) {
-            fail(state, translateSettingsText(outcome.refusalSource));
             qCWarning(lcCameraSettings()).noquote() << "wifi ssid post rejected bodySize=" << outcome.bodySize;
-            return;
+            return failWith(translateSettingsText(outcome.refusalSource));
         }
-        m_links.setBusy(false);
-        state.setApplying(false);
-        state.setStateTr(kFailed, "채널 변경에 실패했습니다. 채널 값을 확인하세요.");
-        m_text.setLastErrorTr("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
+        const char *source = "채널 변경에 실패했습니다. 채널 값을 확인하세요.";
         qCWarning(lcCameraSettings()).noquote() << "wifi channel post rejected bodySize=" << outcome.bodySize
                                                 << "parseError=" << translateSettingsText(outcome.refusalSource);
-        return;
+        if (stillBound) {
+            m_links.setBusy(false);
+            state.setApplying(false);
+            state.setStateTr(kFailed, source);
+            m_text.setLastErrorTr(source);
+        }
+        return translateSettingsText(source);
+    }
     case Result::Accepted: {
+        if (!stillBound)
+            return {};
         state.setApplying(false);
         if (!ssid && isValidWifiChannel(outcome.channel))
             m_links.setChannel(outcome.channel);
-        const char *source = ssid ? "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다."
-                                  : "채널이 적용되었습니다. 카메라를 재시작합니다.";
+        // The line says what became of the registration as start-up
+        // reported it; unheard, the unregistration that start-up makes.
+        const char *source = !ssid ? "채널이 적용되었습니다. 카메라를 재시작합니다."
+            : m_unregistration == Unregistration::Refused
+                ? "SSID가 적용되었습니다. 카메라를 재시작하지만 등록은 해제하지 못했습니다."
+            : m_unregistration == Unregistration::NotRegistered ? "SSID가 적용되었습니다. 카메라를 재시작합니다."
+                                                                  : "SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.";
         state.setStateTr(QStringLiteral("success"), source);
         // busy stays until the restart is answered.
         m_text.setStatusTr("카메라 재시작 요청 중…");
-        return;
+        return {};
     }
     }
+    return {};
 }
 
 void NetworkChangeControl::onRebooted(quint64 generation, const CameraReplyResult &result)

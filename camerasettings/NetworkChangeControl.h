@@ -67,23 +67,37 @@ public:
     void applyChannel(int channel);
     // Start-up's report of the unregistration that followed an accepted
     // name change; announced as ssidChangeOutcome.
-    void reportUnregistration(const QString &registeredCameraId, const QString &ssid, bool unregistered,
-                              const QString &refusal);
+    void reportUnregistration(const QString &registeredCameraId, const QString &ssid, bool registered,
+                              bool unregistered, const QString &refusal);
 
 signals:
     void ssidStateChanged();
     void channelStateChanged();
     void ssidApplied(const QString &registeredCameraId, const QString &ssid);
     void ssidChangeOutcome(const QString &registeredCameraId, const QString &ssid, bool unregistered,
-                           const QString &refusal);
+                           const QString &refusal, bool registered);
+    // Every change that was sent, once the camera answered it or could not:
+    // change is "ssid" or "channel", reason the failure's message. The
+    // binding it was sent under shows it only when stillBound; otherwise
+    // the state it would have shown is gone with that binding.
+    void changeFinished(const QString &cameraId, const QString &registeredCameraId, const QString &change,
+                        bool succeeded, const QString &reason, bool stillBound);
 
 private:
+    // What start-up reported of the unregistration, while an accepted name
+    // change is announced.
+    enum class Unregistration { NotReported, Done, Refused, NotRegistered };
+
     bool beginChange(WifiApplyState &state, const char *applyingSource);
     void fail(WifiApplyState &state, const QString &message);
     void onChangeFinished(const WirelessNetworkChange::Outcome &outcome);
+    // Ends the change's state in the binding it was sent under when
+    // stillBound; returns the failure's message, empty on success.
+    QString finishChange(const WirelessNetworkChange::Outcome &outcome, bool stillBound);
     void onRebooted(quint64 generation, const CameraReplyResult &result);
 
     Links m_links;
+    Unregistration m_unregistration = Unregistration::NotReported;
     SettingsStatusText &m_text;
     WirelessNetworkChange *m_change = nullptr;
     WifiApplyState *m_ssidApply = nullptr;

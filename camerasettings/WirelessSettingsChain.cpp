@@ -141,6 +141,7 @@ void WirelessSettingsChain::onReplied(int kind, quint64 generation, const Camera
         send(LoadWifi, kWifiPath);
         return;
     case LoadWifi: {
+        m_wifiJsonUnanswered = result.unanswered();
         if (!success) {
             warnWifiReadFailed("LoadWifi /httpapi/wifi", result);
             return requestWifiPage();
@@ -154,15 +155,18 @@ void WirelessSettingsChain::onReplied(int kind, quint64 generation, const Camera
     }
     case LoadWifiEsp: {
         const bool ssidFromJson = m_ssidFromJson;
+        const bool jsonUnanswered = m_wifiJsonUnanswered;
         m_ssidFromJson = false;
+        m_wifiJsonUnanswered = false;
         if (!success) {
             warnWifiReadFailed("LoadWifiEsp /wifi.esp", result);
+            CameraNetworkSettings network = m_links.networkSettings();
             if (!ssidFromJson) {
-                CameraNetworkSettings network = m_links.networkSettings();
                 network.ssid.clear();
                 network.ssidKnown = false;
-                m_links.setNetworkSettings(network);
             }
+            network.unanswered = jsonUnanswered && result.unanswered();
+            m_links.setNetworkSettings(network);
             return requestSystemInfo();
         }
         applyWifiSettingsBody(result.body, !ssidFromJson);
@@ -236,6 +240,7 @@ void WirelessSettingsChain::onApplyReply(int kind, const CameraReplyResult &resu
 void WirelessSettingsChain::applyWifiSettingsBody(const QByteArray &body, bool replaceSsid)
 {
     CameraNetworkSettings network = m_links.networkSettings();
+    network.unanswered = false;
     if (const std::optional<QString> ssid = ssidFromBody(body)) {
         network.ssid = *ssid;
         network.ssidKnown = true;

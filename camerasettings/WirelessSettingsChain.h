@@ -31,6 +31,10 @@ struct CameraNetworkSettings
     bool ssidKnown = false;
     int channel = 0;
     bool channelKnown = false;
+    // Neither read of the Wi-Fi settings got an answer: what is unknown was
+    // never asked of a camera that heard, unlike a camera that answered
+    // without it.
+    bool unanswered = false;
 };
 
 class WirelessSettingsChain : public QObject
@@ -88,6 +92,8 @@ private:
     QVariantMap m_applyRequested;
     QVariantMap m_applyBefore;
     bool m_ssidFromJson = false;
+    // The Wi-Fi JSON read of the load in flight got no answer at all.
+    bool m_wifiJsonUnanswered = false;
 };
 
 } // namespace pavo::app

@@ -284,6 +284,26 @@ This should not happen on a normal installation.</translation>
         <translation>The camera could not be unregistered. Unregister it in the camera list, then register it again under its new name.</translation>
     </message>
     <message>
+        <source>카메라 네트워크 설정</source>
+        <translation>Camera network settings</translation>
+    </message>
+    <message>
+        <source>카메라: %1</source>
+        <translation>Camera: %1</translation>
+    </message>
+    <message>
+        <source>네트워크 이름(SSID)을 변경하지 못했습니다.</source>
+        <translation>The network name (SSID) could not be changed.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널을 변경하지 못했습니다.</source>
+        <translation>The Wi-Fi channel could not be changed.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널이 적용되었습니다. 카메라가 재시작됩니다.</source>
+        <translation>The Wi-Fi channel was applied. The camera is restarting.</translation>
+    </message>
+    <message>
         <source>슬롯 %1 · %2</source>
         <translation>Slot %1 · %2</translation>
     </message>
@@ -1338,6 +1358,14 @@ This should not happen on a normal installation.</translation>
     <message>
         <source>채널이 적용되었습니다. 카메라를 재시작합니다.</source>
         <translation>Channel applied. Restarting the camera.</translation>
+    </message>
+    <message>
+        <source>SSID가 적용되었습니다. 카메라를 재시작하지만 등록은 해제하지 못했습니다.</source>
+        <translation>SSID applied. Restarting the camera; its registration could not be removed.</translation>
+    </message>
+    <message>
+        <source>SSID가 적용되었습니다. 카메라를 재시작합니다.</source>
+        <translation>SSID applied. Restarting the camera.</translation>
     </message>
     <message>
         <source>이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.</source>

@@ -284,6 +284,26 @@
         <translation>カメラの登録を解除できませんでした。カメラ一覧で登録を解除してから、新しい名前で登録し直してください。</translation>
     </message>
     <message>
+        <source>카메라 네트워크 설정</source>
+        <translation>カメラのネットワーク設定</translation>
+    </message>
+    <message>
+        <source>카메라: %1</source>
+        <translation>カメラ: %1</translation>
+    </message>
+    <message>
+        <source>네트워크 이름(SSID)을 변경하지 못했습니다.</source>
+        <translation>ネットワーク名 (SSID) を変更できませんでした。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널을 변경하지 못했습니다.</source>
+        <translation>Wi-Fi チャンネルを変更できませんでした。</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 채널이 적용되었습니다. 카메라가 재시작됩니다.</source>
+        <translation>Wi-Fi チャンネルを適用しました。カメラが再起動します。</translation>
+    </message>
+    <message>
         <source>슬롯 %1 · %2</source>
         <translation>スロット %1 · %2</translation>
     </message>
@@ -1338,6 +1358,14 @@
     <message>
         <source>채널이 적용되었습니다. 카메라를 재시작합니다.</source>
         <translation>チャンネルを適用しました。カメラを再起動します。</translation>
+    </message>
+    <message>
+        <source>SSID가 적용되었습니다. 카메라를 재시작하지만 등록은 해제하지 못했습니다.</source>
+        <translation>SSID を適用しました。カメラを再起動しますが、登録は解除できませんでした。</translation>
+    </message>
+    <message>
+        <source>SSID가 적용되었습니다. 카메라를 재시작합니다.</source>
+        <translation>SSID を適用しました。カメラを再起動します。</translation>
     </message>
     <message>
         <source>이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요.</source>

@@ -222,6 +222,9 @@ private:
 struct SsidChangeUnregistration
 {
     QString registeredCameraId; // the camera it was attempted for; empty: none found
+    // The camera was registered; a camera that was not has nothing to
+    // unregister, which is no refusal.
+    bool registered = false;
     bool unregistered = false;
     QString refusal; // the registry's reason when it refused, else empty
 };

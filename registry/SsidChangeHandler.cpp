@@ -29,6 +29,7 @@ SsidChangeUnregistration unregisterCameraAfterSsidChange(CameraRegistry *registr
     outcome.registeredCameraId = given.isEmpty() ? firstWirelessCamera(*registry) : given;
     if (outcome.registeredCameraId.isEmpty() || registry->cameraById(outcome.registeredCameraId).isEmpty())
         return outcome;
+    outcome.registered = true;
     outcome.unregistered = registry->unregisterCamera(outcome.registeredCameraId);
     // A registered camera is refused only with a reason, in the status.
     if (!outcome.unregistered)

@@ -43,6 +43,7 @@ private slots:
         QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("TARK_Gate-North1"));
         QCOMPARE(outcome.at(0).at(2).toBool(), false);
         QVERIFY(!outcome.at(0).at(3).toString().isEmpty());
+        QCOMPARE(outcome.at(0).at(4).toBool(), true);
         QCOMPARE(outcome.at(0).at(3).toString(), registry->statusMessage());
         QVERIFY(!registry->cameraById(id).isEmpty());
 
@@ -52,7 +53,16 @@ private slots:
         QCOMPARE(outcome.at(1).at(0).toString(), id);
         QCOMPARE(outcome.at(1).at(2).toBool(), true);
         QVERIFY(outcome.at(1).at(3).toString().isEmpty());
+        QCOMPARE(outcome.at(1).at(4).toBool(), true);
         QVERIFY(registry->cameraById(id).isEmpty());
+
+        // Gone already: nothing to unregister, and nothing refused.
+        emit settings->wifiSsidApplied(id, QStringLiteral("TARK_Gate-North1"));
+        QCOMPARE(outcome.size(), 3);
+        QCOMPARE(outcome.at(2).at(0).toString(), id);
+        QCOMPARE(outcome.at(2).at(2).toBool(), false);
+        QVERIFY(outcome.at(2).at(3).toString().isEmpty());
+        QCOMPARE(outcome.at(2).at(4).toBool(), false);
         services.teardown(engine);
     }
 };

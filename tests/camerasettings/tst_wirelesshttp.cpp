@@ -340,6 +340,170 @@ private slots:
         QVERIFY(service.settingsReady());
     }
 
+    // Every change that was sent tells how it ended, for its own camera,
+    // whatever the drawer did meanwhile, and whether the binding it was
+    // sent under still shows it: a close and reopen on the same camera
+    // rebinds as much as a move to another one.
+    void everySentChangeTellsHowItEnded_data()
+    {
+        QTest::addColumn<bool>("ssid");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("rebindTo"); // empty: no rebind
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<QString>("reason");
+        const QString unreachable = QStringLiteral("카메라에 연결할 수 없습니다. AP 연결과 네트워크 상태를 확인하세요.");
+        Reply error500 = Reply::withStatus(500);
+        error500.delayMs = 300;
+        Reply refused = Reply::json("Error: bad channel");
+        refused.delayMs = 300;
+        Reply accepted = Reply::json(R"({"result":"ok"})");
+        accepted.delayMs = 300;
+        QTest::newRow("name, 500, same camera bound again")
+            << true << error500 << QStringLiteral("rtsp-1") << false << unreachable;
+        QTest::newRow("name, 500, still bound") << true << error500 << QString() << false << unreachable;
+        QTest::newRow("name, refused, drawer closed")
+            << true << refused << QStringLiteral("") << false
+            << QStringLiteral("SSID 변경에 실패했습니다. SSID 형식이나 길이를 확인하세요.");
+        QTest::newRow("channel, 204, another camera bound")
+            << false << Reply::withStatus(204) << QStringLiteral("rtsp-2") << false
+            << QStringLiteral("채널 변경에 실패했습니다 (HTTP 204). 카메라가 응답하지 않았을 수 있습니다.");
+        QTest::newRow("channel, refused, still bound")
+            << false << refused << QString() << false << QStringLiteral("채널 변경에 실패했습니다. 채널 값을 확인하세요.");
+        QTest::newRow("channel, applied, same camera bound again")
+            << false << accepted << QStringLiteral("rtsp-1") << true << QString();
+        QTest::newRow("name, applied, still bound") << true << accepted << QString() << true << QString();
+    }
+    void everySentChangeTellsHowItEnded()
+    {
+        QFETCH(bool, ssid);
+        QFETCH(Reply, reply);
+        QFETCH(QString, rebindTo);
+        QFETCH(bool, succeeded);
+        QFETCH(QString, reason);
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        CameraSettingsService &service = camera.service();
+        camera.api.setReply("POST", kPage, reply);
+        QSignalSpy finished(&service, &CameraSettingsService::wifiChangeFinished);
+        if (ssid)
+            service.applyWifiSsid(QStringLiteral("TARK_Yard-Gate_02"));
+        else
+            service.applyWifiChannel(11);
+        QVERIFY(ssid ? service.wifiSsidApplying() : service.wifiChannelApplying());
+        const bool rebind = !rebindTo.isNull();
+        if (rebind)
+            service.bindCamera(rebindTo, rebindTo.isEmpty() ? QString() : QStringLiteral("wireless"),
+                               {{"registeredCameraId", rebindTo == QLatin1String("rtsp-1") ? "reg_w0000001" : "reg_x"}});
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.size(), 1);
+        const QList<QVariant> args = finished.first();
+        QCOMPARE(args.at(0).toString(), QStringLiteral("rtsp-1"));
+        QCOMPARE(args.at(1).toString(), QStringLiteral("reg_w0000001"));
+        QCOMPARE(args.at(2).toString(), ssid ? QStringLiteral("ssid") : QStringLiteral("channel"));
+        QCOMPARE(args.at(3).toBool(), succeeded);
+        QCOMPARE(args.at(4).toString(), reason);
+        QCOMPARE(args.at(5).toBool(), !rebind);
+        // What the binding shows agrees with the report.
+        const QString shownState = ssid ? service.wifiSsidApplyState() : service.wifiChannelApplyState();
+        const QString shownMessage = ssid ? service.wifiSsidApplyMessage() : service.wifiChannelApplyMessage();
+        if (rebind) {
+            QVERIFY(shownState.isEmpty());
+        } else {
+            QCOMPARE(shownState, succeeded ? QStringLiteral("success") : QStringLiteral("failed"));
+            if (!succeeded)
+                QCOMPARE(shownMessage, reason);
+        }
+    }
+
+    // The drawer's line after an accepted name says what became of the
+    // camera's registration, as start-up's handler reported it while the
+    // change was announced.
+    void ssidResultFollowsTheUnregistration_data()
+    {
+        QTest::addColumn<bool>("reports");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("unregistered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unregistered") << true << true << true
+                                      << QStringLiteral("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
+        QTest::newRow("refused") << true << true << false
+                                 << QStringLiteral("SSID가 적용되었습니다. 카메라를 재시작하지만 등록은 해제하지 못했습니다.");
+        QTest::newRow("not registered") << true << false << false
+                                        << QStringLiteral("SSID가 적용되었습니다. 카메라를 재시작합니다.");
+        QTest::newRow("nobody reports") << false << false << false
+                                        << QStringLiteral("SSID가 적용되었습니다. 카메라를 재시작하고 등록을 해제합니다.");
+    }
+    void ssidResultFollowsTheUnregistration()
+    {
+        QFETCH(bool, reports);
+        QFETCH(bool, registered);
+        QFETCH(bool, unregistered);
+        QFETCH(QString, message);
+        WirelessFixture camera;
+        QVERIFY(camera.load());
+        CameraSettingsService &service = camera.service();
+        if (reports) {
+            QObject::connect(&service, &CameraSettingsService::wifiSsidApplied, &service,
+                             [&](const QString &registeredCameraId, const QString &ssid) {
+                                 service.reportWifiSsidChangeOutcome(registeredCameraId, ssid, registered, unregistered,
+                                                                     registered && !unregistered
+                                                                         ? QStringLiteral("녹화 중") : QString());
+                             });
+        }
+        QSignalSpy outcome(&service, &CameraSettingsService::wifiSsidChangeOutcome);
+        camera.api.setReply("POST", kPage, Reply::json(R"({"result":"ok"})"));
+        service.applyWifiSsid(QStringLiteral("TARK_Yard-Gate_02"));
+        QVERIFY(QTest::qWaitFor([&] { return service.wifiSsidApplyState() == QLatin1String("success"); }, 5000));
+        QCOMPARE(service.wifiSsidApplyMessage(), message);
+        QCOMPARE(outcome.size(), reports ? 1 : 0);
+        if (reports) {
+            QCOMPARE(outcome.first().at(2).toBool(), unregistered);
+            QCOMPARE(outcome.first().at(4).toBool(), registered);
+        }
+        // A language change keeps the line it chose.
+        service.retranslateUi();
+        QCOMPARE(service.wifiSsidApplyMessage(), message);
+    }
+
+    // A camera that answered its display read and then none of the reads
+    // of its Wi-Fi settings is one that did not answer, not one whose
+    // firmware leaves the channel out.
+    void wifiReadsWithoutAnswer_data()
+    {
+        QTest::addColumn<Reply>("wifi");
+        QTest::addColumn<Reply>("page");
+        QTest::addColumn<bool>("unanswered");
+        QTest::addColumn<bool>("channelKnown");
+        QTest::newRow("neither answers") << Reply::silence() << Reply::silence() << true << false;
+        QTest::newRow("JSON silent, page 404") << Reply::silence() << Reply::withStatus(404) << false << false;
+        QTest::newRow("JSON 404, page silent") << Reply::withStatus(404) << Reply::silence() << false << false;
+        QTest::newRow("answered without a channel")
+            << Reply::json(R"({"ssid":"TARK_Camera001"})") << Reply::json("<form></form>") << false << false;
+        QTest::newRow("answered") << Reply::json(R"({"ssid":"TARK_Camera001","channel":6})") << Reply::silence()
+                                  << false << true;
+    }
+    void wifiReadsWithoutAnswer()
+    {
+        QFETCH(Reply, wifi);
+        QFETCH(Reply, page);
+        QFETCH(bool, unanswered);
+        QFETCH(bool, channelKnown);
+        WirelessFixture camera;
+        camera.api.setReply(kWifi, wifi);
+        camera.api.setReply("GET", kPage, page);
+        QVERIFY(camera.load());
+        CameraSettingsService &service = camera.service();
+        QVERIFY(service.settingsReady());
+        QCOMPARE(service.wifiSettingsUnanswered(), unanswered);
+        QCOMPARE(service.wifiChannelKnown(), channelKnown);
+        // A reload that is answered forgets it; a new binding starts unknown.
+        camera.api.setReply(kWifi, Reply::json(R"({"ssid":"TARK_Camera001"})"));
+        camera.api.setReply("GET", kPage, Reply::withStatus(404));
+        service.loadSettings();
+        QVERIFY(camera.fixture->waitIdle());
+        QVERIFY(!service.wifiSettingsUnanswered());
+    }
+
     // A network change and a recording of the same camera exclude each
     // other: no change starts for a camera that records or is starting or
     // stopping a recording, and the manager may ask whether a change of a

@@ -4,9 +4,11 @@ wireless camera: the camera simulator (tests/sim's pavo-camera-sim) at the
 camera's access-point address and the fake nmcli, in the namespaces that
 tests/sim/run-with-camera-network.sh makes. A confirmed channel change sends
 the camera's network form and then the restart request, and the camera
-stays registered; a confirmed network-name change does the same and
-unregisters the camera, which the main page's notice tells, and the
-registration dialog then registers it again under its new name; the
+stays registered; one that the camera fails after the drawer was closed is
+told by the main page's notice; a confirmed network-name change sends the
+form and the restart too and unregisters the camera, which the main page's
+notice tells, and the registration dialog then registers it again under
+its new name; the
 channel congestion dialog shows the PC's survey, then keeps its table under
 the texts of an empty and of a failed survey.
 
@@ -156,6 +158,21 @@ class NetworkTabTestCase(conn.ConnectionTestCase, drawer.DrawerTestCase, wizard.
             return first if first and dialogs.colour_box(self.screen.grab(), CONFIRM_AREA, PRIMARY) == first else None
         return self.wait_screen(still, "the confirmation's primary button", app)
 
+    def confirm_next_channel(self, app, controls, shots):
+        """Picks the channel after the camera's (the list opens on the
+        camera's own; one down is the next one), applies and confirms it;
+        gives the camera's log mark from before the apply."""
+        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[0]) // 2)
+        time.sleep(0.6)
+        self.shot(shots + "list", self.window)
+        self.key("Down")
+        self.key("Return")
+        controls = self.network_controls(app, enabled=(1, True))
+        mark = self.camera.mark()
+        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
+        self.confirm(app, shots + "confirm")
+        return mark
+
     def posts(self, after):
         return [line.split(" body=", 1) for line in self.camera.lines()[after:] if line.startswith("post path=")]
 
@@ -224,21 +241,33 @@ class ChannelChangeTest(NetworkTabTestCase):
         controls = self.network_controls(app)
         self.assertFalse(self.enabled(controls[1]), "the camera's own channel is no change")
         self.shot("network-sections", window)
-        # The list opens on the camera's channel; one down is the next one.
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[0]) // 2)
-        time.sleep(0.6)
-        self.shot("channel-list", window)
-        self.key("Down")
-        self.key("Return")
-        controls = self.network_controls(app, enabled=(1, True))
-        mark = self.camera.mark()
-        self.screen.click((COLUMN[0] + COLUMN[1]) // 2, sum(controls[1]) // 2)
-        self.confirm(app, "channel-confirm")
+        mark = self.confirm_next_channel(app, controls, "channel-")
         self.wait_form_and_restart(mark, "id=wifi-settings&input-channel=%d" % (CHANNEL + 1))
         # The new channel is the current one now: nothing left to apply, and
         # the camera keeps its registration.
         self.network_controls(app, enabled=(1, False))
         self.shot("channel-applied", window)
+        self.assertEqual([c["registeredCameraId"] for c in self.stored()], [conn.REG_ID])
+        self.close_and_wait(app, window, 0)
+
+
+class ChangeEndsUnseenTest(NetworkTabTestCase):
+    def test_a_change_that_fails_after_the_drawer_closed_is_told_on_the_main_page(self):
+        # The camera answers the network form with 500 after 1.5 s; the
+        # operator closes the drawer by its header while "Applying…" shows.
+        app, window = self.start_with_drawer(formStatus=500, formDelay=1500)
+        mark = self.confirm_next_channel(app, self.network_controls(app), "unseen-channel-")
+        self.camera.wait_for("post path=/wifi.esp", after=mark)
+        self.close_drawer(app)
+        self.shot("unseen-drawer-closed", window)
+        # The main page tells how the change ended, and the camera was asked
+        # for nothing more: no restart follows a failed change.
+        ok = self.confirm_button(app)
+        self.shot("unseen-channel-failed-notice", window)
+        self.assertEqual(self.posts(mark), [["post path=/wifi.esp",
+                                             "id=wifi-settings&input-channel=%d" % (CHANNEL + 1)]])
+        self.screen.click(*dialogs.centre(ok))
+        self.wait_box(app, CONFIRM_AREA, PRIMARY, "the notice to close", present=False)
         self.assertEqual([c["registeredCameraId"] for c in self.stored()], [conn.REG_ID])
         self.close_and_wait(app, window, 0)
 

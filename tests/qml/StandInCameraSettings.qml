@@ -11,6 +11,7 @@ QtObject {
     property bool wifiSsidKnown: false
     property int wifiChannel: 0
     property bool wifiChannelKnown: false
+    property bool wifiSettingsUnanswered: false
     property bool wifiSsidApplying: false
     property bool wifiChannelApplying: false
     property string wifiSsidApplyState: ""
@@ -35,7 +36,11 @@ QtObject {
     signal networkSettingsChanged()
     // Told after an accepted name change, once the camera's unregistration
     // was tried.
-    signal wifiSsidChangeOutcome(string registeredCameraId, string ssid, bool unregistered, string refusal)
+    signal wifiSsidChangeOutcome(string registeredCameraId, string ssid, bool unregistered, string refusal,
+                                 bool registered)
+    // Told when a network change that was sent has ended.
+    signal wifiChangeFinished(string cameraId, string registeredCameraId, string change, bool succeeded,
+                              string reason, bool stillBound)
 
     function reset() {
         statusMessage = ""
@@ -46,6 +51,7 @@ QtObject {
         wifiSsidKnown = false
         wifiChannel = 0
         wifiChannelKnown = false
+        wifiSettingsUnanswered = false
         wifiSsidApplying = false
         wifiChannelApplying = false
         wifiSsidApplyState = ""

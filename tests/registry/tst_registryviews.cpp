@@ -188,14 +188,17 @@ private slots:
         QVERIFY(!fixture.registry->cameraById("reg_w0000002").isEmpty());
         unregisterCameraAfterSsidChange(fixture.registry.get(), QStringLiteral(" reg_a0000001 "), QString());
         QCOMPARE(fixture.registry->count(), 1);
-        unregisterCameraAfterSsidChange(fixture.registry.get(), QStringLiteral("reg_none"), QString());
+        // No registration to remove is no refusal.
+        const SsidChangeUnregistration gone =
+            unregisterCameraAfterSsidChange(fixture.registry.get(), QStringLiteral("reg_none"), QString());
+        QVERIFY(!gone.registered && !gone.unregistered && gone.refusal.isEmpty());
         unregisterCameraAfterSsidChange(nullptr, QString(), QString());
         QCOMPARE(fixture.registry->count(), 1);
 
         RegistryFixture wiredOnly({wiredRecord("reg_a0000001", "k1", "1", "A")});
         const SsidChangeUnregistration none = unregisterCameraAfterSsidChange(wiredOnly.registry.get(), QString(), QString());
         QCOMPARE(wiredOnly.registry->count(), 1);
-        QVERIFY(none.registeredCameraId.isEmpty() && !none.unregistered && none.refusal.isEmpty());
+        QVERIFY(none.registeredCameraId.isEmpty() && !none.registered && !none.unregistered && none.refusal.isEmpty());
 
         // A camera that records is kept, with the registry's reason.
         RegistryFixture recording({wirelessRecord("reg_w0000001", "kw", "2", "TARK_Lobby123")});
@@ -203,14 +206,14 @@ private slots:
         const SsidChangeUnregistration refused =
             unregisterCameraAfterSsidChange(recording.registry.get(), QString(), QStringLiteral("TARK_New12345"));
         QCOMPARE(refused.registeredCameraId, QStringLiteral("reg_w0000001"));
-        QVERIFY(!refused.unregistered);
+        QVERIFY(refused.registered && !refused.unregistered);
         QVERIFY(!refused.refusal.isEmpty());
         QCOMPARE(refused.refusal, recording.registry->statusMessage());
         QCOMPARE(recording.registry->count(), 1);
         recording.registry->setRecordingPredicate({});
         const SsidChangeUnregistration done =
             unregisterCameraAfterSsidChange(recording.registry.get(), QStringLiteral("reg_w0000001"), QString());
-        QVERIFY(done.unregistered && done.refusal.isEmpty());
+        QVERIFY(done.registered && done.unregistered && done.refusal.isEmpty());
     }
 };
 

@@ -88,10 +88,15 @@ SimulatedWirelessCamera::SimulatedWirelessCamera(const Options &options, QObject
         report(QStringLiteral("disp method=GET"));
         return CameraHttpApi::Reply::json(QJsonDocument(m_display).toJson(QJsonDocument::Compact));
     });
-    // The settings page takes the network form with an empty answer; the
-    // page itself is not served.
-    m_http.setHandler(QLatin1String(kWifiFormPath), [](const CameraHttpApi::Request &request) {
-        return CameraHttpApi::Reply::withStatus(request.method == "POST" ? 200 : 404);
+    // The settings page takes the network form with an empty answer, or
+    // the status the control file asks for, as late as it asks; the page
+    // itself is not served.
+    m_http.setHandler(QLatin1String(kWifiFormPath), [this](const CameraHttpApi::Request &request) {
+        if (request.method != "POST")
+            return CameraHttpApi::Reply::withStatus(404);
+        CameraHttpApi::Reply reply = CameraHttpApi::Reply::withStatus(m_control.formStatus);
+        reply.delayMs = m_control.formDelayMs;
+        return reply;
     });
 }
 
@@ -138,6 +143,10 @@ SimulatedWirelessCamera::Control SimulatedWirelessCamera::parse(const QByteArray
             control.channel = value.toInt();
         else if (key == QLatin1String("wifiStatus") && value.toInt() >= 100)
             control.wifiStatus = value.toInt();
+        else if (key == QLatin1String("formStatus") && value.toInt() >= 100)
+            control.formStatus = value.toInt();
+        else if (key == QLatin1String("formDelay") && value.toInt() >= 0)
+            control.formDelayMs = value.toInt();
         else if (key == QLatin1String("revision"))
             control.revision = value;
         else

@@ -56,6 +56,9 @@ private:
         std::optional<QString> association;
         QString model = QStringLiteral("KRT510");
         int wifiStatus = 200;
+        // The answer to the network form: its status, after this long.
+        int formStatus = 200;
+        int formDelayMs = 0;
         // Answered on "/httpapi/wifi" beside the name; -1 leaves it out.
         int channel = -1;
         QString revision;

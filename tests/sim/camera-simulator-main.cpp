@@ -19,6 +19,9 @@
 //   channel=0..11         the Wi-Fi channel "/httpapi/wifi" answers beside
 //                         the name, 0 for AUTO (left out unless set)
 //   wifiStatus=CODE       the HTTP status of "/httpapi/wifi" (200)
+//   formStatus=CODE       the HTTP status of the answer to the network
+//                         form posted to "/wifi.esp" (200)
+//   formDelay=MS          how long that answer waits (0)
 //   model=NAME            the model "/httpapi/system" answers (KRT510)
 //   association=NAME|none the PC joins network NAME, or leaves its network:
 //                         written into the fake nmcli's state (--nmcli-dir)

@@ -76,7 +76,7 @@ Item {
             verify(dialogTest.setLanguage(data.lang))
             fixture.settingsStore.language = data.lang
             notice.font = AppFonts.fontForLanguage(data.lang, Theme.fontSizeBody)
-            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_NewName01", data.unregistered, data.refusal || "")
+            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_NewName01", data.unregistered, data.refusal || "", true)
             tryCompare(notice, "opened", true)
             waitForRendering(notice.contentItem)
             compare([part("dialogTitle").text, part("ssidChangeNoticeNameLabel").text,
@@ -106,7 +106,7 @@ Item {
 
         // The registry's reason and the name are outside text.
         function test_plainText() {
-            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_<b>x</b>", false, "<i>busy</i>")
+            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_<b>x</b>", false, "<i>busy</i>", true)
             tryCompare(notice, "opened", true)
             for (const name of ["dialogTitle", "ssidChangeNoticeNameLabel", "ssidChangeNoticeBodyLabel",
                                 "ssidChangeNoticeRefusalLabel"])
@@ -115,9 +115,36 @@ Item {
             compare(part("ssidChangeNoticeRefusalLabel").text, "<i>busy</i>")
         }
 
+        // A camera that was no longer registered had nothing to unregister:
+        // the notice tells the new name and nothing of a registration.
+        function test_notRegistered_data() {
+            return [
+                { tag: "ko", lang: "ko", name: "새 네트워크 이름: TARK_NewName01" },
+                { tag: "en", lang: "en", name: "New network name: TARK_NewName01" },
+                { tag: "ja", lang: "ja", name: "新しいネットワーク名: TARK_NewName01" }
+            ]
+        }
+
+        function test_notRegistered(data) {
+            verify(dialogTest.setLanguage(data.lang))
+            fixture.settingsStore.language = data.lang
+            notice.font = AppFonts.fontForLanguage(data.lang, Theme.fontSizeBody)
+            cameraSettings.wifiSsidChangeOutcome("reg_gone", "TARK_NewName01", false, "", false)
+            tryCompare(notice, "opened", true)
+            waitForRendering(notice.contentItem)
+            compare(part("ssidChangeNoticeNameLabel").text, data.name)
+            verify(part("ssidChangeNoticeNameLabel").visible)
+            verify(!part("ssidChangeNoticeBodyLabel").visible)
+            verify(!part("ssidChangeNoticeRefusalLabel").visible)
+            const label = part("ssidChangeNoticeNameLabel")
+            const top = label.mapToItem(notice.contentItem, 0, 0).y
+            verify(top >= Theme.spacingMd - 0.5 && top + label.height <= notice.contentItem.height - Theme.spacingMd + 0.5)
+            grabImage(root).save(dialogTest.screenshotFolder() + "/ssid-change-notice-not-registered-" + data.lang + ".png")
+        }
+
         // A refusal without a reason of its own still says what to do.
         function test_refusalWithoutReason() {
-            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_NewName01", false, "")
+            cameraSettings.wifiSsidChangeOutcome("reg_w", "TARK_NewName01", false, "", true)
             tryCompare(notice, "opened", true)
             verify(!part("ssidChangeNoticeRefusalLabel").visible)
             compare(part("ssidChangeNoticeBodyLabel").text,

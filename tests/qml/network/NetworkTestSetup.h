@@ -60,6 +60,9 @@ public:
     // A camera that takes the request for its display settings and never
     // answers it (until the next clearRequests).
     Q_INVOKABLE void silenceCamera();
+    // A camera that answers the read of its display settings and then
+    // none of the reads that follow (until the next clearRequests).
+    Q_INVOKABLE void silenceCameraAfterDisplay();
     // The answer to the form post of a change.
     Q_INVOKABLE void setFormPostReply(int status, const QString &body, int delayMs);
     Q_INVOKABLE void setRebootReply(int status);

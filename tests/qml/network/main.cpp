@@ -99,6 +99,14 @@ void NetworkTestSetup::silenceCamera()
     m_peer.setReply(QStringLiteral("/httpapi/disp"), sim::CameraHttpApi::Reply::silence());
 }
 
+void NetworkTestSetup::silenceCameraAfterDisplay()
+{
+    const sim::CameraHttpApi::Reply silence = sim::CameraHttpApi::Reply::silence();
+    m_peer.setReply(kWifiPath, silence);
+    m_peer.setReply("GET", kFormPath, silence);
+    m_peer.setReply("GET", QString::fromLatin1(sim::CameraHttpApi::kSystemPath), silence);
+}
+
 void NetworkTestSetup::setFormPostReply(int status, const QString &body, int delayMs)
 {
     sim::CameraHttpApi::Reply reply = sim::CameraHttpApi::Reply::json(body.toUtf8(), status);

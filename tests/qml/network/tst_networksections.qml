@@ -229,6 +229,31 @@ Item {
             verify(!hint.visible)
         }
 
+        // A camera that answers its display read and then none of the
+        // reads of its network did not answer: the hint says so, and does
+        // not send the operator to update a firmware that was never asked.
+        function test_cameraGoneAfterItsDisplayRead() {
+            networkTest.clearRequests()
+            networkTest.silenceCameraAfterDisplay()
+            fixture.bind("wireless")
+            tryVerify(() => cameraSettings.settingsReady, 5000, "the display read is answered")
+            tryVerify(() => !cameraSettings.busy, 20000, "the read ends")
+            compare(cameraSettings.lastError, "카메라에 연결할 수 없습니다 (시간 초과/미연결)")
+            compare(drafts.wifiChannelQueryFailed, true)
+            const hint = item("wifiChannelFirmwareHint")
+            verify(hint.visible)
+            compare(hint.text, "카메라가 응답하지 않아 채널 정보를 가져오지 못했습니다.")
+            compare(item("currentSsidLabel").text, "SSID를 확인할 수 없습니다")
+            // Answered without a channel, the firmware is to blame.
+            networkTest.clearRequests()
+            networkTest.setCameraWifi('{"ssid":"TARK_Camera001"}')
+            cameraSettings.loadSettings()
+            tryVerify(() => cameraSettings.settingsReady && !cameraSettings.busy, 15000, "camera read")
+            verify(hint.visible)
+            compare(hint.text, "채널 정보를 가져오지 못했습니다. 카메라 펌웨어를 업데이트하세요.")
+            networkTest.clearRequests()
+        }
+
         function test_bindResetsDrafts() {
             bindWireless()
             item("ssidField").text = "Typed0001"

@@ -7,12 +7,14 @@ import PAVOCameraManager
 // it has to be registered again under the new name. The drawer that asked
 // for the change has closed by then with the camera's slot, so the page
 // tells it. When the registry refused to let the camera go, the notice
-// says so with the registry's reason, and what the operator does instead.
+// says so with the registry's reason, and what the operator does instead;
+// a camera that was not registered has only its new name to learn.
 ThemedDialog {
     id: ssidChangeNoticeDialog
     objectName: "ssidChangeNoticeDialog"
 
     property string newSsid: ""
+    property bool registered: true
     property bool unregistered: true
     property string refusal: ""
 
@@ -26,9 +28,11 @@ ThemedDialog {
     footerRowName: "ssidChangeNoticeFooterRow"
 
     // The camera settings service's report of the unregistration that
-    // followed the change.
-    function showOutcome(ssid, wasUnregistered, reason) {
+    // followed the change; a report that does not say is of a registered
+    // camera.
+    function showOutcome(ssid, wasUnregistered, reason, wasRegistered) {
         newSsid = ssid === undefined || ssid === null ? "" : String(ssid)
+        registered = wasRegistered !== false
         unregistered = !!wasUnregistered
         refusal = reason === undefined || reason === null ? "" : String(reason)
         open()
@@ -43,45 +47,20 @@ ThemedDialog {
         }
     ]
 
-    Column {
+    NoticeLines {
         id: ssidChangeNoticeBodyColumn
         objectName: "ssidChangeNoticeBodyColumn"
         anchors.centerIn: parent
         width: ssidChangeNoticeDialog.width - 2 * Theme.spacingLg
-        spacing: Theme.spacingSm
-
-        Label {
-            objectName: "ssidChangeNoticeNameLabel"
-            width: parent.width
-            text: qsTranslate("Main", "새 네트워크 이름: %1").arg(ssidChangeNoticeDialog.newSsid)
-            textFormat: Text.PlainText
-            color: Theme.textPrimary
-            font.pixelSize: Theme.fontSizeBody
-            font.bold: true
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        }
-
-        Label {
-            objectName: "ssidChangeNoticeBodyLabel"
-            width: parent.width
-            text: ssidChangeNoticeDialog.unregistered
-                  ? qsTranslate("Main", "카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.")
-                  : qsTranslate("Main", "카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.")
-            textFormat: Text.PlainText
-            color: Theme.textPrimary
-            font.pixelSize: Theme.fontSizeBody
-            wrapMode: Text.WordWrap
-        }
-
-        Label {
-            objectName: "ssidChangeNoticeRefusalLabel"
-            width: parent.width
-            visible: !ssidChangeNoticeDialog.unregistered && ssidChangeNoticeDialog.refusal !== ""
-            text: ssidChangeNoticeDialog.refusal
-            textFormat: Text.PlainText
-            color: Theme.dangerText
-            font.pixelSize: Theme.fontSizeCaption
-            wrapMode: Text.WordWrap
-        }
+        leadName: "ssidChangeNoticeNameLabel"
+        messageName: "ssidChangeNoticeBodyLabel"
+        reasonName: "ssidChangeNoticeRefusalLabel"
+        leadText: qsTranslate("Main", "새 네트워크 이름: %1").arg(ssidChangeNoticeDialog.newSsid)
+        messageText: !ssidChangeNoticeDialog.registered ? ""
+            : ssidChangeNoticeDialog.unregistered
+              ? qsTranslate("Main", "카메라 등록이 해제되었습니다. 카메라가 재시작되면 새 이름으로 다시 등록하세요.")
+              : qsTranslate("Main", "카메라 등록을 해제하지 못했습니다. 카메라 목록에서 등록을 해제한 뒤 새 이름으로 다시 등록하세요.")
+        reasonText: ssidChangeNoticeDialog.registered && !ssidChangeNoticeDialog.unregistered
+            ? ssidChangeNoticeDialog.refusal : ""
     }
 }

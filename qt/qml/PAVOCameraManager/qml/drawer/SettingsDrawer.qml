@@ -402,6 +402,13 @@ Item {
         return ""
     }
 
+    // Whether the device tab shows how a network change of this camera
+    // ended: only in the binding the change was sent under, which a close
+    // and reopen replaces as much as a move to another camera.
+    function showsWifiChangeOutcome(cameraId, stillBound) {
+        return open && !!stillBound && tabIndex === 0 && boundCameraId !== "" && boundCameraId === cameraId
+    }
+
     // Transient progress of a network change, which the device tab shows
     // in its own lines.
     function isHiddenStatusSource(source) {

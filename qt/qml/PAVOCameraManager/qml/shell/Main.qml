@@ -202,9 +202,9 @@ Page {
     // ---------------------------------------------------------------- recording
 
     // A wired recording is always encoded, a wireless one too unless the
-    // profile its start will use (the camera's own, its slot's or the
-    // global one, as the drawer stores it) copies the original stream;
-    // stopping needs nothing.
+    // profile its start will use (the camera's own, else its slot's, slot
+    // 1's for a camera in no slot) copies the original stream; stopping
+    // needs nothing.
     function recordingRequiresH264Encoder(cameraId) {
         if (isBlank(cameraId))
             return true
@@ -396,9 +396,39 @@ Page {
         target: cameraSettings
         ignoreUnknownSignals: true
 
-        function onWifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal) {
-            ssidChangeNoticeDialog.showOutcome(ssid, unregistered, refusal)
+        function onWifiSsidChangeOutcome(registeredCameraId, ssid, unregistered, refusal, registered) {
+            ssidChangeNoticeDialog.showOutcome(ssid, unregistered, refusal, registered)
         }
+
+        function onWifiChangeFinished(cameraId, registeredCameraId, change, succeeded, reason, stillBound) {
+            window.noticeWifiChangeOutcome(cameraId, registeredCameraId, change, succeeded, reason, stillBound)
+        }
+    }
+
+    // The name the operator knows the camera by, while it is still listed.
+    function cameraNameForNotice(cameraId, registeredCameraId) {
+        const cam = activeCameraById(cameraId) || activeCameraByRegisteredId(registeredCameraId)
+        if (cam && !isBlank(cam.name))
+            return String(cam.name)
+        if (!isBlank(registeredCameraId)) {
+            const name = textOf(registry.displayNameForUiOf(registeredCameraId))
+            if (name !== "")
+                return name
+        }
+        return !isBlank(registeredCameraId) ? String(registeredCameraId) : textOf(cameraId)
+    }
+
+    // A network change ends where the operator may no longer see it: the
+    // drawer was closed or moved to another camera while the camera still
+    // answered. Whatever the drawer does not show, the page tells; an
+    // accepted name has its own notice, with the unregistration.
+    function noticeWifiChangeOutcome(cameraId, registeredCameraId, change, succeeded, reason, stillBound) {
+        if (succeeded && change === "ssid")
+            return
+        if (settingsDrawer.showsWifiChangeOutcome(cameraId, stillBound))
+            return
+        wifiChangeNoticeDialog.showOutcome(cameraNameForNotice(cameraId, registeredCameraId), change, succeeded,
+                                           reason)
     }
 
     // ---------------------------------------------------------------- dialogs
@@ -445,6 +475,10 @@ Page {
 
     SsidChangeNoticeDialog {
         id: ssidChangeNoticeDialog
+    }
+
+    WifiChangeNoticeDialog {
+        id: wifiChangeNoticeDialog
     }
 
     RegisterWizardDialog {

@@ -41,9 +41,12 @@ QtObject {
     // them unknown, and the sections say so instead of waiting for ever.
     readonly property bool cameraReadRunning: cameraSettings.busy && !cameraSettings.wifiChannelApplying
         && !cameraSettings.wifiSsidApplying
-    // The first read, of the display settings, failed: the camera did not
-    // answer, so nothing of its network is known.
-    readonly property bool cameraReadFailed: isWireless && !cameraSettings.settingsReady && !cameraSettings.busy
+    // The camera did not answer the reads of its network: the first one,
+    // of the display settings, failed, or it answered that one and then
+    // neither read of its Wi-Fi settings. Only a camera that answered them
+    // without a channel lacks it in its firmware.
+    readonly property bool cameraReadFailed: isWireless
+        && ((!cameraSettings.settingsReady && !cameraSettings.busy) || cameraSettings.wifiSettingsUnanswered)
     readonly property bool wifiChannelQueryPending: isWireless && !cameraSettings.wifiChannelKnown
         && cameraReadRunning
     readonly property bool wifiChannelQueryFailed: isWireless && !cameraSettings.wifiChannelKnown
