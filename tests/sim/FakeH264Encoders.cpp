@@ -1,13 +1,17 @@
-// One bin type serves every stand-in: it wraps the software encoder and,
-// depending on the factory name it was created through, passes, swallows or
-// fails its output. It carries the tuning properties of the hardware
-// families so the encoder configuration can be read back from it.
+// Each registration gets a bin type of its own, derived from one base that
+// wraps the software encoder and carries the tuning properties of the
+// hardware families, so the encoder configuration can be read back from it.
+// What the stand-in does (pass, swallow or fail its output) is fixed in that
+// type's class: an element class keeps the factory it was first made from,
+// so a type shared between registrations would find its behaviour through a
+// factory that the previous registration already took out of the registry.
 #include "FakeH264Encoders.h"
 
 #include <gst/gst.h>
 
+#include <QByteArray>
 #include <QHash>
-#include <QMutex>
+#include <QList>
 
 #include <atomic>
 
@@ -17,21 +21,19 @@ namespace {
 
 std::atomic<int> g_failAfter{30};
 
-QMutex &kindMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-QHash<QString, FakeH264Encoders::Kind> &kinds()
-{
-    static QHash<QString, FakeH264Encoders::Kind> table;
-    return table;
-}
 // Factories a stand-in took the name of, one reference each.
 QHash<QString, GstPluginFeature *> &replaced()
 {
     static QHash<QString, GstPluginFeature *> table;
     return table;
+}
+// The factory of every registration, one reference each, never dropped: the
+// class of a registration's type points to its factory for the life of the
+// process, also after unregister() took the factory out of the registry.
+QList<GstPluginFeature *> &registeredFactories()
+{
+    static QList<GstPluginFeature *> list;
+    return list;
 }
 
 // The software encoder every stand-in wraps, loaded and held before any
@@ -65,9 +67,11 @@ struct PavoFakeH264Enc
 struct PavoFakeH264EncClass
 {
     GstBinClass parent;
+    // A FakeH264Encoders::Kind, set by the registration's type.
+    gint kind;
 };
 
-G_DEFINE_TYPE(PavoFakeH264Enc, pavo_fake_h264_enc, GST_TYPE_BIN)
+G_DEFINE_ABSTRACT_TYPE(PavoFakeH264Enc, pavo_fake_h264_enc, GST_TYPE_BIN)
 
 GstStaticPadTemplate kSinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-raw"));
 GstStaticPadTemplate kSrcTemplate = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-h264"));
@@ -96,12 +100,7 @@ bool buildInner(PavoFakeH264Enc *self)
 {
     if (self->inner)
         return true;
-    GstElementFactory *factory = gst_element_get_factory(GST_ELEMENT(self));
-    const QString name = factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
-    {
-        QMutexLocker lock(&kindMutex());
-        self->kind = int(kinds().value(name, FakeH264Encoders::Kind::Working));
-    }
+    self->kind = G_TYPE_INSTANCE_GET_CLASS(self, pavo_fake_h264_enc_get_type(), PavoFakeH264EncClass)->kind;
     GstElementFactory *software = softwareEncoder();
     self->inner = software ? gst_element_factory_create(software, "fake_inner_enc") : nullptr;
     if (!self->inner)
@@ -174,27 +173,47 @@ void pavo_fake_h264_enc_init(PavoFakeH264Enc *self)
     gst_element_add_pad(GST_ELEMENT(self), self->srcGhost);
 }
 
+void setRegistrationKind(gpointer klass, gpointer kind)
+{
+    static_cast<PavoFakeH264EncClass *>(klass)->kind = GPOINTER_TO_INT(kind);
+}
+
+// A type of its own for one registration of factoryName.
+GType registrationType(const QByteArray &factoryName, FakeH264Encoders::Kind kind)
+{
+    static int registrations = 0;
+    const QByteArray typeName =
+        QByteArrayLiteral("PavoFakeH264Enc-") + factoryName + '-' + QByteArray::number(++registrations);
+    GTypeInfo info{};
+    info.class_size = sizeof(PavoFakeH264EncClass);
+    info.class_init = setRegistrationKind;
+    info.class_data = GINT_TO_POINTER(int(kind));
+    info.instance_size = sizeof(PavoFakeH264Enc);
+    return g_type_register_static(pavo_fake_h264_enc_get_type(), typeName.constData(), &info, GTypeFlags(0));
+}
+
 } // namespace
 
 bool FakeH264Encoders::registerAs(const QString &factoryName, Kind kind)
 {
     softwareEncoder();
     const QByteArray name = factoryName.toLatin1();
-    {
-        QMutexLocker lock(&kindMutex());
-        kinds().insert(factoryName, kind);
-        if (GstPluginFeature *existing = gst_registry_lookup_feature(gst_registry_get(), name.constData())) {
-            const bool fake = GST_IS_ELEMENT_FACTORY(existing)
-                              && gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(existing))
-                                     == pavo_fake_h264_enc_get_type();
-            if (fake || replaced().contains(factoryName))
-                gst_object_unref(existing);
-            else
-                replaced().insert(factoryName, existing);
-        }
+    GstRegistry *registry = gst_registry_get();
+    if (GstPluginFeature *existing = gst_registry_lookup_feature(registry, name.constData())) {
+        const bool fake = GST_IS_ELEMENT_FACTORY(existing)
+                          && g_type_is_a(gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(existing)),
+                                         pavo_fake_h264_enc_get_type());
+        if (fake || replaced().contains(factoryName))
+            gst_object_unref(existing);
+        else
+            replaced().insert(factoryName, existing);
     }
     // A feature of the same name is replaced in the registry.
-    return gst_element_register(nullptr, name.constData(), GST_RANK_NONE, pavo_fake_h264_enc_get_type());
+    if (!gst_element_register(nullptr, name.constData(), GST_RANK_NONE, registrationType(name, kind)))
+        return false;
+    if (GstPluginFeature *factory = gst_registry_lookup_feature(registry, name.constData()))
+        registeredFactories().append(factory);
+    return true;
 }
 
 void FakeH264Encoders::unregister(const QString &factoryName)
@@ -205,8 +224,6 @@ void FakeH264Encoders::unregister(const QString &factoryName)
         gst_registry_remove_feature(registry, fake);
         gst_object_unref(fake);
     }
-    QMutexLocker lock(&kindMutex());
-    kinds().remove(factoryName);
     if (GstPluginFeature *original = replaced().take(factoryName)) {
         gst_registry_add_feature(registry, original);
         gst_object_unref(original);

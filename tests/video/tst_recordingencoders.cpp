@@ -99,7 +99,7 @@ private:
         if (state->held.exchange(true))
             return GST_PAD_PROBE_OK;
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [state] {
                 state->branchWhole = state->player
                                      && state->player->recordingBranchElementNames().contains(QStringLiteral("rec_sink"));

@@ -50,12 +50,15 @@ private slots:
         QVERIFY(log.events(QStringLiteral("startRtsp rtspsrc")).first().contains(QStringLiteral(" host=127.0.0.1 ")));
         QCOMPARE(log.events(QStringLiteral("rtsp-first-frame")).size(), 1);
 
-        // A second's worth of 30 fps frames gives at most about 30 notices.
+        // A second's worth of 30 fps frames gives at most about 30 notices,
+        // and never more notices than frames delivered. A frame is counted
+        // before its notice is posted, so the notices are counted first.
         const int before = f.frames.count();
-        const int deliveredBefore = f.player->previewDeliveredFrames();
         QTest::qWait(1000);
-        QVERIFY(f.frames.count() - before <= f.player->previewDeliveredFrames() - deliveredBefore);
-        QVERIFY(f.frames.count() - before <= 32);
+        const int notices = f.frames.count();
+        QVERIFY2(notices <= f.player->previewDeliveredFrames(),
+                 qPrintable(QStringLiteral("%1 notices, %2 frames").arg(notices).arg(f.player->previewDeliveredFrames())));
+        QVERIFY(notices - before <= 32);
 
         f.player->stop();
         QVERIFY(f.provider.frameSize(f.player->cameraId()).width() < 0);
