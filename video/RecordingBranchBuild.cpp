@@ -105,6 +105,7 @@ void RecordingBranch::connectOverrun(GstElement *queue)
     gst_util_set_object_arg(G_OBJECT(queue), "leaky", "2");
     g_signal_connect_data(queue, "overrun", G_CALLBACK(RecordingProbes::onQueueOverrun),
                           RecordingProbes::sharedData(m_shared), RecordingProbes::releaseSharedClosure, GConnectFlags(0));
+    RecordingProbes::keepFlowErrorsInBranch(queue);
 }
 
 QString RecordingBranch::recordingCapsText() const

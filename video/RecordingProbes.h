@@ -44,6 +44,12 @@ public:
     static void releaseShared(gpointer data) { delete static_cast<PreviewSharedPtr *>(data); }
     static void releaseSharedClosure(gpointer data, GClosure *) { releaseShared(data); }
 
+    // Keeps a failure inside the branch behind the recording queue: once
+    // the queue's pushes fail, what the tee sends it is dropped, so the
+    // tee, and with it the camera source and the preview, never sees the
+    // error. The branch's own elements still post theirs on the bus.
+    static void keepFlowErrorsInBranch(GstElement *queue);
+
 private:
     static GstPadProbeReturn countConvertOut(GstPad *, GstPadProbeInfo *info, gpointer data);
     static GstPadProbeReturn countEncSink(GstPad *, GstPadProbeInfo *info, gpointer data);
@@ -51,6 +57,7 @@ private:
     static GstPadProbeReturn onMuxFlowEvent(GstPad *, GstPadProbeInfo *info, gpointer data);
     static GstPadProbeReturn onPreMuxBuffer(GstPad *, GstPadProbeInfo *info, gpointer data);
     static void releasePreMux(gpointer data);
+    static GstPadProbeReturn dropBehindAFailedQueue(GstPad *pad, GstPadProbeInfo *, gpointer);
     QString cameraId() const;
 
     const PreviewSharedPtr m_shared;

@@ -286,13 +286,24 @@ private slots:
         f.player->stop();
     }
 
+    // The GUI thread may be slow to take the failed branch off (a busy
+    // frame, a slow machine): the frames the camera sends meanwhile must
+    // not carry the encoder's failure back to the camera source.
+    void failureBeforeDataStaysInOneFile_data()
+    {
+        QTest::addColumn<int>("guiBusyMs");
+        QTest::newRow("handled at once") << 0;
+        QTest::newRow("GUI thread busy") << 600;
+    }
     void failureBeforeDataStaysInOneFile()
     {
+        QFETCH(int, guiBusyMs);
         FakeH264Encoders::setFailAfter(0);
         RecordingFixture f;
         QVERIFY(f.startUsb(*m_cameras, QStringLiteral("/dev/video82"), pavo::test::kUsb320));
         const QString output = f.videoPath(QStringLiteral("wired_w.mp4"));
         QVERIFY(f.player->startRecording(output, QStringLiteral("original"), QString(), 1, 0));
+        QThread::msleep(guiBusyMs);
         QTRY_COMPARE_WITH_TIMEOUT(f.player->recordingState().encoder, QStringLiteral("openh264enc"), 30000);
         QCOMPARE(f.player->recordingState().outputPath, output);
         QVERIFY(f.recordBuffers(30));
