@@ -35,31 +35,13 @@ void WiredSettingsOperations::rememberPortPick(const std::optional<SerialPortIde
 
 // --- reads --------------------------------------------------------------
 
-bool WiredSettingsOperations::readTrackingAccess(QVariantMap *values, QString *error)
-{
-    bool denied = false;
-    const bool ok = readWiredImageSettings(m_links.camera().portId, values, error, &denied);
-    if (const std::optional<bool> verdict = accessVerdictOfRead(ok, *error, denied))
-        m_links.setAccessDenied(*verdict);
-    return ok;
-}
-
 void WiredSettingsOperations::load()
 {
     if (m_links.camera().portId.isEmpty()) {
         m_text.setLastErrorTr("설정 포트를 선택하세요");
         return;
     }
-    QString error;
-    if (readAll(QStringLiteral("read-ok"), QStringLiteral("read-fail: %1"), &error))
-        return;
-    m_text.forgetStatusSource();
-    if (m_links.accessDenied() || isSettingsPortOpenError(error)) {
-        m_text.setLastErrorTr("%1", {error});
-    } else {
-        m_text.clearLastError();
-        m_text.setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
-    }
+    readAll(WiredReadKind::Load);
 }
 
 void WiredSettingsOperations::readTest()
@@ -71,41 +53,73 @@ void WiredSettingsOperations::readTest()
     if (m_links.busy())
         return;
     m_text.clearLastError();
-    QString error;
-    if (readAll(QStringLiteral("read-test-ok"), QStringLiteral("read-test-fail: %1"), &error))
-        return;
-    if (m_links.accessDenied() || isSettingsPortOpenError(error)) {
-        if (m_links.accessDenied())
-            m_links.setSettingsReady(false);
-        m_text.setLastErrorTr("%1", {error});
-    } else {
-        m_text.clearLastError();
-        m_text.setStatusMessage(QString());
-    }
+    readAll(WiredReadKind::Test);
 }
 
-bool WiredSettingsOperations::readAll(const QString &okResult, const QString &failResult, QString *error)
+// The port's reads run on a pool thread with a copy of the port name: a
+// camera that does not answer holds the read for its time-outs, and the
+// previews go on meanwhile. busy covers the read.
+void WiredSettingsOperations::readAll(WiredReadKind kind)
 {
     const QString port = m_links.camera().portId;
+    const quint64 generation = m_links.generation();
     m_links.setBusy(true);
     m_text.setStatusTr("장치값 불러오는 중…");
-    QVariantMap values;
-    const bool ok = readTrackingAccess(&values, error);
+    runOnPool<WiredReadOutcome>(
+        [port] {
+            WiredReadOutcome outcome;
+            outcome.ok = readWiredImageSettings(port, &outcome.values, &outcome.error, &outcome.denied);
+            return outcome;
+        },
+        [this, kind, generation, port](const WiredReadOutcome &outcome) {
+            finishRead(kind, generation, port, outcome);
+        });
+}
+
+void WiredSettingsOperations::finishRead(WiredReadKind kind, quint64 generation, const QString &port,
+                                         const WiredReadOutcome &outcome)
+{
+    // What was read belongs to the port and binding it was read under.
+    if (generation != m_links.generation() || port != m_links.camera().portId)
+        return m_links.endStaleOperation();
+    const bool test = kind == WiredReadKind::Test;
+    if (const std::optional<bool> verdict = accessVerdictOfRead(outcome.ok, outcome.error, outcome.denied))
+        m_links.setAccessDenied(*verdict);
     m_links.setBusy(false);
-    if (ok) {
-        m_links.setImageSettings(values);
+    if (outcome.ok) {
+        m_links.setImageSettings(outcome.values);
         m_links.setImageSettingsSource(QStringLiteral("device"), {}, {});
         m_links.setRxCapable(true);
         m_links.setSettingsReady(true);
-        m_links.trace(kUart, port, values, {}, values, okResult);
+        m_links.trace(kUart, port, outcome.values, {}, outcome.values,
+                      test ? QStringLiteral("read-test-ok") : QStringLiteral("read-ok"));
         m_text.setStatusTr("장치값을 불러왔습니다");
-        return true;
+        return;
     }
     m_links.setRxCapable(false);
     if (m_links.writeArmed() && !m_links.accessDenied())
         m_links.setSettingsReady(true);
-    m_links.trace(kUart, port, {}, {}, {}, failResult.arg(*error));
-    return false;
+    m_links.trace(kUart, port, {}, {}, {},
+                  (test ? QStringLiteral("read-test-fail: %1") : QStringLiteral("read-fail: %1")).arg(outcome.error));
+    const bool refused = m_links.accessDenied() || isSettingsPortOpenError(outcome.error);
+    if (test) {
+        if (m_links.accessDenied())
+            m_links.setSettingsReady(false);
+        if (refused) {
+            m_text.setLastErrorTr("%1", {outcome.error});
+        } else {
+            m_text.clearLastError();
+            m_text.setStatusMessage(QString());
+        }
+        return;
+    }
+    m_text.forgetStatusSource();
+    if (refused) {
+        m_text.setLastErrorTr("%1", {outcome.error});
+    } else {
+        m_text.clearLastError();
+        m_text.setStatusTr("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다");
+    }
 }
 
 // --- writes -------------------------------------------------------------

@@ -15,11 +15,12 @@
 // settings (a load or a test read), the batch of the image settings and the
 // change of single settings (each verified by reading before and after when
 // the camera answers reads, else written only), and the restore of what was
-// last sent to it at bind. Loads and test reads block the GUI thread,
-// bounded by the serial time-outs; an apply, verified or write-only, runs
-// its reads, writes and pauses on a pool thread with copies of the port
-// name and the request, and its outcome is applied to the camera it was
-// meant for, whoever is bound when it comes back. GUI thread; owns the
+// last sent to it at bind. Loads and test reads run on a pool thread with a
+// copy of the port name, and their outcome is dropped when the binding or
+// its port changed meanwhile; an apply, verified or write-only, runs its
+// reads, writes and pauses on a pool thread with copies of the port name
+// and the request, and its outcome is applied to the camera it was meant
+// for, whoever is bound when it comes back. GUI thread; owns the
 // remembered wired settings (`WiredSettingsMemory`) and the watchers of
 // the applies in flight. The binding and its generation, the selected port
 // and its access, and what the drawer shows are the service's, reached
@@ -32,6 +33,17 @@ class SettingsStatusText;
 // Which apply runs: the drawer's batch or single settings; they differ in
 // what their traces say.
 enum class WiredApplyKind { Batch, Changes };
+
+// Which read runs: a load or a test read; they differ in their texts.
+enum class WiredReadKind { Load, Test };
+
+struct WiredReadOutcome
+{
+    bool ok = false;
+    QVariantMap values;
+    QString error;
+    bool denied = false;
+};
 
 class WiredSettingsOperations : public QObject
 {
@@ -87,10 +99,10 @@ public:
     void applyChanges(const QVariantMap &cleaned);
 
 private:
-    bool readTrackingAccess(QVariantMap *values, QString *error);
-    // The read of a load or a test read, up to its shared failure handling;
-    // false with the error when the camera was not read.
-    bool readAll(const QString &okResult, const QString &failResult, QString *error);
+    // The read of a load or a test read, on the pool; its outcome is taken
+    // on this thread by finishRead.
+    void readAll(WiredReadKind kind);
+    void finishRead(WiredReadKind kind, quint64 generation, const QString &port, const WiredReadOutcome &outcome);
     // Runs job on the global pool; done gets its result on this thread.
     template<typename Result, typename Job, typename Done>
     void runOnPool(Job job, Done done);

@@ -117,6 +117,8 @@ int main(int argc, char **argv)
     // The operator's pick: no port is the camera's before it.
     service.setSelectedSerialPort(path);
     service.loadSettings();
+    while (service.busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!service.wiredRxCapable()) {
         std::printf("camerasettings-wired-batch: the peer did not answer\n");
         return 1;

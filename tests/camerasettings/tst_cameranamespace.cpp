@@ -70,6 +70,7 @@ private slots:
         QVERIFY(!service.serialAccessDenied());
         QVERIFY(service.settingsReady());
         service.loadSettings();
+        QVERIFY(QTest::qWaitFor([&] { return !service.busy(); }, 15000));
         QCOMPARE(service.imageSettings(),
                  (QVariantMap{{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 8}, {"sense", 1}}));
         service.setShading(3);

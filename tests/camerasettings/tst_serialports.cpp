@@ -392,6 +392,7 @@ private slots:
         QCOMPARE(service.statusTrSource(),
                  QStringLiteral("이 포트를 사용할 권한이 없습니다. [포트 사용 권한 설정]을 실행하세요."));
         service.readTestWired();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.lastError(), QString::fromUtf8(serialtext::kPortPermission));
         QVERIFY(!service.settingsReady());
 

@@ -30,6 +30,7 @@ private slots:
         service.bindCamera("usb-1", "wired", pavo::test::wiredIdentity("reg_1"));
         service.setSelectedSerialPort(QStringLiteral("/nonexistent/ttyUSB7"));
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.statusTrSource(), QStringLiteral("%1"));
         QVERIFY(service.lastError().startsWith(QString::fromUtf8("設定ポートが見つかりません")));
         QVERIFY(fixture.store.setLanguageAndRetranslate(QStringLiteral("en")));

@@ -152,6 +152,7 @@ private slots:
         service.setShading(3);
         service.loadSettings();
         service.readTestWired();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.lastError(), QStringLiteral("설정 포트를 선택하세요"));
         QTest::qWait(50);
         QVERIFY(peer.frames().isEmpty());
@@ -163,6 +164,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(peer.frames().isEmpty());
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.imageSettings(), kCameraValues);
     }
 
@@ -175,6 +177,7 @@ private slots:
         bindPicked(service, peer, "reg_1a2b3c4d");
         QVERIFY(service.settingsReady());
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.imageSettings(), kCameraValues);
         QVERIFY(service.wiredRxCapable());
         QCOMPARE(service.imageSettingsSource(), QStringLiteral("device"));
@@ -209,6 +212,7 @@ private slots:
         service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_toggles1"));
         service.setSelectedSerialPort(peer.slavePath());
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 1}});
         QVERIFY(fixture.waitIdle());
         QCOMPARE(service.statusTrSource(), QStringLiteral("유선 설정 적용 완료"));
@@ -228,6 +232,7 @@ private slots:
         CameraSettingsService &service = *fixture.service;
         bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QVERIFY(service.wiredRxCapable());
         // 3 reads so far, 3 before the batch, 4 writes; nothing after that.
         peer.setStopAfterFrames(10);
@@ -250,6 +255,7 @@ private slots:
         CameraSettingsService &service = *fixture.service;
         bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QVERIFY(!service.wiredRxCapable());
         QVERIFY(service.lastError().isEmpty());
         QCOMPARE(service.statusTrSource(), QStringLiteral("장치가 설정 응답을 보내지 않습니다 — 전송 전용으로 계속합니다"));
@@ -489,6 +495,7 @@ private slots:
         CameraSettingsService &service = *fixture.service;
         bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QCOMPARE(service.wiredRxCapable(), verified);
         peer.clearFrames();
         service.applyWiredImageSettings({{"flip", 0}, {"mirror", 1}, {"focus", 0}, {"shading", 9}, {"sense", 0}});
@@ -525,6 +532,7 @@ private slots:
         CameraSettingsService &service = *fixture.service;
         bindPicked(service, peer, "reg_1a2b3c4d");
         service.loadSettings();
+        QVERIFY(fixture.waitIdle());
         QVERIFY(service.wiredRxCapable());
         peer.clearFrames();
         peer.setReplyDelayMs(200);
@@ -554,6 +562,55 @@ private slots:
         QCOMPARE(steps, expected);
         const QString result = batch ? QStringLiteral("\"batch-ok\"") : QStringLiteral("\"ok\"");
         QCOMPARE(log.messages().filter(result).size(), 1);
+    }
+
+    // A camera slow to answer holds a load or a test read for its time-outs
+    // on the pool, not on the GUI thread; a read that comes back after the
+    // operator bound another camera shows nothing of it there.
+    void readsLeaveTheEventLoopRunning_data()
+    {
+        QTest::addColumn<bool>("test");
+        QTest::addColumn<bool>("rebind");
+        QTest::newRow("load") << false << false;
+        QTest::newRow("test read") << true << false;
+        QTest::newRow("load, then another camera bound") << false << true;
+    }
+    void readsLeaveTheEventLoopRunning()
+    {
+        QFETCH(bool, test);
+        QFETCH(bool, rebind);
+        RegisterPtyPeer peer;
+        QVERIFY(startCamera(peer));
+        SettingsFixture fixture({pavo::test::usbPort(peer.slavePath())});
+        CameraSettingsService &service = *fixture.service;
+        bindPicked(service, peer, "reg_1a2b3c4d");
+        peer.setReplyDelayMs(200);
+        int ticksWhileBusy = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileBusy += service.busy() ? 1 : 0; });
+        ticker.start(10);
+        if (test)
+            service.readTestWired();
+        else
+            service.loadSettings();
+        QVERIFY(service.busy());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("장치값 불러오는 중…"));
+        if (rebind)
+            service.bindCamera("usb-2", "wired", pavo::test::wiredIdentity("reg_other"));
+        QVERIFY(fixture.waitIdle());
+        QVERIFY(ticksWhileBusy > 0);
+        if (rebind) {
+            QTest::qWait(3 * 200);
+            QCOMPARE(service.cameraId(), QStringLiteral("usb-2"));
+            QVERIFY(service.imageSettings().isEmpty());
+            QVERIFY(!service.wiredRxCapable());
+            QVERIFY(service.statusTrSource() != QStringLiteral("장치값을 불러왔습니다"));
+            return;
+        }
+        QCOMPARE(service.imageSettings(), kCameraValues);
+        QVERIFY(service.wiredRxCapable());
+        QCOMPARE(service.statusTrSource(), QStringLiteral("장치값을 불러왔습니다"));
+        QCOMPARE(peer.frames().size(), 3);
     }
 
     void refusals_data()

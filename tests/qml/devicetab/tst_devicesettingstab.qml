@@ -287,6 +287,7 @@ TestCase {
         const apply = child("wiredApplyButton")
         if (data.verified) {
             cameraSettings.loadSettings()
+            tryVerify(() => !cameraSettings.busy, 15000)
             verify(cameraSettings.wiredRxCapable)
             tryVerify(() => !d.syncingDraft)
         } else {
