@@ -194,7 +194,6 @@ void NetworkChangeControl::onChangeFinished(const WirelessNetworkChange::Outcome
     // the new binding.
     const bool stillBound = outcome.generation == m_links.generation();
     const QString reason = finishChange(outcome, stillBound);
-    m_unregistration = Unregistration::NotReported;
     emit changeFinished(outcome.cameraId, outcome.registeredCameraId,
                         ssid ? QStringLiteral("ssid") : QStringLiteral("channel"), accepted, reason, stillBound);
 }

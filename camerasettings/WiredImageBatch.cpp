@@ -15,6 +15,15 @@ constexpr int kBetweenReadsMs = 80;
 // The camera takes a moment to hold what it was written.
 constexpr int kReadBackPauseMs = 100;
 
+std::optional<bool> accessVerdictOfRead(bool ok, const QString &errorText, bool accessDenied)
+{
+    if (ok)
+        return false;
+    if (isSettingsPortOpenError(errorText))
+        return accessDenied;
+    return std::nullopt;
+}
+
 const QString flipKey() { return QLatin1String(kFlipKey); }
 const QString mirrorKey() { return QLatin1String(kMirrorKey); }
 const QString focusKey() { return QLatin1String(kFocusKey); }
@@ -151,24 +160,25 @@ WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const Wired
     return outcome;
 }
 
-std::optional<bool> accessVerdictOfRead(bool ok, const QString &errorText, bool accessDenied)
+WiredReadOutcome readWiredCamera(const QString &portName)
 {
-    if (ok)
-        return false;
-    if (isSettingsPortOpenError(errorText))
-        return accessDenied;
-    return std::nullopt;
+    WiredReadOutcome outcome;
+    bool denied = false;
+    outcome.ok = readWiredImageSettings(portName, &outcome.values, &outcome.error, &denied);
+    outcome.accessDenied = accessVerdictOfRead(outcome.ok, outcome.error, denied);
+    return outcome;
 }
 
 VerifiedApplyOutcome runVerifiedWiredApply(const QString &portName, const WiredBatchPlanner &planner)
 {
     VerifiedApplyOutcome outcome;
     auto read = [&](QVariantMap *values) {
-        bool denied = false;
-        const bool ok = readWiredImageSettings(portName, values, &outcome.error, &denied);
-        if (const std::optional<bool> verdict = accessVerdictOfRead(ok, outcome.error, denied))
-            outcome.accessDenied = verdict;
-        return ok;
+        WiredReadOutcome got = readWiredCamera(portName);
+        *values = std::move(got.values);
+        outcome.error = got.error;
+        if (got.accessDenied)
+            outcome.accessDenied = got.accessDenied;
+        return got.ok;
     };
     outcome.stoppedAt = VerifiedApplyStep::PreRead;
     if (!read(&outcome.before))

@@ -47,10 +47,17 @@ WiredBatchPlan planWiredImageBatch(const QVariantMap &requested, const QVariantM
 // Writes only the changed keys; toggles not changed come from the current map.
 WiredBatchPlan planPartialWiredImageBatch(const QVariantMap &changes, const QVariantMap &current);
 WiredBatchWriteOutcome writeWiredImageBatch(const QString &portName, const WiredBatchPlan &plan);
-// What a read says of access to the port: whether the open was refused
-// when the read got that far or failed to open; nothing when the port
-// opened and the camera stayed silent.
-std::optional<bool> accessVerdictOfRead(bool ok, const QString &errorText, bool accessDenied);
+// One read of every setting, with what it says of access to the port.
+struct WiredReadOutcome
+{
+    bool ok = false;
+    QVariantMap values;
+    QString error;
+    // Whether the open was refused, when the read got that far or failed to
+    // open; nothing when the port opened and the camera stayed silent.
+    std::optional<bool> accessDenied;
+};
+WiredReadOutcome readWiredCamera(const QString &portName);
 
 // A verified apply: the camera is read, the batch planned against what was
 // read, written, and after a pause the camera is read again. It runs whole

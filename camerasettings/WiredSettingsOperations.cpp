@@ -66,11 +66,7 @@ void WiredSettingsOperations::readAll(WiredReadKind kind)
     m_links.setBusy(true);
     m_text.setStatusTr("장치값 불러오는 중…");
     runOnPool<WiredReadOutcome>(
-        [port] {
-            WiredReadOutcome outcome;
-            outcome.ok = readWiredImageSettings(port, &outcome.values, &outcome.error, &outcome.denied);
-            return outcome;
-        },
+        [port] { return readWiredCamera(port); },
         [this, kind, generation, port](const WiredReadOutcome &outcome) {
             finishRead(kind, generation, port, outcome);
         });
@@ -83,8 +79,8 @@ void WiredSettingsOperations::finishRead(WiredReadKind kind, quint64 generation,
     if (generation != m_links.generation() || port != m_links.camera().portId)
         return m_links.endStaleOperation();
     const bool test = kind == WiredReadKind::Test;
-    if (const std::optional<bool> verdict = accessVerdictOfRead(outcome.ok, outcome.error, outcome.denied))
-        m_links.setAccessDenied(*verdict);
+    if (outcome.accessDenied)
+        m_links.setAccessDenied(*outcome.accessDenied);
     m_links.setBusy(false);
     if (outcome.ok) {
         m_links.setImageSettings(outcome.values);

@@ -37,14 +37,6 @@ enum class WiredApplyKind { Batch, Changes };
 // Which read runs: a load or a test read; they differ in their texts.
 enum class WiredReadKind { Load, Test };
 
-struct WiredReadOutcome
-{
-    bool ok = false;
-    QVariantMap values;
-    QString error;
-    bool denied = false;
-};
-
 class WiredSettingsOperations : public QObject
 {
     Q_OBJECT

@@ -46,9 +46,12 @@ void RecordingProbes::onQueueOverrun(GstElement *, gpointer data)
 void RecordingProbes::keepFlowErrorsInBranch(GstElement *queue)
 {
     const GstPtr<GstPad> sink = adopt(gst_element_get_static_pad(queue, "sink"));
-    if (sink)
-        gst_pad_add_probe(sink.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                          dropBehindAFailedQueue, nullptr, nullptr);
+    GstPtr<GstPad> src = adopt(gst_element_get_static_pad(queue, "src"));
+    if (!sink || !src)
+        return;
+    // The probe holds the source pad for as long as it is installed.
+    gst_pad_add_probe(sink.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                      dropBehindAFailedQueue, src.release(), gst_object_unref);
 }
 
 // Runs on the tee's streaming thread. A queue whose push downstream failed
@@ -57,14 +60,10 @@ void RecordingProbes::keepFlowErrorsInBranch(GstElement *queue)
 // the GUI thread could take the branch off. The push's own result is kept
 // on the queue's source pad before the queue takes it up, so reading it
 // here sees the failure as early as the queue itself does.
-GstPadProbeReturn RecordingProbes::dropBehindAFailedQueue(GstPad *pad, GstPadProbeInfo *, gpointer)
+GstPadProbeReturn RecordingProbes::dropBehindAFailedQueue(GstPad *, GstPadProbeInfo *, gpointer queueSrc)
 {
-    GstElement *queue = GST_PAD_PARENT(pad);
-    if (!queue)
-        return GST_PAD_PROBE_OK;
-    const GstPtr<GstPad> src = adopt(gst_element_get_static_pad(queue, "src"));
-    return src && gst_pad_get_last_flow_return(src.get()) <= GST_FLOW_NOT_NEGOTIATED ? GST_PAD_PROBE_DROP
-                                                                                       : GST_PAD_PROBE_OK;
+    return gst_pad_get_last_flow_return(GST_PAD(queueSrc)) <= GST_FLOW_NOT_NEGOTIATED ? GST_PAD_PROBE_DROP
+                                                                                         : GST_PAD_PROBE_OK;
 }
 
 GstPadProbeReturn RecordingProbes::countConvertOut(GstPad *, GstPadProbeInfo *info, gpointer data)

@@ -57,7 +57,7 @@ private:
     static GstPadProbeReturn onMuxFlowEvent(GstPad *, GstPadProbeInfo *info, gpointer data);
     static GstPadProbeReturn onPreMuxBuffer(GstPad *, GstPadProbeInfo *info, gpointer data);
     static void releasePreMux(gpointer data);
-    static GstPadProbeReturn dropBehindAFailedQueue(GstPad *pad, GstPadProbeInfo *, gpointer);
+    static GstPadProbeReturn dropBehindAFailedQueue(GstPad *, GstPadProbeInfo *, gpointer queueSrc);
     QString cameraId() const;
 
     const PreviewSharedPtr m_shared;
